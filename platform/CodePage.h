@@ -1,0 +1,24 @@
+#pragma once
+// The system's ANSI code page. Text inside the program is 8-bit in this code page; it is
+// converted at the drawing, clipboard and message-box boundaries only.
+//
+// The code page is Windows-1251 unless the environment variable RYX_CODEPAGE names another
+// ICU converter ("windows-1252", "cp1251", ...). An unknown name falls back to Windows-1251.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The converter name in force, e.g. "windows-1251".
+const std::string& ansi_code_page();
+
+// Every byte maps to a character; bytes the code page leaves undefined become U+FFFD.
+std::string ansi_to_utf8(std::string_view ansi);
+std::u16string ansi_to_utf16(std::string_view ansi);
+
+// Characters the code page cannot represent become '?'. Invalid UTF-8 becomes '?' too.
+std::string utf8_to_ansi(std::string_view utf8);
+std::string utf16_to_ansi(std::u16string_view utf16);
+
+} // namespace platform
