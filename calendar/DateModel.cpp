@@ -1,0 +1,261 @@
+#include "calendar/DateModel.h"
+
+#include "platform/CaseMap.h"
+#include "platform/LocalTime.h"
+#include "platform/Locale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+// Day number of 1 March 0000 minus one: the year then starts in March, so the leap day is the
+// last day of its year and month lengths repeat in a 153-day cycle of five months.
+constexpr std::int64_t kMarchShift = 305;
+
+struct Civil {
+    int year, month, day;
+};
+
+// Day number (kFirstDay .. kLastDay) to date, after Howard Hinnant's civil_from_days.
+Civil civil_from_day(std::int64_t serial) {
+    const std::int64_t z = serial + kMarchShift;       // days since 1 March 0000, >= 306
+    const std::int64_t era = z / 146097;               // [0, 25]
+    const std::int64_t doe = z - era * 146097;         // [0, 146096]
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
+    const std::int64_t mp = (5 * doy + 2) / 153;       // [0, 11], 0 = March
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1); // [1, 31]
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9); // [1, 12]
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
+}
+
+// Whole day and milliseconds into it of a valid value; false outside the years 1..9999.
+bool split(TDateValue x, std::int64_t& day, std::int64_t& ms) {
+    if (!(x >= kFirstDay && x < kLastDay + 1))
+        return false;
+    day = static_cast<std::int64_t>(std::floor(x));
+    ms = static_cast<std::int64_t>(std::round((x - static_cast<double>(day)) * kMillisecondsPerDay));
+    if (ms >= static_cast<std::int64_t>(kMillisecondsPerDay)) {
+        ++day;
+        ms = 0;
+    }
+    return day <= static_cast<std::int64_t>(kLastDay);
+}
+
+} // namespace
+
+// ---- Date arithmetic ---------------------------------------------------------------------------
+
+bool YearIsLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int MonthLength(int year, int month) {
+    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && YearIsLeap(year) ? 29 : lengths[month - 1];
+}
+
+TDateValue EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > MonthLength(year, month))
+        return 0;
+    std::int64_t n = day;
+    for (int m = 1; m < month; ++m)
+        n += MonthLength(year, m);
+    const std::int64_t h = year - 1; // whole years before this one
+    return static_cast<TDateValue>(n + 365 * h + h / 4 - h / 100 + h / 400);
+}
+
+bool DecodeDateTime(TDateValue x, TDateTimeParts& parts) {
+    parts = {};
+    std::int64_t day = 0, ms = 0;
+    if (!split(x, day, ms))
+        return false;
+    const Civil c = civil_from_day(day);
+    parts.Year = static_cast<std::uint16_t>(c.year);
+    parts.Month = static_cast<std::uint16_t>(c.month);
+    parts.Day = static_cast<std::uint16_t>(c.day);
+    parts.Hour = static_cast<std::uint16_t>(ms / 3600000);
+    parts.Minute = static_cast<std::uint16_t>(ms / 60000 % 60);
+    parts.Second = static_cast<std::uint16_t>(ms / 1000 % 60);
+    parts.Millisecond = static_cast<std::uint16_t>(ms % 1000);
+    return true;
+}
+
+bool DecodeDate(TDateValue x, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
+    TDateTimeParts parts;
+    const bool ok = DecodeDateTime(x, parts);
+    year = parts.Year;
+    month = parts.Month;
+    day = parts.Day;
+    return ok;
+}
+
+int WeekdayOf(TDateValue x) {
+    if (!(std::fabs(x) < 1e15))
+        return 0;
+    const std::int64_t n = static_cast<std::int64_t>(std::trunc(x));
+    const std::int64_t r = ((n + 6) % 7 + 7) % 7;
+    return static_cast<int>(r) + 1;
+}
+
+TDateValue CurrentDateTime() {
+    const platform::SystemTime t = platform::local_time();
+    const TDateValue date = EncodeDate(t.year, t.month, t.day);
+    if (date == 0)
+        return 0;
+    const double ms = t.hour * 3600000.0 + t.minute * 60000.0 + t.second * 1000.0 + t.milliseconds;
+    return date + ms / kMillisecondsPerDay;
+}
+
+std::string FormatDate(const std::string& picture, TDateValue x) {
+    TDateTimeParts p;
+    if (!DecodeDateTime(x, p))
+        return {};
+    platform::SystemTime t;
+    t.year = p.Year;
+    t.month = p.Month;
+    t.day = p.Day;
+    t.day_of_week = static_cast<std::uint16_t>(WeekdayOf(x) % 7); // SYSTEMTIME: 0 is Sunday
+    t.hour = p.Hour;
+    t.minute = p.Minute;
+    t.second = p.Second;
+    t.milliseconds = p.Millisecond;
+    return platform::format_date(picture, t);
+}
+
+std::string CapitalizeWords(const std::string& s) {
+    std::string out = s;
+    platform::char_lower(out);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i == 0 || out[i - 1] == ' ')
+            platform::char_upper_buff(&out[i], 1);
+    return out;
+}
+
+// ---- The model ---------------------------------------------------------------------------------
+
+void TDateModel::ShowDate(TDateValue x) {
+    std::uint16_t year = 0, month = 0, day = 0;
+    if (!DecodeDate(x, year, month, day))
+        return;
+    m_date = x;
+    m_year = year;
+    m_month = month;
+    m_day = day;
+
+    // k cells of the previous month, 1..7: a month that starts on a Monday gets a whole row.
+    int k = WeekdayOf(EncodeDate(year, month, 1)) - 1;
+    if (k == 0)
+        k = 7;
+    const int length = MonthLength(year, month);
+    const int previous_length = month == 1 ? 31 : MonthLength(year, month - 1);
+    for (int c = 1; c <= kGridCells; ++c) {
+        TDayCell& cell = m_cells[static_cast<std::size_t>(c - 1)];
+        int number;
+        if (c <= k) {
+            cell.Kind = TDayKind::PreviousMonth;
+            number = previous_length - k + c;
+        } else if (c <= k + length) {
+            cell.Kind = TDayKind::CurrentMonth;
+            number = c - k;
+        } else {
+            cell.Kind = TDayKind::NextMonth;
+            number = c - k - length;
+        }
+        cell.Number = std::to_string(number);
+        cell.Selected = c == k + day;
+    }
+    m_selected_cell = k + day;
+
+    std::string names = MonthNames;
+    for (std::string& name : m_month_names)
+        name = GetToken(names, ',');
+    m_header = m_month_names[month - 1u] + "  " + std::to_string(year);
+
+    if (OnShow)
+        OnShow();
+}
+
+bool TDateModel::Apply(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    const TDateValue x =
+        EncodeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day));
+    if (x == 0)
+        return false;
+    ShowDate(x);
+    FireEvent(m_change_link != nullptr ? *m_change_link : OnChange, DateText());
+    return true;
+}
+
+bool TDateModel::PreviousYear() { return Apply(m_year - 1, m_month, 1); }
+
+bool TDateModel::NextYear() { return Apply(m_year + 1, m_month, 1); }
+
+bool TDateModel::PreviousMonth() {
+    return m_month == 1 ? Apply(m_year - 1, 12, 1) : Apply(m_year, m_month - 1, 1);
+}
+
+bool TDateModel::NextMonth() { return m_month == 12 ? Apply(m_year + 1, 1, 1) : Apply(m_year, m_month + 1, 1); }
+
+bool TDateModel::ChooseMonth(int index) {
+    if (index < 0 || index > 11)
+        return false;
+    return Apply(m_year, index + 1, 1);
+}
+
+bool TDateModel::ChooseYear(int year) {
+    if (year < 1 || year > 9999 || EncodeDate(static_cast<std::uint16_t>(year), m_month, 1) == 0)
+        return false;
+    m_ignore_next_day_release = true;
+    return Apply(year, m_month, 1);
+}
+
+bool TDateModel::SelectDay(TDayKind kind, int day) {
+    switch (kind) {
+    case TDayKind::CurrentMonth:
+        // The release of the double click that chose a year lands on the grid under the list.
+        if (m_ignore_next_day_release) {
+            m_ignore_next_day_release = false;
+            ShowDate(m_date);
+            return false;
+        }
+        return Apply(m_year, m_month, day);
+    case TDayKind::PreviousMonth:
+        return m_month == 1 ? Apply(m_year - 1, 12, day) : Apply(m_year, m_month - 1, day);
+    case TDayKind::NextMonth:
+        return m_month == 12 ? Apply(m_year + 1, 1, day) : Apply(m_year, m_month + 1, day);
+    }
+    return false;
+}
+
+std::string TDateModel::DateText() const { return CapitalizeWords(FormatDate(DateFormat, m_date)); }
+
+std::vector<std::string> TDateModel::YearEntries() const {
+    std::vector<std::string> entries;
+    const std::int64_t first = std::max<std::int64_t>(FirstYear, 1);
+    const std::int64_t last = std::min<std::int64_t>(LastYear, 9999);
+    for (std::int64_t y = first; y <= last; ++y)
+        entries.push_back(std::to_string(y));
+    return entries;
+}
+
+int TDateModel::YearEntryIndex() const {
+    const std::int64_t first = std::max<std::int64_t>(FirstYear, 1);
+    const std::int64_t last = std::min<std::int64_t>(LastYear, 9999);
+    if (m_year < first || m_year > last)
+        return -1;
+    return static_cast<int>(m_year - first);
+}
+
+std::array<std::string, 7> TDateModel::WeekdayNames() const {
+    std::array<std::string, 7> names;
+    std::string rest = DayNames;
+    for (std::string& name : names)
+        name = GetToken(rest, ',');
+    return names;
+}

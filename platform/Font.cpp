@@ -1,0 +1,229 @@
+#include "platform/DC.h"
+#include "platform/FontData.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDefaultSans = "DejaVu Sans";
+constexpr double kDefaultEm = 11.0; // Tahoma 8 pt at 96 DPI: lfHeight -11
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct FaceMapping {
+    const char* windows_face;
+    const char* family;
+};
+// Lower-case Windows faces the program's texts ask for, and what stands in for them here.
+constexpr std::array<FaceMapping, 12> kFaceMap = {{
+    {"arial", "Liberation Sans"},
+    {"arial narrow", "Liberation Sans Narrow"},
+    {"arial black", "Liberation Sans"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"times new roman", "Liberation Serif"},
+    {"tahoma", kDefaultSans},
+    {"verdana", kDefaultSans},
+    {"segoe ui", kDefaultSans},
+    {"ms sans serif", kDefaultSans},
+    {"microsoft sans serif", kDefaultSans},
+    {"ms shell dlg", kDefaultSans},
+}};
+
+const std::set<std::string>& installed_families() {
+    static const std::set<std::string> families = [] {
+        std::set<std::string> out;
+        PangoFontFamily** list = nullptr;
+        int n = 0;
+        pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
+        for (int i = 0; i < n; ++i) out.insert(lower(pango_font_family_get_name(list[i])));
+        g_free(list);
+        return out;
+    }();
+    return families;
+}
+
+std::uint64_t next_serial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+int round_px(int pango_units) { return int(std::lround(double(pango_units) / PANGO_SCALE)); }
+
+struct RawMetrics {
+    int ascent = 0;  // pango units
+    int descent = 0;
+    int ave_width = 0;
+};
+
+RawMetrics raw_metrics(PangoFontDescription* desc) {
+    RawMetrics m;
+    PangoFontMetrics* fm = pango_context_get_metrics(text_context(), desc, nullptr);
+    if (!fm) return m;
+    m.ascent = pango_font_metrics_get_ascent(fm);
+    m.descent = pango_font_metrics_get_descent(fm);
+    m.ave_width = pango_font_metrics_get_approximate_char_width(fm);
+    pango_font_metrics_unref(fm);
+    return m;
+}
+
+int advance_of(PangoFontDescription* desc, const char* text) {
+    PangoLayout* layout = pango_layout_new(text_context());
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, text, -1);
+    int w = 0;
+    pango_layout_get_pixel_size(layout, &w, nullptr);
+    g_object_unref(layout);
+    return w;
+}
+
+} // namespace
+
+PangoContext* text_context() {
+    static PangoContext* context = [] {
+        PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(ctx, 96.0);
+        pango_context_set_round_glyph_positions(ctx, TRUE);
+        return ctx;
+    }();
+    return context;
+}
+
+std::string resolve_family(std::string_view face) {
+    std::string key = lower(face);
+    for (const FaceMapping& m : kFaceMap) {
+        if (key == m.windows_face) return m.family;
+    }
+    if (!key.empty() && installed_families().count(key)) return std::string(face);
+    return kDefaultSans;
+}
+
+bool family_known(std::string_view face) {
+    std::string key = lower(face);
+    if (key.empty()) return false;
+    for (const FaceMapping& m : kFaceMap) {
+        if (key == m.windows_face) return true;
+    }
+    return installed_families().count(key) > 0;
+}
+
+void FontData::describe() {
+    m_family = resolve_family(m_log_font.face);
+    m_desc = pango_font_description_new();
+    pango_font_description_set_family(m_desc, m_family.c_str());
+    int weight = m_log_font.weight <= 0 ? 400 : std::clamp(m_log_font.weight, 100, 1000);
+    pango_font_description_set_weight(m_desc, PangoWeight(weight));
+    pango_font_description_set_style(m_desc, m_log_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+}
+
+void FontData::measure(double em) {
+    m_em = em;
+    pango_font_description_set_absolute_size(m_desc, m_em * PANGO_SCALE);
+    RawMetrics raw = raw_metrics(m_desc);
+    m_metrics.ascent = round_px(raw.ascent);
+    m_metrics.descent = round_px(raw.descent);
+    if (m_log_font.height > 0) m_metrics.descent = std::max(0, m_log_font.height - m_metrics.ascent);
+    m_metrics.height = m_metrics.ascent + m_metrics.descent;
+    m_metrics.internal_leading = std::max(0, m_metrics.height - int(std::lround(m_em)));
+    m_metrics.ave_char_width = round_px(raw.ave_width);
+    m_metrics.max_char_width = std::max(m_metrics.ave_char_width, advance_of(m_desc, "W"));
+}
+
+FontData::FontData(const LogFont& lf) : m_log_font(lf), m_serial(next_serial()) {
+    describe();
+    double em = kDefaultEm;
+    if (lf.height < 0) {
+        em = -double(lf.height);
+    } else if (lf.height > 0) {
+        // Measure the cell at a large reference em, where rounding does not distort the ratio.
+        constexpr double kReference = 1000.0;
+        pango_font_description_set_absolute_size(m_desc, kReference * PANGO_SCALE);
+        RawMetrics ref = raw_metrics(m_desc);
+        double cell = double(ref.ascent + ref.descent) / PANGO_SCALE;
+        em = cell > 0 ? lf.height * kReference / cell : double(lf.height);
+    }
+    measure(em);
+}
+
+FontData::FontData(const LogFont& lf, double em_pixels) : m_log_font(lf), m_serial(next_serial()) {
+    double em = std::isfinite(em_pixels) && em_pixels > 0 ? em_pixels : kDefaultEm;
+    m_log_font.height = -int(std::lround(em));
+    describe();
+    measure(em);
+}
+
+std::shared_ptr<const FontData> font_for_em(const std::string& family, double em_pixels, int style_bits) {
+    static std::map<std::tuple<std::string, double, int>, std::shared_ptr<const FontData>> cache;
+    auto key = std::make_tuple(family, em_pixels, style_bits);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 256) cache.clear();
+    LogFont lf;
+    lf.face = family;
+    lf.weight = (style_bits & 1) ? 700 : 400;
+    lf.italic = (style_bits & 2) != 0;
+    lf.underline = (style_bits & 4) != 0;
+    lf.strike_out = (style_bits & 8) != 0;
+    auto data = std::make_shared<const FontData>(lf, em_pixels);
+    cache.emplace(std::move(key), data);
+    return data;
+}
+
+FontData::~FontData() {
+    if (m_desc) pango_font_description_free(m_desc);
+}
+
+// Fonts are made on every paint from the same few logical fonts; the resolutions are kept.
+// The set is small in practice; should it grow past the bound it is started afresh (fonts in
+// use keep their data through their shared pointers).
+Font::Font(const LogFont& lf) {
+    static std::map<std::tuple<std::string, int, int, bool, bool, bool, std::uint8_t, std::uint8_t>,
+                    std::shared_ptr<const FontData>>
+        cache;
+    auto key = std::make_tuple(lf.face, lf.height, lf.weight, lf.italic, lf.underline, lf.strike_out, lf.char_set,
+                               lf.quality);
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        m_data = it->second;
+        return;
+    }
+    if (cache.size() >= 256) cache.clear();
+    m_data = std::make_shared<const FontData>(lf);
+    cache.emplace(std::move(key), m_data);
+}
+
+const LogFont& Font::log_font() const {
+    static const LogFont null_font;
+    return m_data ? m_data->log_font() : null_font;
+}
+
+Font Font::default_gui() {
+    static const Font font([] {
+        LogFont lf;
+        lf.face = "Tahoma";
+        lf.height = -11;
+        return lf;
+    }());
+    return font;
+}
+
+} // namespace platform

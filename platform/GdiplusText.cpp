@@ -1,0 +1,201 @@
+// GDI+ font families, fonts, string formats and strings.
+
+#include "platform/FontData.h"
+#include "platform/GdiplusInternal.h"
+#include "platform/TextCache.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+namespace Gdiplus {
+
+GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection*, GpFontFamily** family) {
+    if (!family) return InvalidParameter;
+    *family = nullptr;
+    if (!name) return InvalidParameter;
+    std::string utf8 = detail::utf16_to_utf8(name, -1);
+    if (!platform::family_known(utf8)) return FontFamilyNotFound;
+    *family = new GpFontFamily{utf8, platform::resolve_family(utf8)};
+    return Ok;
+}
+
+GpStatus GdipDeleteFontFamily(GpFontFamily* family) {
+    if (!family) return InvalidParameter;
+    delete family;
+    return Ok;
+}
+
+GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, GpUnit unit, GpFont** font) {
+    if (!font) return InvalidParameter;
+    *font = nullptr;
+    if (!family || !std::isfinite(size) || size <= 0 || style < 0 || style > 15) return InvalidParameter;
+    double dpi = platform::screen_dpi();
+    double px = size;
+    switch (unit) {
+    case UnitWorld:
+    case UnitPixel: break;
+    case UnitPoint: px = size * dpi / 72.0; break;
+    case UnitInch: px = size * dpi; break;
+    case UnitDocument: px = size * dpi / 300.0; break;
+    case UnitMillimeter: px = size * dpi / 25.4; break;
+    default: return InvalidParameter;
+    }
+    auto* f = new GpFont;
+    f->family = family->family;
+    f->size = REAL(px);
+    f->style = style;
+    f->data = platform::font_for_em(family->family, px, style);
+    *font = f;
+    return Ok;
+}
+
+GpStatus GdipDeleteFont(GpFont* font) {
+    if (!font) return InvalidParameter;
+    delete font;
+    return Ok;
+}
+
+GpStatus GdipCreateStringFormat(INT flags, LANGID, GpStringFormat** format) {
+    if (!format) return InvalidParameter;
+    auto* f = new GpStringFormat;
+    f->flags = flags;
+    *format = f;
+    return Ok;
+}
+
+GpStatus GdipDeleteStringFormat(GpStringFormat* format) {
+    if (!format) return InvalidParameter;
+    delete format;
+    return Ok;
+}
+
+GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
+    if (!format || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
+    format->align = align;
+    return Ok;
+}
+
+GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
+    if (!format || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
+    format->line_align = align;
+    return Ok;
+}
+
+namespace {
+
+double offset_for(StringAlignment align, double room, double size) {
+    switch (align) {
+    case StringAlignmentCenter: return (room - size) / 2;
+    case StringAlignmentFar: return room - size;
+    default: return 0;
+    }
+}
+
+// The text laid out for a rectangle: the cached single line when it fits, or a layout of its
+// own when it has line breaks or must wrap. Owns that layout when it made one.
+class PlacedText {
+public:
+    PlacedText(const GpFont& font, const std::string& utf8, const GpRectF& rect, const GpStringFormat* format) {
+        const platform::ShapedText& shaped = platform::shape_text(*font.data, utf8);
+        StringAlignment align = format ? format->align : StringAlignmentNear;
+        StringAlignment line_align = format ? format->line_align : StringAlignmentNear;
+        bool breaks = utf8.find_first_of("\r\n") != std::string::npos;
+        bool wraps = rect.Width > 0 && shaped.width > rect.Width;
+        m_layout = shaped.layout;
+        if (breaks || wraps) {
+            m_own = pango_layout_copy(shaped.layout);
+            m_layout = m_own;
+            pango_layout_set_single_paragraph_mode(m_own, FALSE);
+            if (rect.Width > 0) {
+                pango_layout_set_width(m_own, int(rect.Width * PANGO_SCALE));
+                pango_layout_set_wrap(m_own, PANGO_WRAP_WORD_CHAR);
+            }
+            pango_layout_set_alignment(m_own, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
+                                              : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
+                                                                             : PANGO_ALIGN_LEFT);
+        }
+        PangoRectangle logical;
+        pango_layout_get_extents(m_layout, nullptr, &logical);
+        m_width = double(logical.width) / PANGO_SCALE;
+        m_height = double(logical.height) / PANGO_SCALE;
+        double lx = double(logical.x) / PANGO_SCALE;
+        if (m_own && rect.Width > 0) {
+            m_x = rect.X; // pango aligns the lines inside the width
+            m_box_x = rect.X + lx;
+        } else {
+            m_x = rect.X + offset_for(align, rect.Width, m_width) - lx;
+            m_box_x = m_x + lx;
+        }
+        m_y = rect.Y + offset_for(line_align, rect.Height, m_height);
+    }
+    ~PlacedText() {
+        if (m_own) g_object_unref(m_own);
+    }
+    PlacedText(const PlacedText&) = delete;
+    PlacedText& operator=(const PlacedText&) = delete;
+
+    PangoLayout* layout() const { return m_layout; }
+    double x() const { return m_x; } // where the layout's origin goes
+    double y() const { return m_y; }
+    GpRectF box() const { return {REAL(m_box_x), REAL(m_y), REAL(m_width), REAL(m_height)}; }
+
+private:
+    PangoLayout* m_layout = nullptr;
+    PangoLayout* m_own = nullptr;
+    double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0;
+};
+
+bool valid_rect(const GpRectF* r) {
+    return r && std::isfinite(r->X) && std::isfinite(r->Y) && std::isfinite(r->Width) && std::isfinite(r->Height) &&
+           r->Width >= 0 && r->Height >= 0;
+}
+
+} // namespace
+
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                        const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+    if (!graphics || !text || !font || !font->data || !valid_rect(layout) || !brush) return InvalidParameter;
+    std::string utf8 = detail::utf16_to_utf8(text, length);
+    if (utf8.empty()) return Ok;
+    PlacedText placed(*font, utf8, *layout, format);
+    if (platform::DrawRecord* rec = detail::record_of(graphics)) {
+        platform::DrawOp op = detail::make_op(graphics, "GdipDrawString");
+        GpRectF b = placed.box();
+        op.args = {layout->X, layout->Y, layout->Width, layout->Height, b.X, b.Y, b.Width, b.Height};
+        op.text = utf8;
+        op.font = font->family;
+        op.font_size = font->size;
+        op.flags = format ? unsigned(format->align) | (unsigned(format->line_align) << 8) : 0;
+        detail::describe_brush(brush, op);
+        rec->add(std::move(op));
+    }
+    detail::prepare(graphics);
+    cairo_t* cr = graphics->cr;
+    cairo_save(cr);
+    if (layout->Width > 0 && layout->Height > 0) {
+        cairo_rectangle(cr, layout->X, layout->Y, layout->Width, layout->Height);
+        cairo_clip(cr);
+    }
+    if (detail::set_brush_source(cr, brush)) {
+        cairo_move_to(cr, placed.x(), placed.y());
+        pango_cairo_show_layout(cr, placed.layout());
+    }
+    cairo_restore(cr);
+    return Ok;
+}
+
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                           const GpRectF* layout, const GpStringFormat* format, GpRectF* bounds) {
+    if (!graphics || !text || !font || !font->data || !valid_rect(layout) || !bounds) return InvalidParameter;
+    std::string utf8 = detail::utf16_to_utf8(text, length);
+    if (utf8.empty()) {
+        *bounds = {layout->X, layout->Y, 0, 0};
+        return Ok;
+    }
+    PlacedText placed(*font, utf8, *layout, format);
+    *bounds = placed.box();
+    return Ok;
+}
+
+} // namespace Gdiplus

@@ -1,0 +1,202 @@
+#include "platform/Locale.h"
+
+#include "platform/CodePage.h"
+
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Day and month names of one locale, already in the ANSI code page.
+struct DateNames {
+    std::string locale;
+    std::array<std::string, 12> months;          // nominative, as a month stands alone
+    std::array<std::string, 12> months_genitive; // as it follows a day number
+    std::array<std::string, 12> short_months;
+    std::array<std::string, 12> short_months_genitive;
+    std::array<std::string, 7> days;             // Sunday first, as SYSTEMTIME counts
+    std::array<std::string, 7> short_days;
+};
+
+std::string to_ansi(const icu::UnicodeString& s) {
+    return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()),
+                                             static_cast<std::size_t>(s.length())));
+}
+
+template <std::size_t N>
+void copy_names(std::array<std::string, N>& out, const icu::UnicodeString* names, int32_t count, int32_t first) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const int32_t at = first + static_cast<int32_t>(i);
+        out[i] = names != nullptr && at < count ? to_ansi(names[at]) : std::string();
+    }
+}
+
+std::unique_ptr<icu::DateFormatSymbols> symbols_for(const std::string& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto symbols = std::make_unique<icu::DateFormatSymbols>(icu::Locale(name.c_str()), status);
+    // U_USING_DEFAULT_WARNING: ICU knows nothing of the locale and fell back to its root data,
+    // whose month names are "M01" .. "M12".
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING)
+        return nullptr;
+    return symbols;
+}
+
+DateNames load_names(const std::string& name) {
+    DateNames names;
+    names.locale = name;
+    auto symbols = symbols_for(name);
+    if (!symbols)
+        symbols = symbols_for("en_US");
+    if (!symbols)
+        return names;
+    using S = icu::DateFormatSymbols;
+    int32_t n = 0;
+    const icu::UnicodeString* list = symbols->getMonths(n, S::STANDALONE, S::WIDE);
+    copy_names(names.months, list, n, 0);
+    list = symbols->getMonths(n, S::FORMAT, S::WIDE);
+    copy_names(names.months_genitive, list, n, 0);
+    list = symbols->getMonths(n, S::STANDALONE, S::ABBREVIATED);
+    copy_names(names.short_months, list, n, 0);
+    list = symbols->getMonths(n, S::FORMAT, S::ABBREVIATED);
+    copy_names(names.short_months_genitive, list, n, 0);
+    // ICU's weekday lists start with an empty entry: index 1 is Sunday.
+    list = symbols->getWeekdays(n, S::FORMAT, S::WIDE);
+    copy_names(names.days, list, n, 1);
+    list = symbols->getWeekdays(n, S::FORMAT, S::ABBREVIATED);
+    copy_names(names.short_days, list, n, 1);
+    return names;
+}
+
+// Names are loaded when the locale is first asked for and kept until it changes.
+const DateNames& names_for(const std::string& locale) {
+    static DateNames cached;
+    static bool loaded = false;
+    if (!loaded || cached.locale != locale) {
+        cached = load_names(locale);
+        loaded = true;
+    }
+    return cached;
+}
+
+bool is_leap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int month_length(int y, int m) {
+    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && is_leap(y) ? 29 : lengths[m - 1];
+}
+
+// 0 Sunday .. 6 Saturday, for a valid date (Sakamoto's method).
+int weekday_of(int y, int m, int d) {
+    static constexpr int offsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3)
+        y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
+}
+
+std::string number(int value, int min_digits) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) < min_digits)
+        s.insert(0, static_cast<std::size_t>(min_digits) - s.size(), '0');
+    return s;
+}
+
+std::size_t run_length(std::string_view s, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < s.size() && s[at + n] == s[at])
+        ++n;
+    return n;
+}
+
+// Whether the picture shows the day as a number, outside quoted text.
+bool has_day_number(std::string_view picture) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < picture.size();) {
+        if (picture[i] == '\'') {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        const std::size_t n = run_length(picture, i);
+        if (!quoted && picture[i] == 'd' && n <= 2)
+            return true;
+        i += n;
+    }
+    return false;
+}
+
+std::string locale_from_environment() {
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string user_locale_name() {
+    std::string name = locale_from_environment();
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
+        return "en_US";
+    return name;
+}
+
+std::string format_date(std::string_view picture, const SystemTime& date) {
+    const int y = date.year, m = date.month, d = date.day;
+    if (picture.empty() || y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > month_length(y, m))
+        return {};
+    const DateNames& names = names_for(user_locale_name());
+    const bool genitive = has_day_number(picture);
+    const int weekday = weekday_of(y, m, d);
+
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') {
+            if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+                out += '\'';
+                i += 2;
+            } else {
+                quoted = !quoted;
+                ++i;
+            }
+            continue;
+        }
+        if (quoted || (c != 'd' && c != 'M' && c != 'y')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const std::size_t n = run_length(picture, i);
+        i += n;
+        switch (c) {
+        case 'd':
+            out += n == 1 ? number(d, 1) : n == 2 ? number(d, 2) : n == 3 ? names.short_days[weekday] : names.days[weekday];
+            break;
+        case 'M':
+            if (n <= 2)
+                out += number(m, static_cast<int>(n));
+            else if (n == 3)
+                out += genitive ? names.short_months_genitive[m - 1] : names.short_months[m - 1];
+            else
+                out += genitive ? names.months_genitive[m - 1] : names.months[m - 1];
+            break;
+        default: // 'y'
+            out += n <= 2 ? number(y % 100, static_cast<int>(n)) : number(y, 4);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/TextCache.h"
+
+#include "platform/FontData.h"
+
+#include <pango/pangocairo.h>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct Key {
+    std::uint64_t font = 0;
+    std::string text;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        return std::hash<std::string>()(k.text) ^ (std::hash<std::uint64_t>()(k.font) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct Entry {
+    Key key;
+    ShapedText shaped;
+};
+
+void release(ShapedText& s) {
+    if (s.layout) g_object_unref(s.layout);
+    s.layout = nullptr;
+}
+
+class Cache {
+public:
+    ~Cache() { clear(); }
+
+    const ShapedText& get(const FontData& font, std::string_view utf8) {
+        Key key{font.serial(), std::string(utf8)};
+        auto it = m_index.find(key);
+        if (it != m_index.end()) {
+            m_entries.splice(m_entries.begin(), m_entries, it->second);
+            return it->second->shaped;
+        }
+        if (m_entries.size() >= kShapedTextCapacity) {
+            Entry& last = m_entries.back();
+            m_index.erase(last.key);
+            release(last.shaped);
+            m_entries.pop_back();
+        }
+        m_entries.push_front(Entry{key, shape(font, utf8)});
+        m_index.emplace(std::move(key), m_entries.begin());
+        return m_entries.front().shaped;
+    }
+
+    std::size_t size() const { return m_entries.size(); }
+
+    void clear() {
+        for (Entry& e : m_entries) release(e.shaped);
+        m_entries.clear();
+        m_index.clear();
+    }
+
+private:
+    static ShapedText shape(const FontData& font, std::string_view utf8) {
+        ShapedText s;
+        s.layout = pango_layout_new(text_context());
+        pango_layout_set_font_description(s.layout, font.description());
+        // TextOutA draws one line; line breaks and other controls are shown, not obeyed.
+        pango_layout_set_single_paragraph_mode(s.layout, TRUE);
+        PangoAttrList* attrs = pango_attr_list_new();
+        // GDI neither kerns nor forms ligatures in TextOut: a string is as wide as its letters.
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+        const LogFont& lf = font.log_font();
+        if (lf.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (lf.strike_out) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(s.layout, attrs);
+        pango_attr_list_unref(attrs);
+        pango_layout_set_text(s.layout, utf8.data(), int(utf8.size()));
+
+        PangoRectangle logical;
+        pango_layout_get_extents(s.layout, nullptr, &logical);
+        s.width = PANGO_PIXELS(logical.width);
+        s.baseline = double(pango_layout_get_baseline(s.layout)) / PANGO_SCALE;
+        s.unknown_glyphs = pango_layout_get_unknown_glyphs_count(s.layout);
+        return s;
+    }
+
+    std::list<Entry> m_entries; // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+} // namespace
+
+const ShapedText& shape_text(const FontData& font, std::string_view utf8) { return cache().get(font, utf8); }
+
+std::size_t shaped_text_count() { return cache().size(); }
+
+void clear_shaped_text() { cache().clear(); }
+
+} // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/CodePage.h"
+#include "platform/DC.h"
+#include "platform/DrawRecord.h"
+#include "platform/FontData.h"
+#include "platform/TextCache.h"
+
+#include <gtest/gtest.h>
+
+#include <pango/pangocairo.h>
+
+namespace platform {
+namespace {
+
+// "Январь" in Windows-1251.
+const std::string kJanuary1251 = "\xDF\xED\xE2\xE0\xF0\xFC";
+
+int ink_pixels(const DC& dc, const Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) n += (dc.pixel(x, y) >> 24) != 0;
+    }
+    return n;
+}
+
+Rect ink_bounds(const DC& dc, const Rect& r) {
+    Rect b;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (dc.pixel(x, y) >> 24) b = b.unite(Rect{x, y, x + 1, y + 1});
+        }
+    }
+    return b;
+}
+
+TEST(CodePage, ConvertsWindows1251BothWays) {
+    EXPECT_EQ(ansi_code_page(), "windows-1251");
+    EXPECT_EQ(ansi_to_utf8(kJanuary1251), "Январь");
+    EXPECT_EQ(ansi_to_utf16(kJanuary1251), u"Январь");
+    EXPECT_EQ(utf8_to_ansi("Январь"), kJanuary1251);
+    EXPECT_EQ(utf16_to_ansi(u"Январь"), kJanuary1251);
+    EXPECT_EQ(ansi_to_utf8("Cal 12"), "Cal 12");
+    EXPECT_EQ(ansi_to_utf8(std::string("\xB9", 1)), "№");
+}
+
+TEST(CodePage, EveryByteRoundTrips) {
+    for (int b = 1; b < 256; ++b) {
+        std::string one(1, char(b));
+        std::string utf8 = ansi_to_utf8(one);
+        EXPECT_FALSE(utf8.empty()) << b;
+        EXPECT_EQ(utf8_to_ansi(utf8), one) << b;
+    }
+}
+
+TEST(CodePage, UnmappableAndInvalidBecomeSubstitutes) {
+    EXPECT_EQ(utf8_to_ansi("a\xE4\xB8\xADz"), "a?z");                 // a CJK character
+    EXPECT_EQ(utf8_to_ansi("a\xFF" "b"), "a?b");                       // invalid UTF-8
+    EXPECT_EQ(utf8_to_ansi(""), "");
+    EXPECT_EQ(ansi_to_utf16(""), u"");
+}
+
+TEST(Font, WindowsFacesMapToInstalledFamilies) {
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"}, {"Courier New", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"},    {"Tahoma", "DejaVu Sans"},
+        {"No Such Face", "DejaVu Sans"},            {"", "DejaVu Sans"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolve_family(c.face), c.family) << c.face;
+    EXPECT_TRUE(family_known("Arial"));
+    EXPECT_TRUE(family_known("DejaVu Serif"));
+    EXPECT_FALSE(family_known("No Such Face"));
+    EXPECT_FALSE(family_known(""));
+}
+
+TEST(Font, HeightMapsToCellOrCharacterHeight) {
+    // Negative: character height, the cell is taller by the internal leading.
+    Font small(LogFont{.face = "Arial", .height = -11});
+    const TextMetrics& tm = small.data()->metrics();
+    EXPECT_DOUBLE_EQ(small.data()->em_pixels(), 11.0);
+    EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+    EXPECT_GE(tm.height, 12);
+    EXPECT_LE(tm.height, 14);
+    EXPECT_EQ(tm.internal_leading, tm.height - 11);
+
+    // Positive: cell height, exactly.
+    for (int h : {10, 13, 16, 24, 40}) {
+        Font f(LogFont{.face = "Arial", .height = h});
+        EXPECT_EQ(f.data()->metrics().height, h) << h;
+        EXPECT_LT(f.data()->em_pixels(), h);
+    }
+
+    // Default GUI font: Tahoma 8 pt, drawn here in the default sans.
+    Font gui = Font::default_gui();
+    EXPECT_EQ(gui.log_font().height, -11);
+    EXPECT_EQ(gui.data()->family(), "DejaVu Sans");
+    auto dc = DC::create_memory(10, 10);
+    EXPECT_EQ(dc->text_metrics().height, gui.data()->metrics().height);
+}
+
+TEST(Font, EqualLogicalFontsShareOneResolution) {
+    LogFont lf{.face = "Arial", .height = -12, .weight = 700};
+    Font a(lf), b(lf);
+    EXPECT_EQ(a.data(), b.data());
+    lf.italic = true;
+    EXPECT_NE(Font(lf).data(), a.data());
+}
+
+TEST(DCText, ExtentIsAdditiveAndMatchesMetrics) {
+    auto dc = DC::create_memory(100, 30);
+    dc->select_font(Font(LogFont{.face = "Arial", .height = -12}));
+    Size ab = dc->text_extent("AVAV");
+    Size a = dc->text_extent("AV");
+    EXPECT_EQ(ab.cx, 2 * a.cx); // no kerning: a span is as wide as its letters
+    EXPECT_EQ(ab.cy, dc->text_metrics().height);
+    EXPECT_EQ(dc->text_extent("").cx, 0);
+    EXPECT_EQ(dc->text_extent("").cy, dc->text_metrics().height);
+}
+
+TEST(DCText, CyrillicInTheAnsiCodePageDrawsGlyphs) {
+    auto dc = DC::create_memory(120, 30);
+    dc->select_font(Font(LogFont{.face = "Arial", .height = -16}));
+    dc->set_bk_mode(TRANSPARENT);
+    ASSERT_TRUE(dc->text_out(2, 2, kJanuary1251));
+    const FontData& fd = *dc->font().data();
+    EXPECT_EQ(shape_text(fd, ansi_to_utf8(kJanuary1251)).unknown_glyphs, 0);
+    EXPECT_GT(ink_pixels(*dc, {0, 0, 120, 30}), 40);
+    // The ink starts at the cell's left edge and stays inside the cell.
+    Size ext = dc->text_extent(kJanuary1251);
+    Rect ink = ink_bounds(*dc, {0, 0, 120, 30});
+    EXPECT_GE(ink.left, 2);
+    EXPECT_LE(ink.left, 4);
+    EXPECT_LE(ink.right, 2 + ext.cx + 1);
+    EXPECT_GE(ink.top, 2);
+    EXPECT_LE(ink.bottom, 2 + ext.cy);
+}
+
+TEST(DCText, OpaqueBackgroundFillsTheCell) {
+    auto dc = DC::create_memory(60, 30);
+    dc->set_bk_mode(OPAQUE);
+    dc->set_bk_color(rgb(0, 0, 255));
+    dc->set_text_color(rgb(255, 0, 0));
+    dc->text_out(5, 4, "Mo");
+    Size ext = dc->text_extent("Mo");
+    EXPECT_EQ(dc->pixel(5, 4), 0xFF0000FFu);                         // cell corner: background
+    EXPECT_EQ(dc->pixel(5 + ext.cx - 1, 4 + ext.cy - 1), 0xFF0000FFu); // far corner
+    EXPECT_EQ(dc->pixel(5 + ext.cx, 4), 0u);                          // just outside
+    EXPECT_EQ(dc->pixel(4, 4), 0u);
+}
+
+TEST(DCText, TextIsPlacedThroughOriginsAndClipped) {
+    auto dc = DC::create_memory(100, 40);
+    dc->set_bk_mode(OPAQUE);
+    dc->set_bk_color(rgb(0, 255, 0));
+    dc->set_viewport_origin({30, 10});
+    dc->set_window_origin({10, 0});
+    dc->text_out(0, 0, "X"); // device (20, 10)
+    EXPECT_EQ(dc->pixel(20, 10), 0xFF00FF00u);
+    EXPECT_EQ(dc->pixel(19, 10), 0u);
+    dc->select_clip_region(Region(Rect{0, 0, 50, 12}));
+    dc->text_out(30, 0, "X"); // device (50, 10): fully outside the clip
+    EXPECT_EQ(dc->pixel(50, 10), 0u);
+}
+
+TEST(DCText, RecordCapturesTextOut) {
+    auto dc = DC::create_memory(50, 20);
+    DrawRecord rec;
+    dc->set_record(&rec);
+    dc->set_text_color(rgb(10, 20, 30));
+    dc->set_viewport_origin({3, 4});
+    dc->text_out(7, 8, kJanuary1251);
+    ASSERT_EQ(rec.size(), 1u);
+    const DrawOp& op = rec.ops()[0];
+    EXPECT_EQ(op.op, "TextOut");
+    EXPECT_EQ(op.args, (std::vector<double>{7, 8}));
+    EXPECT_EQ(op.origin, (Point{3, 4}));
+    EXPECT_EQ(op.color, 0xFF0A141Eu);
+    EXPECT_EQ(op.text, "Январь");
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,263 @@
+#include "platform/DrawRecord.h"
+#include "platform/Gdiplus.h"
+#include "PixelProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Gdiplus;
+using platform::DC;
+using platform::Rect;
+namespace probe = platform::probe;
+
+namespace {
+
+// Graphics on a fresh transparent memory DC, anti-aliased as the elements draw.
+class GdiplusDraw : public ::testing::Test {
+protected:
+    void open(int w, int h) {
+        dc = DC::create_memory(w, h);
+        dc->set_record(&record);
+        ASSERT_EQ(GdipCreateFromHDC(dc.get(), &g), Ok);
+        ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+    }
+    void TearDown() override {
+        if (g) GdipDeleteGraphics(g);
+    }
+
+    // The elements' rounded rectangle: four 90° arcs in boxes c × c at the corners, the right
+    // and bottom edges on x + w - 1 and y + h - 1.
+    static GpPath* round_rect(int x, int y, int w, int h, int c) {
+        GpPath* p = nullptr;
+        GdipCreatePath(FillModeAlternate, &p);
+        GdipAddPathArcI(p, x, y, c, c, 180, 90);
+        GdipAddPathArcI(p, x + w - 1 - c, y, c, c, 270, 90);
+        GdipAddPathArcI(p, x + w - 1 - c, y + h - 1 - c, c, c, 0, 90);
+        GdipAddPathArcI(p, x, y + h - 1 - c, c, c, 90, 90);
+        GdipClosePathFigure(p);
+        return p;
+    }
+
+    std::unique_ptr<DC> dc;
+    GpGraphics* g = nullptr;
+    platform::DrawRecord record;
+};
+
+TEST_F(GdiplusDraw, OnePixelOutlineOfRoundedRectCoversFirstAndLastColumnExactly) {
+    const int W = 40, H = 24;
+    open(W + 4, H + 4);
+    GpPath* path = round_rect(0, 0, W, H, 7);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(0xFF000000, 1.0f, UnitWorld, &pen), Ok);
+    ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+    for (int y : {8, H / 2, H - 9}) {
+        EXPECT_EQ(probe::alpha(dc->pixel(0, y)), 255) << y;
+        EXPECT_EQ(probe::alpha(dc->pixel(1, y)), 0) << y;
+        EXPECT_EQ(probe::alpha(dc->pixel(W - 1, y)), 255) << y;
+        EXPECT_EQ(probe::alpha(dc->pixel(W - 2, y)), 0) << y;
+        EXPECT_EQ(probe::alpha(dc->pixel(W, y)), 0) << y;
+    }
+    for (int x : {8, W / 2, W - 9}) {
+        EXPECT_EQ(probe::alpha(dc->pixel(x, 0)), 255) << x;
+        EXPECT_EQ(probe::alpha(dc->pixel(x, 1)), 0) << x;
+        EXPECT_EQ(probe::alpha(dc->pixel(x, H - 1)), 255) << x;
+        EXPECT_EQ(probe::alpha(dc->pixel(x, H)), 0) << x;
+    }
+    // The rounded corner leaves its outer pixel mostly uncovered.
+    EXPECT_LT(probe::alpha(dc->pixel(0, 0)), 128);
+    ASSERT_EQ(record.count("GdipDrawPath"), 1u);
+    EXPECT_EQ(record.find("GdipDrawPath")[0]->shape,
+              "arc 0 0 7 7 180 90; arc 32 0 7 7 270 90; arc 32 16 7 7 0 90; arc 0 16 7 7 90 90; close");
+    EXPECT_EQ(record.find("GdipDrawPath")[0]->width, 1.0);
+    GdipDeletePen(pen);
+    GdipDeletePath(path);
+}
+
+TEST_F(GdiplusDraw, VerticalGradientRunsFromTopColourToBottomColour) {
+    const int W = 20, H = 100;
+    open(W, H);
+    GpRect r{0, 0, W, H};
+    GpLineGradient* brush = nullptr;
+    ASSERT_EQ(GdipCreateLineBrushFromRectI(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeVertical, WrapModeTile, &brush),
+              Ok);
+    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, W, H), Ok);
+    // Pixel centres on integer coordinates: row 0 samples the very top, the last row 1/H short
+    // of the bottom.
+    EXPECT_LE(probe::distance(dc->pixel(W / 2, 0) | 0xFF000000, 0xFFFF0000), 2);
+    EXPECT_LE(probe::distance(dc->pixel(W / 2, H - 1), 0xFF0000FF), 255 / H + 2);
+    EXPECT_LE(probe::distance(dc->pixel(W / 2, H / 2), 0xFF800080), 3);
+    // Columns are alike.
+    EXPECT_EQ(dc->pixel(3, 40), dc->pixel(W - 4, 40));
+    GdipDeleteBrush(brush);
+}
+
+TEST_F(GdiplusDraw, PresetBlendPutsItsThreeColoursAtStartMiddleAndEnd) {
+    const int W = 100, H = 10;
+    open(W, H);
+    GpRect r{0, 0, W, H};
+    GpLineGradient* brush = nullptr;
+    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFF000000, 0xFFFFFFFF, 0, 0, WrapModeTile, &brush), Ok);
+    const ARGB colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    const REAL positions[3] = {0.0f, 0.5f, 1.0f};
+    ASSERT_EQ(GdipSetLinePresetBlend(brush, colors, positions, 3), Ok);
+    GdipSetSmoothingMode(g, SmoothingModeNone);
+    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, W, H), Ok);
+    EXPECT_LE(probe::distance(dc->pixel(0, 5), 0xFFFF0000), 2);
+    EXPECT_LE(probe::distance(dc->pixel(50, 5), 0xFF00FF00), 2);
+    EXPECT_LE(probe::distance(dc->pixel(99, 5), 0xFF0000FF), 8);
+    // Angle 90 is vertical: the colour changes down, not across.
+    GpLineGradient* down = nullptr;
+    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFFFF0000, 0xFF0000FF, 90, 0, WrapModeTile, &down), Ok);
+    GdipFillRectangleI(g, down, 0, 0, W, H);
+    EXPECT_EQ(dc->pixel(10, 3), dc->pixel(90, 3));
+    EXPECT_NE(dc->pixel(10, 1), dc->pixel(10, 8));
+    GdipDeleteBrush(down);
+    EXPECT_EQ(GdipSetLinePresetBlend(brush, colors, positions, 1), InvalidParameter);
+    GdipDeleteBrush(brush);
+}
+
+TEST_F(GdiplusDraw, FullyTransparentFillLeavesTheBackgroundUntouched) {
+    const int W = 30, H = 30;
+    open(W, H);
+    dc->fill_rect({0, 0, W, H}, platform::Brush::solid(platform::rgb(12, 200, 99)));
+    const std::uint32_t before = dc->pixel(15, 15);
+    GpPath* path = round_rect(0, 0, W, H, 7);
+    GpRect r{0, 0, W, H};
+    GpLineGradient* brush = nullptr;
+    GdipCreateLineBrushFromRectI(&r, 0x00FFFFFF, 0x00000000, LinearGradientModeVertical, WrapModeTile, &brush);
+    ASSERT_EQ(GdipFillPath(g, brush, path), Ok);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0x00000000, 1.0f, UnitWorld, &pen);
+    ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) ASSERT_EQ(dc->pixel(x, y), before) << x << "," << y;
+    }
+    GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+    GdipDeletePath(path);
+}
+
+TEST_F(GdiplusDraw, ViewportOriginShiftsAndClipRegionBoundsWhatIsDrawn) {
+    dc = DC::create_memory(40, 40);
+    dc->set_viewport_origin({10, 5});
+    dc->select_clip_region(platform::Region(Rect{0, 0, 12, 40}));
+    ASSERT_EQ(GdipCreateFromHDC(dc.get(), &g), Ok);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF112233, &brush);
+    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, 4, 4), Ok); // device (10, 5) .. (14, 9), clipped at x = 12
+    EXPECT_EQ(dc->pixel(10, 5), 0xFF112233u);
+    EXPECT_EQ(dc->pixel(11, 8), 0xFF112233u);
+    EXPECT_EQ(dc->pixel(12, 5), 0u); // outside the clip
+    EXPECT_EQ(dc->pixel(9, 5), 0u);
+    EXPECT_EQ(dc->pixel(10, 4), 0u);
+    EXPECT_EQ(dc->pixel(10, 9), 0u);
+    EXPECT_EQ(probe::ink_count(*dc, {0, 0, 40, 40}), 2 * 4);
+    GdipDeleteBrush(brush);
+}
+
+TEST_F(GdiplusDraw, WorldTransformsArePrependedAndRestored) {
+    open(40, 40);
+    GdipTranslateWorldTransform(g, 10, 0, MatrixOrderPrepend);
+    GraphicsState state = 0;
+    ASSERT_EQ(GdipSaveGraphics(g, &state), Ok);
+    GdipRotateWorldTransform(g, 90, MatrixOrderPrepend);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF000000, 1, UnitWorld, &pen);
+    GdipDrawLine(g, pen, 0, 0, 5, 0);
+    ASSERT_EQ(GdipRestoreGraphics(g, state), Ok);
+    GdipDrawLine(g, pen, 0, 0, 5, 0);
+    auto lines = record.find("GdipDrawLine");
+    ASSERT_EQ(lines.size(), 2u);
+    // Rotation first, then the translation: (5, 0) -> (0, 5) -> (10, 5).
+    cairo_matrix_t m;
+    const auto& t = lines[0]->transform;
+    cairo_matrix_init(&m, t[0], t[1], t[2], t[3], t[4], t[5]);
+    double x = 5, y = 0;
+    cairo_matrix_transform_point(&m, &x, &y);
+    EXPECT_NEAR(x, 10, 1e-9);
+    EXPECT_NEAR(y, 5, 1e-9);
+    EXPECT_EQ(lines[1]->transform, (std::array<double, 6>{1, 0, 0, 1, 10, 0}));
+    // The rotated line runs down column 10.
+    EXPECT_EQ(probe::alpha(dc->pixel(10, 3)), 255);
+    EXPECT_EQ(probe::alpha(dc->pixel(11, 3)), 0);
+    EXPECT_EQ(GdipRestoreGraphics(g, state), InvalidParameter); // already used
+    EXPECT_EQ(GdipScaleWorldTransform(g, 0, 1, MatrixOrderPrepend), InvalidParameter);
+    GdipDeletePen(pen);
+}
+
+TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
+    open(100, 100);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF76A0C0, 100 / 30.0f, UnitWorld, &pen);
+    GdipSetPenStartCap(pen, LineCapArrowAnchor);
+    GdipSetPenEndCap(pen, LineCapRoundAnchor);
+    ASSERT_EQ(GdipDrawLine(g, pen, 78.926f, 31.722f, 49, 49), Ok);
+    ASSERT_EQ(GdipDrawArcI(g, pen, 43, 43, 12, 12, 0, 360), Ok);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF76A0C0, &brush);
+    ASSERT_EQ(GdipFillEllipseI(g, brush, 43, 43, 12, 12), Ok);
+    ASSERT_EQ(GdipFillEllipse(g, brush, 93.0f, 47.5f, 3.3f, 3.3f), Ok);
+    ASSERT_EQ(record.size(), 4u);
+    const platform::DrawOp& line = record.ops()[0];
+    EXPECT_EQ(line.op, "GdipDrawLine");
+    EXPECT_NEAR(line.args[0], 78.926, 1e-4);
+    EXPECT_NEAR(line.args[1], 31.722, 1e-4);
+    EXPECT_EQ(line.start_cap, LineCapArrowAnchor);
+    EXPECT_EQ(line.end_cap, LineCapRoundAnchor);
+    EXPECT_EQ(line.color, 0xFF76A0C0u);
+    EXPECT_EQ(record.ops()[1].args, (std::vector<double>{43, 43, 12, 12, 0, 360}));
+    EXPECT_EQ(record.ops()[2].op, "GdipFillEllipse");
+    EXPECT_EQ(record.ops()[2].args, (std::vector<double>{43, 43, 12, 12}));
+    // A filled circle centred on (49, 49): symmetric ink around that pixel.
+    Rect ink = probe::ink_bounds(*dc, {30, 30, 70, 70}, 128);
+    EXPECT_EQ(ink.left + ink.right, 2 * 49 + 1);
+    EXPECT_EQ(ink.top + ink.bottom, 2 * 49 + 1);
+    GdipDeleteBrush(brush);
+    GdipDeletePen(pen);
+}
+
+TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
+    open(20, 20);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF000000, &brush);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF000000, 1, UnitWorld, &pen);
+    EXPECT_EQ(GdipFillRectangleI(nullptr, brush, 0, 0, 5, 5), InvalidParameter);
+    EXPECT_EQ(GdipFillRectangleI(g, nullptr, 0, 0, 5, 5), InvalidParameter);
+    EXPECT_EQ(GdipFillPath(g, brush, nullptr), InvalidParameter);
+    EXPECT_EQ(GdipDrawPath(g, nullptr, nullptr), InvalidParameter);
+    EXPECT_EQ(GdipDrawLine(g, pen, 0, 0, NAN, 3), InvalidParameter);
+    EXPECT_EQ(GdipFillEllipseI(g, brush, 0, 0, 0, 5), InvalidParameter);
+    EXPECT_EQ(GdipDrawImageRectI(g, nullptr, 0, 0, 5, 5), InvalidParameter);
+    EXPECT_EQ(GdipCreateFromHDC(nullptr, &g), InvalidParameter);
+    EXPECT_EQ(g, nullptr);
+    GpPath* path = nullptr;
+    GdipCreatePath(FillModeAlternate, &path);
+    EXPECT_EQ(GdipAddPathArcI(path, 0, 0, 0, 10, 0, 90), InvalidParameter);
+    EXPECT_TRUE(path->figures.empty());
+    GpLineGradient* grad = reinterpret_cast<GpLineGradient*>(1);
+    GpRect empty{0, 0, 0, 10};
+    EXPECT_EQ(GdipCreateLineBrushFromRectI(&empty, 0, 0, LinearGradientModeVertical, WrapModeTile, &grad),
+              InvalidParameter);
+    EXPECT_EQ(grad, nullptr);
+    EXPECT_EQ(GdipDeletePen(nullptr), InvalidParameter);
+    EXPECT_EQ(GdipDeleteBrush(nullptr), InvalidParameter);
+    EXPECT_EQ(probe::ink_count(*dc, {0, 0, 20, 20}), 0);
+    GdipDeletePath(path);
+    GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+}
+
+TEST(GdiplusLife, StartupAndShutdownPair) {
+    GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    EXPECT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+    EXPECT_NE(token, 0u);
+    GdiplusShutdown(token);
+    input.GdiplusVersion = 3;
+    EXPECT_EQ(GdiplusStartup(&token, &input, nullptr), UnsupportedGdiplusVersion);
+    EXPECT_EQ(GdiplusStartup(nullptr, &input, nullptr), InvalidParameter);
+}
+
+} // namespace
