@@ -1,6 +1,7 @@
 // GDI+ pens, brushes, paths and shapes.
 
 #include "platform/GdiplusInternal.h"
+#include "platform/ShapeCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,46 +93,59 @@ GpStatus new_figure_item(GpPath* path, const GpPathItem& item) {
     return Ok;
 }
 
-// Fills or strokes a shape made by `shape` on the prepared context, recording the call.
-template <typename Shape>
+// Fills or strokes a path on the graphics, recording the call under its name with its
+// arguments (and the path's figures when the call took a path).
 GpStatus fill_shape(GpGraphics* g, const GpBrush* brush, const char* name, std::initializer_list<double> args,
-                    Shape shape, const std::string& description = {}) {
+                    const GpPath& path, bool describe_path) {
     if (!g || !brush) return InvalidParameter;
     if (!finite(args)) return InvalidParameter;
     if (platform::DrawRecord* rec = detail::record_of(g)) {
         platform::DrawOp op = detail::make_op(g, name);
         op.args = args;
-        op.shape = description;
+        if (describe_path) op.shape = detail::describe(path);
         detail::describe_brush(brush, op);
         rec->add(std::move(op));
     }
     detail::prepare(g);
-    shape(g->cr);
-    if (!detail::set_brush_source(g->cr, brush)) {
-        cairo_new_path(g->cr);
-        return InvalidParameter;
-    }
-    cairo_fill(g->cr);
+    if (!detail::set_brush_source(g->cr, brush)) return InvalidParameter;
+    detail::paint_path(g, path, nullptr);
     return Ok;
 }
 
-template <typename Shape>
 GpStatus stroke_shape(GpGraphics* g, const GpPen* pen, const char* name, std::initializer_list<double> args,
-                      Shape shape, const std::string& description = {}) {
+                      const GpPath& path, bool describe_path) {
     if (!g || !pen) return InvalidParameter;
     if (!finite(args)) return InvalidParameter;
     if (platform::DrawRecord* rec = detail::record_of(g)) {
         platform::DrawOp op = detail::make_op(g, name);
         op.args = args;
-        op.shape = description;
+        if (describe_path) op.shape = detail::describe(path);
         record_pen(op, pen);
         rec->add(std::move(op));
     }
     detail::prepare(g);
-    shape(g->cr);
     detail::set_pen(g->cr, pen);
-    cairo_stroke(g->cr);
+    detail::paint_path(g, path, pen);
     return Ok;
+}
+
+GpPath arc_path(double x, double y, double w, double h, double start, double sweep, bool closed) {
+    GpPath p;
+    GpFigure fig;
+    GpPathItem item;
+    item.kind = GpPathItem::Kind::Arc;
+    REAL a[6] = {REAL(x), REAL(y), REAL(w), REAL(h), REAL(start), REAL(sweep)};
+    std::copy(a, a + 6, item.a);
+    fig.items.push_back(item);
+    fig.closed = closed;
+    p.figures.push_back(fig);
+    return p;
+}
+
+GpPath rect_path(double x, double y, double w, double h) {
+    GpPath p;
+    GdipAddPathRectangle(&p, REAL(x), REAL(y), REAL(w), REAL(h));
+    return p;
 }
 
 } // namespace
@@ -344,16 +358,12 @@ GpStatus GdipClosePathFigure(GpPath* path) {
 
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     if (!path) return InvalidParameter;
-    return fill_shape(graphics, brush, "GdipFillPath", {}, [path](cairo_t* cr) {
-        detail::build_path(cr, *path);
-        cairo_set_fill_rule(cr, path->fill_mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    }, detail::describe(*path));
+    return fill_shape(graphics, brush, "GdipFillPath", {}, *path, true);
 }
 
 GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
     if (!path) return InvalidParameter;
-    return stroke_shape(graphics, pen, "GdipDrawPath", {}, [path](cairo_t* cr) { detail::build_path(cr, *path); },
-                        detail::describe(*path));
+    return stroke_shape(graphics, pen, "GdipDrawPath", {}, *path, true);
 }
 
 // ---- Shapes ----------------------------------------------------------------------------------
@@ -378,7 +388,7 @@ GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL widt
                      REAL sweep) {
     if (!(width > 0) || !(height > 0)) return InvalidParameter;
     return stroke_shape(graphics, pen, "GdipDrawArc", {x, y, width, height, start, sweep},
-                        [=](cairo_t* cr) { detail::add_arc(cr, x, y, width, height, start, sweep); });
+                        arc_path(x, y, width, height, start, sweep, false), false);
 }
 
 GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL start, REAL sweep) {
@@ -387,8 +397,9 @@ GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
 
 GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
     if (width < 0 || height < 0) return InvalidParameter;
-    return stroke_shape(graphics, pen, "GdipDrawRectangle", {x, y, width, height},
-                        [=](cairo_t* cr) { cairo_rectangle(cr, x, y, width, height); });
+    if (width == 0 || height == 0) return Ok;
+    return stroke_shape(graphics, pen, "GdipDrawRectangle", {x, y, width, height}, rect_path(x, y, width, height),
+                        false);
 }
 
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height) {
@@ -397,8 +408,9 @@ GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT 
 
 GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     if (width < 0 || height < 0) return InvalidParameter;
-    return fill_shape(graphics, brush, "GdipFillRectangle", {x, y, width, height},
-                      [=](cairo_t* cr) { cairo_rectangle(cr, x, y, width, height); });
+    if (width == 0 || height == 0) return Ok;
+    return fill_shape(graphics, brush, "GdipFillRectangle", {x, y, width, height}, rect_path(x, y, width, height),
+                      false);
 }
 
 GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height) {
@@ -407,10 +419,8 @@ GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, 
 
 GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
     if (!(width > 0) || !(height > 0)) return InvalidParameter;
-    return stroke_shape(graphics, pen, "GdipDrawEllipse", {x, y, width, height}, [=](cairo_t* cr) {
-        detail::add_arc(cr, x, y, width, height, 0, 360);
-        cairo_close_path(cr);
-    });
+    return stroke_shape(graphics, pen, "GdipDrawEllipse", {x, y, width, height},
+                        arc_path(x, y, width, height, 0, 360, true), false);
 }
 
 GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height) {
@@ -419,10 +429,8 @@ GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT wi
 
 GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     if (!(width > 0) || !(height > 0)) return InvalidParameter;
-    return fill_shape(graphics, brush, "GdipFillEllipse", {x, y, width, height}, [=](cairo_t* cr) {
-        detail::add_arc(cr, x, y, width, height, 0, 360);
-        cairo_close_path(cr);
-    });
+    return fill_shape(graphics, brush, "GdipFillEllipse", {x, y, width, height},
+                      arc_path(x, y, width, height, 0, 360, true), false);
 }
 
 GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height) {

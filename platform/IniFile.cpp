@@ -108,6 +108,17 @@ IniFile IniFile::load(const std::filesystem::path& path) {
     return bytes ? parse(*bytes) : IniFile{};
 }
 
+std::optional<IniFile> IniFile::load_for_update(const std::filesystem::path& path) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec) || ec;
+    const auto bytes = read_whole_file(path);
+    if (bytes)
+        return parse(*bytes);
+    if (exists)
+        return std::nullopt;
+    return IniFile{};
+}
+
 std::optional<std::size_t> IniFile::find_section(std::string_view section) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const auto name = section_name(m_lines[i].text);
@@ -256,20 +267,16 @@ std::int32_t get_private_profile_int(std::string_view section, std::string_view 
 bool write_private_profile_string(std::string_view section, std::optional<std::string_view> key,
                                   std::optional<std::string_view> value,
                                   const std::filesystem::path& file) {
-    // An existing file that cannot be read must not be replaced by the few lines written now.
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
-    const auto bytes = read_whole_file(file);
-    if (exists && !bytes)
+    auto ini = IniFile::load_for_update(file);
+    if (!ini)
         return false;
-    IniFile ini = bytes ? IniFile::parse(*bytes) : IniFile{};
     if (!key)
-        ini.remove_section(section);
+        ini->remove_section(section);
     else if (!value)
-        ini.remove_key(section, *key);
-    else if (!ini.set_value(section, *key, *value))
+        ini->remove_key(section, *key);
+    else if (!ini->set_value(section, *key, *value))
         return false;
-    return ini.save(file);
+    return ini->save(file);
 }
 
 } // namespace platform

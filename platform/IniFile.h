@@ -28,6 +28,10 @@ public:
     static IniFile parse(std::string_view text);
     // A missing, unreadable or oversized file gives an empty IniFile.
     static IniFile load(const std::filesystem::path& path);
+    // For a change to be saved back: a missing file gives an empty IniFile, but a file that
+    // exists and cannot be read gives nothing, so that saving never replaces what it could
+    // not read.
+    static std::optional<IniFile> load_for_update(const std::filesystem::path& path);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     bool has_section(std::string_view section) const;

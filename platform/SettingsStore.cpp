@@ -1,6 +1,5 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramPath.h"
 
@@ -137,15 +136,13 @@ bool SettingsStore::write_dwords(std::string_view key_path, std::initializer_lis
         return false;
 
     const std::filesystem::path file = folder / kValuesFile;
-    const bool exists = std::filesystem::exists(file, ec);
-    const auto bytes = read_whole_file(file);
-    if (exists && !bytes)
-        return false; // never replace values we could not read
-    IniFile ini = bytes ? IniFile::parse(*bytes) : IniFile{};
+    auto ini = IniFile::load_for_update(file);
+    if (!ini)
+        return false;
     for (const Dword& v : values)
-        if (!ini.set_value(kValuesSection, v.name, dword_text(v.value)))
+        if (!ini->set_value(kValuesSection, v.name, dword_text(v.value)))
             return false;
-    return ini.save(file);
+    return ini->save(file);
 }
 
 SettingsStore user_settings() {

@@ -209,10 +209,17 @@ TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
     EXPECT_EQ(record.ops()[1].args, (std::vector<double>{43, 43, 12, 12, 0, 360}));
     EXPECT_EQ(record.ops()[2].op, "GdipFillEllipse");
     EXPECT_EQ(record.ops()[2].args, (std::vector<double>{43, 43, 12, 12}));
-    // A filled circle centred on (49, 49): symmetric ink around that pixel.
-    Rect ink = probe::ink_bounds(*dc, {30, 30, 70, 70}, 128);
+    // A filled circle centred on (49, 49) alone: ink symmetric around that pixel.
+    auto alone = DC::create_memory(100, 100);
+    GpGraphics* g2 = nullptr;
+    GdipCreateFromHDC(alone.get(), &g2);
+    GdipSetSmoothingMode(g2, SmoothingModeAntiAlias);
+    GdipFillEllipseI(g2, brush, 43, 43, 12, 12);
+    GdipDeleteGraphics(g2);
+    Rect ink = probe::ink_bounds(*alone, {0, 0, 100, 100}, 128);
     EXPECT_EQ(ink.left + ink.right, 2 * 49 + 1);
     EXPECT_EQ(ink.top + ink.bottom, 2 * 49 + 1);
+    EXPECT_EQ(ink.width(), 11); // 12 across from a pixel centre: the outermost pixels half covered
     GdipDeleteBrush(brush);
     GdipDeletePen(pen);
 }

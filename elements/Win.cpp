@@ -1,0 +1,474 @@
+#include "elements/Win.h"
+
+#include "toolkit/Api.h"
+
+#include <vector>
+
+using namespace toolkit;
+
+namespace {
+
+THintApi* g_hint_api = nullptr;
+TSplitterFactory g_splitter_factory = nullptr;
+
+toolkit::Control* ProvideControl(void* object) { return static_cast<TRyxWin*>(object)->Control; }
+
+// The 8-bit button of a notification as an event value: left 0, right 1, middle 2.
+std::int32_t ButtonValue(const MouseData& mouse) { return mouse.button - 1; }
+
+} // namespace
+
+THintApi* GlobalHintApi() { return g_hint_api; }
+void SetGlobalHintApi(THintApi* api) { g_hint_api = api; }
+void SetSplitterFactory(TSplitterFactory factory) { g_splitter_factory = factory; }
+
+TRyxWin::TRyxWin(toolkit::Control* parent) : Parent(parent) {
+    if (Parent)
+        Color = Parent->color();
+}
+
+TRyxWin::~TRyxWin() {
+    if (LayoutManager) {
+        if (LayoutManager->Register) {
+            if (LayoutManager->Unregister && Control)
+                LayoutManager->Unregister(Control);
+        } else if (--LayoutManager->RefCount == 0) {
+            delete LayoutManager;
+        }
+        LayoutManager = nullptr;
+    }
+    if (!ControlDestroyed && Control) {
+        // The control must not call back into an element that is going away.
+        DisconnectControl();
+        if (Companion && is_window(Companion->handle()))
+            Companion->destroy();
+        Control->set_visible(false);
+        Control->destroy();
+        Control = nullptr;
+    }
+    if (HintHandle && HintManager && HintManager->Unregister)
+        HintManager->Unregister(HintHandle);
+    Splitter.reset();
+}
+
+// ---- Virtual operations ---------------------------------------------------------------------------
+
+void TRyxWin::KeyDown(int& key) { FireEvent(OnKeyDown, std::int32_t(key)); }
+
+void TRyxWin::KeyUp(int& key) { FireEvent(OnKeyUp, std::int32_t(key)); }
+
+void TRyxWin::KeyChar(char& ch) { FireEvent(OnChar, std::string_view(&ch, 1)); }
+
+void TRyxWin::StoreMouse(const MouseData& mouse) {
+    LastMouse.Button = static_cast<std::uint8_t>(mouse.button);
+    LastMouse.Keys = static_cast<std::uint32_t>(mouse.keys);
+    LastMouse.X = static_cast<std::int16_t>(mouse.x);
+    LastMouse.Y = static_cast<std::int16_t>(mouse.y);
+}
+
+void TRyxWin::MouseDown(MouseData& mouse) {
+    StoreMouse(mouse);
+    FireEvent(OnMouseDown, ButtonValue(mouse));
+    // The input may have destroyed the control.
+    if (CaptureMouse && Control) {
+        release_capture();
+        set_capture(Control->handle());
+    }
+}
+
+void TRyxWin::MouseUp(MouseData& mouse) {
+    StoreMouse(mouse);
+    FireEvent(OnMouseUp, ButtonValue(mouse));
+    if (CaptureMouse)
+        release_capture();
+}
+
+void TRyxWin::MouseMove(MouseData& mouse) {
+    // Which single button was held is judged by the notification before this one.
+    std::int32_t value = -1;
+    switch (LastMouse.Keys) {
+    case MK_LBUTTON: value = 0; break;
+    case MK_RBUTTON: value = 1; break;
+    case MK_MBUTTON: value = 2; break;
+    default: break;
+    }
+    StoreMouse(mouse);
+    FireEvent(OnMouseMove, value);
+}
+
+void TRyxWin::NotifySpareA() { FireEvent(OnSpareA); }
+
+void TRyxWin::NotifySpareB() { FireEvent(OnSpareB); }
+
+void TRyxWin::MouseWheel(MouseData& mouse) {
+    StoreMouse(mouse);
+    FireEvent(OnMouseWheel, std::int32_t(get_wheel_delta(mouse.keys)));
+}
+
+bool TRyxWin::HandleMessage(Message& msg, LRESULT& result) {
+    switch (msg.msg) {
+    case WM_MOVE: FireEvent(OnMove); break;
+    case WM_SETFOCUS: FireEvent(OnSetFocus); break;
+    case WM_KILLFOCUS: FireEvent(OnKillFocus); break;
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WindowPos*>(msg.lparam);
+        if (!pos || (pos->flags & SWP_NOSIZE) || !Control)
+            break;
+        const int height = Control->height();
+        if (pos->cy != height) {
+            TData delta;
+            SetInteger(delta, pos->cy - height);
+            ReadData(HeightDelta, delta);
+            if (IsInteger(delta))
+                pos->cy = height + delta.IntData;
+        }
+        if (!Control)
+            break;
+        const int width = Control->width();
+        if (pos->cx != width) {
+            TData delta;
+            SetInteger(delta, pos->cx - width);
+            ReadData(WidthDelta, delta);
+            if (IsInteger(delta))
+                pos->cx = width + delta.IntData;
+        }
+        break;
+    }
+    case kReanchorMessage: Reanchor(); break;
+    default: break;
+    }
+    return CallMessageHandler(PrevMessageHandler, msg, result);
+}
+
+void TRyxWin::MouseDblClick(MouseData& mouse) { FireEvent(OnDblClick, ButtonValue(mouse)); }
+
+void TRyxWin::ControlGone() {
+    ControlDestroyed = true;
+    Control = nullptr;
+}
+
+void TRyxWin::Resized() {
+    if (Control) {
+        // Handles, not pointers: a child may go away while an earlier one re-anchors.
+        std::vector<HWND> children;
+        for (toolkit::Control* child : Control->children())
+            children.push_back(child->handle());
+        for (HWND child : children)
+            send_message(child, kReanchorMessage, 0, 0);
+        if (Control && Control->is_form())
+            Control->invalidate_all(true);
+    }
+    FireEvent(OnResize);
+}
+
+void TRyxWin::Shown() { FireEvent(OnShow); }
+
+void TRyxWin::Hidden() { FireEvent(OnHide); }
+
+void TRyxWin::Init() {
+    if (!Control)
+        return;
+    // 1-4: provider, colour, margins and spacing, size limits.
+    ControlProvider = {&ProvideControl, this};
+    Control->set_color(Color);
+    Control->set_margins(MarginLeft, MarginTop, MarginRight, MarginBottom);
+    Control->set_spacing(Spacing);
+    Control->set_max_height(MaxHeight);
+    Control->set_max_width(MaxWidth);
+    Control->set_min_height(MinHeight);
+    Control->set_min_width(MinWidth);
+
+    // 5: anchor geometry against the parent as it is now.
+    const toolkit::Control* parent = Control->parent();
+    const int parent_width = parent ? parent->width() : 0;
+    const int parent_height = parent ? parent->height() : 0;
+    TopDist = Top;
+    LeftDist = Left;
+    RightDist = parent_width - (Left + Width);
+    BottomDist = parent_height - (Top + Height);
+    SavedWidth = Width;
+    SavedHeight = Height;
+
+    // 6: bounds; a 0 keeps that side.
+    Control->set_position({Left, Top});
+    Control->set_size(Width != 0 ? Width : Control->width(), Height != 0 ? Height : Control->height());
+
+    // 7: border look, transparency, enabled state, cursor, flat style.
+    if (Ctl3D < 2) {
+        if (Ctl3D == 0) {
+            Control->set_style(Control->style() & ~WS_BORDER);
+            Control->set_ex_style(Control->ex_style() | WS_EX_CLIENTEDGE);
+        } else {
+            Control->set_style(Control->style() | WS_BORDER);
+            Control->set_ex_style(Control->ex_style() & ~WS_EX_CLIENTEDGE);
+        }
+    }
+    Control->set_transparent(Transparent);
+    Control->set_enabled(Enabled);
+    Control->set_cursor(Cursor); // LoadCursor(no module, id) is the id itself
+    if (Flat)
+        Control->set_style(Control->style() | BS_FLAT);
+
+    // 8: font.
+    if (ParentFont && Parent) {
+        Control->set_font(Parent->font());
+        Control->set_font_color(Parent->font_color());
+    } else if (!ParentFont) {
+        platform::LogFont lf = Control->font();
+        Control->set_font_color(Font.Color);
+        ApplyFontStyle(lf, Font.Style);
+        lf.face = Font.Name;
+        lf.height = PointsToPixels(Font.Size);
+        lf.char_set = Font.CharSet;
+        lf.quality = 4; // ANTIALIASED_QUALITY
+        Control->set_font(lf);
+        platform::LogFont canvas_font = Control->canvas().font();
+        canvas_font.quality = 4;
+        Control->canvas().set_font(canvas_font);
+    }
+
+    // 9: tab order.
+    if (TabOrder > 0) {
+        Control->set_tab_stop(true);
+        Control->set_tab_leaves(true);
+        Control->set_tab_order(TabOrder);
+    } else if (TabOrder < 0) {
+        Control->set_tab_stop(false);
+    }
+
+    // 10: notifications and alignment.
+    ConnectControl();
+    Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
+
+    // 11: hidden without any other change, then the wanted visibility.
+    set_window_pos(Control->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
+    if (!Control)
+        return;
+    Control->set_visible(Visible);
+    if (!Control)
+        return;
+
+    // 12: a band of a rebar host.
+    if (HostMode == 2) {
+        RebarInfo.Flag = 1;
+        RebarInfo.BandText = BandText;
+        RebarInfo.Control = Control;
+        Control->set_user_data(reinterpret_cast<std::intptr_t>(&RebarInfo));
+        Control->set_prop("REBAR_", reinterpret_cast<std::uintptr_t>(&RebarInfo));
+        m_EraseFilter = true;
+    }
+
+    // 13: a companion control beside this one.
+    if (CompanionFactory) {
+        Companion = static_cast<toolkit::Control*>(
+            CompanionFactory(Parent, CompanionParam1, CompanionParam2, CompanionColor, CompanionSize));
+        if (Companion) {
+            set_window_pos(Companion->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
+            const int gap = (Parent ? Parent->spacing() : 0) + CompanionSize;
+            if (Align == 1 || Align == 3) {
+                Control->set_width(Control->width() - gap);
+                Companion->set_visible(Visible);
+            } else if (Align == 2 || Align == 4) {
+                Control->set_height(Control->height() - gap);
+                Companion->set_visible(Visible);
+            } else {
+                Companion->set_visible(false);
+            }
+        }
+    }
+
+    // 14: a splitter beside an aligned element.
+    if (SplitterEnabled && Align != 0 && g_splitter_factory && Parent) {
+        const TSplitterSettings settings{Align,        SplitterStyle,      SplitterSize,    SplitterCenterColor,
+                                         SplitterEdgeColor, SplitterGripColor, SplitterMinPrev, SplitterMinNext};
+        Splitter = g_splitter_factory(Parent, settings);
+    }
+
+    // 15: the extended border, only without the 3-D look.
+    if (Ctl3D == 0) {
+        switch (BorderStyle) {
+        case 1: Control->set_ex_style(0); break;
+        case 2: Control->set_ex_style(WS_EX_STATICEDGE); break;
+        case 3: Control->set_ex_style(WS_EX_DLGMODALFRAME); break;
+        case 4: Control->set_ex_style(WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE); break;
+        default: break;
+        }
+    }
+
+    // 16: the element behind the window.
+    Control->set_prop("WINCTRL_", reinterpret_cast<std::uintptr_t>(this));
+}
+
+TControlProvider* TRyxWin::GetControlProvider() { return &ControlProvider; }
+
+// ---- Hint and layout managers ----------------------------------------------------------------------
+
+void TRyxWin::SetHintManager(THintApi* manager) {
+    if (!manager) {
+        if (Hint.empty())
+            return;
+        manager = GlobalHintApi();
+        if (!manager)
+            return;
+    }
+    if (manager->Register && Control)
+        HintHandle = manager->Register(Control, Hint);
+    HintManager = manager;
+}
+
+void TRyxWin::SetLayoutManager(TLayoutManager* manager) {
+    if (manager && manager->Register && Control)
+        manager->Register(Control, LayoutParam1, LayoutParam2);
+    LayoutManager = manager;
+}
+
+// ---- Inputs -----------------------------------------------------------------------------------------
+
+void TRyxWin::GetControl(TData& data, std::uint16_t) { SetObject(data, Control); }
+
+void TRyxWin::SetLeft(TData& data, std::uint16_t) {
+    if (Control)
+        Control->set_left(ToInteger(data));
+}
+
+void TRyxWin::SetTop(TData& data, std::uint16_t) {
+    if (Control)
+        Control->set_top(ToInteger(data));
+}
+
+// ---- Key notifications -----------------------------------------------------------------------------
+
+void TRyxWin::ControlKeyDown(int& key, unsigned shift) {
+    if (ParentKeyPreview && Parent && Parent->on_key_down) {
+        Parent->on_key_down(*Parent, key, shift);
+        if (key == 0)
+            return;
+    }
+    KeyOverride = -1;
+    KeyDown(key);
+    if (KeyOverride >= 0)
+        key = KeyOverride;
+    else if (key == 0)
+        KeyOverride = 0; // the character of a swallowed key is swallowed too
+}
+
+void TRyxWin::ControlKeyUp(int& key, unsigned shift) {
+    if (ParentKeyPreview && Parent && Parent->on_key_up) {
+        Parent->on_key_up(*Parent, key, shift);
+        if (key == 0)
+            return;
+    }
+    KeyOverride = -1;
+    KeyUp(key);
+    if (KeyOverride >= 0)
+        key = KeyOverride;
+}
+
+void TRyxWin::ControlChar(char& ch, unsigned shift) {
+    if (ParentKeyPreview && Parent && Parent->on_char) {
+        Parent->on_char(*Parent, ch, shift);
+        if (ch == 0)
+            return;
+    }
+    if (KeyOverride == 0)
+        return;
+    KeyOverride = -1;
+    KeyChar(ch);
+    if (KeyOverride >= 0)
+        ch = static_cast<char>(KeyOverride & 0xFF);
+}
+
+// ---- Anchors ------------------------------------------------------------------------------------------
+
+void TRyxWin::Reanchor() {
+    if (!Control)
+        return;
+    const toolkit::Control* parent = Control->parent();
+    const int parent_width = parent ? parent->width() : 0;
+    const int parent_height = parent ? parent->height() : 0;
+    const HWND h = Control->handle();
+
+    if (Control->align() == toolkit::Align::None) {
+        if (AnchorRight) {
+            const Rect b = Control->bounds();
+            if (AnchorLeft)
+                set_window_pos(h, HWND_TOP, LeftDist, b.top, parent_width - (LeftDist + RightDist), b.height(),
+                               SWP_NOZORDER);
+            else
+                set_window_pos(h, HWND_TOP, parent_width - (SavedWidth + RightDist), b.top, SavedWidth, b.height(),
+                               SWP_NOZORDER);
+        }
+        if (AnchorBottom && Control) {
+            const Rect b = Control->bounds();
+            if (AnchorTop)
+                set_window_pos(h, HWND_TOP, b.left, b.top, b.width(), parent_height - (TopDist + BottomDist),
+                               SWP_NOZORDER);
+            else
+                set_window_pos(h, HWND_TOP, b.left, parent_height - (SavedHeight + BottomDist), b.width(), SavedHeight,
+                               SWP_NOZORDER);
+        }
+    }
+
+    if (!Control)
+        return;
+    if (MaxHeight != 0 && Control->height() > MaxHeight)
+        Control->set_height(MaxHeight);
+    if (MinHeight != 0 && Control->height() < MinHeight)
+        Control->set_height(MinHeight);
+    if (MaxWidth != 0 && Control->width() > MaxWidth)
+        Control->set_width(MaxWidth);
+    if (MinWidth != 0 && Control->width() < MinWidth)
+        Control->set_width(MinWidth);
+}
+
+// ---- Connection to the control ---------------------------------------------------------------------
+
+void TRyxWin::ConnectControl() {
+    toolkit::Control& c = *Control;
+    PrevMessageHandler = c.message_handler();
+    c.on_mouse_down = [this](toolkit::Control&, MouseData& m) { MouseDown(m); };
+    c.on_mouse_move = [this](toolkit::Control&, MouseData& m) { MouseMove(m); };
+    c.on_mouse_up = [this](toolkit::Control&, MouseData& m) { MouseUp(m); };
+    c.on_mouse_wheel = [this](toolkit::Control&, MouseData& m) { MouseWheel(m); };
+    c.on_mouse_dblclk = [this](toolkit::Control&, MouseData& m) { MouseDblClick(m); };
+    c.set_message_handler([this](Message& m, LRESULT& r) {
+        if (m_EraseFilter && m.msg == WM_ERASEBKGND) {
+            r = 1;
+            return true;
+        }
+        return HandleMessage(m, r);
+    });
+    c.on_destroy = [this](toolkit::Control&) { ControlGone(); };
+    c.on_key_down = [this](toolkit::Control&, int& key, unsigned shift) { ControlKeyDown(key, shift); };
+    c.on_key_up = [this](toolkit::Control&, int& key, unsigned shift) { ControlKeyUp(key, shift); };
+    c.on_char = [this](toolkit::Control&, char& ch, unsigned shift) { ControlChar(ch, shift); };
+    c.on_resize = [this](toolkit::Control&) { Resized(); };
+    c.on_show = [this](toolkit::Control&) { Shown(); };
+    c.on_hide = [this](toolkit::Control&) { Hidden(); };
+}
+
+void TRyxWin::DisconnectControl() {
+    toolkit::Control& c = *Control;
+    c.on_mouse_down = nullptr;
+    c.on_mouse_move = nullptr;
+    c.on_mouse_up = nullptr;
+    c.on_mouse_wheel = nullptr;
+    c.on_mouse_dblclk = nullptr;
+    c.set_message_handler(PrevMessageHandler);
+    c.on_destroy = nullptr;
+    c.on_key_down = nullptr;
+    c.on_key_up = nullptr;
+    c.on_char = nullptr;
+    c.on_resize = nullptr;
+    c.on_show = nullptr;
+    c.on_hide = nullptr;
+    // Derived elements connect these; none may reach an element that is going away.
+    c.on_paint = nullptr;
+    c.on_erase_background = nullptr;
+    c.on_move = nullptr;
+    c.on_click = nullptr;
+    c.on_mouse_enter = nullptr;
+    c.on_mouse_leave = nullptr;
+    c.on_test_mouse_over = nullptr;
+    c.on_close = nullptr;
+}

@@ -1,0 +1,450 @@
+#include "gdip/TKTextBox.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace gdip {
+
+using platform::Canvas;
+using platform::ColorRef;
+using platform::DC;
+using platform::Point;
+using platform::Rect;
+using platform::Region;
+
+namespace {
+
+// Rectangles and margins may hold any 32-bit values, so positions are worked out in 64 bits
+// and brought back into range where they are stored or handed to the DC.
+int saturate(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// What is handed to the DC stays within ±2^29: far beyond any surface, and room enough for the
+// DC to add its origins and take widths without overflowing.
+constexpr std::int64_t kDrawLimit = std::int64_t{1} << 29;
+int drawable(std::int64_t v) { return static_cast<int>(std::clamp(v, -kDrawLimit, kDrawLimit)); }
+Rect drawable(const Rect& r) { return {drawable(r.left), drawable(r.top), drawable(r.right), drawable(r.bottom)}; }
+
+// A tab stands for TabSize spaces; a huge TabSize would otherwise make strings of gigabytes.
+constexpr std::int32_t kMaxTabSpaces = 256;
+
+constexpr std::string_view kEllipsis = "...";
+
+bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+bool is_blank(char c) { return c == '\0' || c == '\t' || c == ' '; }
+
+} // namespace
+
+void TRyxTextBox::SetText(std::string_view text) {
+    if (text == m_Text) return;
+    m_Text.assign(text);
+    m_HasTab = m_Text.find('\t') != std::string::npos;
+}
+
+// ---- Measuring and drawing spans ------------------------------------------------------------------
+
+std::string TRyxTextBox::SpanText(int start, int count) const {
+    std::string out;
+    const int first = std::max(start, 1);
+    const int last = std::min(start + std::max(count, 0) - 1, Length());
+    if (first > last) return out;
+    out.reserve(static_cast<std::size_t>(last - first + 1));
+    const std::size_t spaces = static_cast<std::size_t>(std::clamp(TabSize, 0, kMaxTabSpaces));
+    for (int i = first; i <= last; ++i) {
+        const char c = CharAt(i);
+        if (c == '\t' && m_HasTab && TabSize >= 0)
+            out.append(spaces, ' ');
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::int64_t TRyxTextBox::StringWidth(std::string_view s) {
+    return m_Canvas ? m_Canvas->text_extent(s).cx : 0;
+}
+
+std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
+    return StringWidth(SpanText(start, count));
+}
+
+void TRyxTextBox::DrawString(std::int64_t x, std::int64_t y, std::string_view s) {
+    if (DC* dc = m_Canvas ? m_Canvas->dc() : nullptr) dc->text_out(drawable(x), drawable(y), s);
+}
+
+bool TRyxTextBox::IsSeparator(int pos) const {
+    if (pos > Length()) return true;
+    const char c = CharAt(pos);
+    return is_blank(c) || is_line_break(c);
+}
+
+std::int64_t TRyxTextBox::LineX(std::int64_t width) const {
+    const std::int64_t left = m_LayoutRect.left;
+    const std::int64_t right = m_LayoutRect.right;
+    switch (HorzAlign) {
+    case 1: return std::max(left, (left + right - width) / 2);
+    case 2: return right - width;
+    default: return left;
+    }
+}
+
+void TRyxTextBox::BackgroundFill(Canvas& canvas, const Rect& rect, ColorRef color) {
+    if (color == platform::kNoColor) return;
+    DC* dc = canvas.dc();
+    if (!dc) return;
+    dc->set_bk_mode(platform::OPAQUE);
+    dc->set_bk_color(platform::resolve_color(color));
+    dc->fill_rect(drawable(rect), canvas.brush());
+}
+
+// ---- Slot operations ---------------------------------------------------------------------------------
+
+int TRyxTextBox::TextTop() {
+    const std::int64_t top = m_LayoutRect.top;
+    const std::int64_t bottom = m_LayoutRect.bottom;
+    switch (VertAlign) {
+    case 1: {
+        Walk(0, WalkMode::Measure);
+        return saturate(std::max(top, (top + bottom - m_ResultRect[1]) / 2));
+    }
+    case 2: {
+        Walk(0, WalkMode::Measure);
+        return saturate(bottom - m_ResultRect[1]);
+    }
+    default: return m_LayoutRect.top;
+    }
+}
+
+void TRyxTextBox::Prepare(Canvas& canvas, const Rect& rect) {
+    m_Canvas = &canvas;
+    m_LayoutRect = Rect{saturate(std::int64_t{rect.left} + HorzMargin), saturate(std::int64_t{rect.top} + VertMargin),
+                        saturate(std::int64_t{rect.right} - HorzMargin),
+                        saturate(std::int64_t{rect.bottom} - VertMargin)};
+    platform::TextMetrics tm{};
+    if (DC* dc = canvas.dc()) tm = dc->text_metrics();
+    m_LineHeight = tm.height - 3;
+}
+
+void TRyxTextBox::TrimSpan(const std::string& text, int& start, int& count) {
+    const int length = static_cast<int>(text.size());
+    auto at = [&](int pos) { return text[static_cast<std::size_t>(pos - 1)]; };
+    auto valid = [&](int pos) { return pos >= 1 && pos <= length; };
+    auto trim = [&](auto&& drop) {
+        while (count > 0 && valid(start) && drop(at(start))) {
+            ++start;
+            --count;
+        }
+        while (count > 0 && valid(start + count - 1) && drop(at(start + count - 1))) --count;
+    };
+    if (Options.has(TTextBoxOption::MultiLine)) trim(is_line_break);
+    if (Options.has(TTextBoxOption::TrimSpaces)) trim(is_blank);
+    count = std::max(count, 0);
+}
+
+void TRyxTextBox::Draw(Canvas& canvas, const Rect& rect) {
+    if (rect.is_empty()) return;
+    if (Options.has(TTextBoxOption::FillBackground)) BackgroundFill(canvas, rect, BackColor);
+    if (m_Text.empty()) return;
+    Prepare(canvas, rect);
+    if (m_LayoutRect.is_empty()) return;
+    const int y = TextTop();
+    DC* dc = canvas.dc();
+    if (!dc) return;
+    const bool opaque = Options.has(TTextBoxOption::OpaqueText);
+
+    if (!Options.has(TTextBoxOption::ClipToRect)) {
+        if (!opaque) dc->set_bk_mode(platform::TRANSPARENT);
+        Walk(y, WalkMode::Draw);
+        return;
+    }
+
+    // The clip region is in device coordinates; the layout rectangle is logical.
+    const std::int64_t dx = std::int64_t{dc->viewport_origin().x} - dc->window_origin().x;
+    const std::int64_t dy = std::int64_t{dc->viewport_origin().y} - dc->window_origin().y;
+    const Rect deviceRect{drawable(m_LayoutRect.left + dx), drawable(m_LayoutRect.top + dy),
+                          drawable(m_LayoutRect.right + dx), drawable(m_LayoutRect.bottom + dy)};
+    const std::optional<Region> saved = dc->clip_region();
+    const Region clip = saved ? saved->intersect(deviceRect) : Region(deviceRect);
+    // Restores the caller's clip on every way out of this scope.
+    struct ClipRestore {
+        DC* dc;
+        const std::optional<Region>& saved;
+        ~ClipRestore() { dc->select_clip_region(saved); }
+    } restore{dc, saved};
+    if (clip.is_empty()) return;
+    dc->select_clip_region(clip);
+    if (!opaque) dc->set_bk_mode(platform::TRANSPARENT);
+    Walk(y, WalkMode::Draw);
+}
+
+void TRyxTextBox::GetCharRect(Canvas& canvas, const Rect& rect, int index, Rect& charRect) {
+    Prepare(canvas, rect);
+    const int y = TextTop();
+    m_CharIndex = index;
+    Walk(y, WalkMode::CharRect);
+    charRect = Rect{m_ResultRect[0], m_ResultRect[1], m_ResultRect[2], m_ResultRect[3]};
+}
+
+void TRyxTextBox::Measure(Canvas& canvas, const Rect& rect, int& width, int& height) {
+    Prepare(canvas, rect);
+    Walk(0, WalkMode::Measure);
+    width = m_ResultRect[0];
+    height = m_ResultRect[1];
+}
+
+int TRyxTextBox::HitTest(Canvas& canvas, const Rect& rect, Point point) {
+    Prepare(canvas, rect);
+    const int y = TextTop();
+    m_ResultRect[0] = point.x;
+    m_ResultRect[1] = point.y;
+    Walk(y, WalkMode::HitTest);
+    return m_CharIndex;
+}
+
+// ---- The layout walk ------------------------------------------------------------------------------------
+
+void TRyxTextBox::Walk(std::int64_t startY, WalkMode mode) {
+    if (mode == WalkMode::Measure || mode == WalkMode::CharRect) std::fill(std::begin(m_ResultRect), std::end(m_ResultRect), 0);
+    if (mode == WalkMode::HitTest) m_CharIndex = -1;
+    std::int64_t y = startY;
+
+    if (!m_Text.empty()) {
+        m_AvailWidth = std::int64_t{m_LayoutRect.right} - m_LayoutRect.left;
+        if (mode == WalkMode::Draw && m_Canvas) {
+            m_EllipsisWidth = StringWidth(kEllipsis);
+            m_SavedFontColor = m_Canvas->font_color();
+            m_SavedBrushColor = m_Canvas->brush_color();
+        }
+
+        const bool multiLine = Options.has(TTextBoxOption::MultiLine);
+        const bool wordWrap = Options.has(TTextBoxOption::WordWrap);
+        const bool breakAnywhere = Options.has(TTextBoxOption::BreakAnywhere);
+        const int length = Length();
+        int lineStart = 1;
+        int pending = 0;
+
+        if (wordWrap || multiLine) {
+            int lastBreak = 1;
+            bool prevSep = true;
+            bool firstBreak = true;
+            bool inBreak = false;
+            for (int i = 1; i <= length + 1; ++i) {
+                const bool sep = IsSeparator(i);
+                const bool opportunity = !prevSep && lineStart < i && (sep || breakAnywhere);
+                prevSep = sep;
+                if (opportunity) {
+                    if ((wordWrap || breakAnywhere) && pending == 0 && !firstBreak) {
+                        int s = lineStart, c = i - lineStart;
+                        TrimSpan(m_Text, s, c);
+                        if (SpanWidth(s, c) > m_AvailWidth) pending = 1;
+                    }
+                    if (pending > 0) {
+                        if (lineStart < lastBreak) {
+                            int s = lineStart, c = lastBreak - lineStart;
+                            TrimSpan(m_Text, s, c);
+                            LineAction(mode, y, s, c);
+                            lineStart = lastBreak;
+                        }
+                        y += std::int64_t{pending} * m_LineHeight;
+                        pending = 0;
+                    }
+                    lastBreak = i;
+                    firstBreak = false;
+                }
+                if (multiLine && i <= length) {
+                    if (is_line_break(CharAt(i))) {
+                        if (!inBreak) {
+                            ++pending;
+                            inBreak = true;
+                        }
+                    } else {
+                        inBreak = false;
+                    }
+                }
+            }
+        }
+
+        if (lineStart <= length) {
+            int s = lineStart, c = length - lineStart + 1;
+            TrimSpan(m_Text, s, c);
+            LineAction(mode, y, s, c);
+            y += (std::int64_t{pending} + 1) * m_LineHeight;
+        }
+    }
+
+    if (mode == WalkMode::Measure) {
+        m_ResultRect[1] = m_Text.empty() ? m_LineHeight : saturate(y - startY);
+    } else if (mode == WalkMode::CharRect && m_Text.empty()) {
+        const int x = saturate(LineX(0));
+        m_ResultRect[0] = x;
+        m_ResultRect[1] = saturate(startY);
+        m_ResultRect[2] = x;
+        m_ResultRect[3] = saturate(startY + m_LineHeight);
+    }
+}
+
+void TRyxTextBox::LineAction(WalkMode mode, std::int64_t y, int start, int count) {
+    switch (mode) {
+    case WalkMode::Measure: MeasureLine(start, count); break;
+    case WalkMode::HitTest: HitTestLine(y, start, count); break;
+    case WalkMode::CharRect: CharRectLine(y, start, count); break;
+    case WalkMode::Draw: DrawLine(y, start, count); break;
+    }
+}
+
+void TRyxTextBox::MeasureLine(int start, int count) {
+    m_ResultRect[0] = saturate(std::max<std::int64_t>(m_ResultRect[0], SpanWidth(start, count)));
+}
+
+void TRyxTextBox::HitTestLine(std::int64_t y, int start, int count) {
+    if (m_CharIndex != -1) return;
+    const std::int64_t px = m_ResultRect[0];
+    const std::int64_t py = m_ResultRect[1];
+    const int last = start + count - 1;
+    const bool whole = Options.has(TTextBoxOption::HitWholeRect);
+
+    bool inside = y <= py && py < y + m_LineHeight;
+    if (whole) {
+        if (start == 1 && m_LayoutRect.top <= py && py < y + m_LineHeight) inside = true;
+        if (last == Length() && y <= py && py < m_LayoutRect.bottom) inside = true;
+    }
+    if (!inside) return;
+
+    const std::int64_t w = SpanWidth(start, count);
+    const std::int64_t x = LineX(w);
+    const bool across = whole ? (m_LayoutRect.left <= px && px < m_LayoutRect.right) : (x <= px && px < x + w);
+    if (!across) return;
+
+    std::int64_t right = x;
+    for (int i = start; i <= last; ++i) {
+        right += CharWidth(i);
+        if (px < right) {
+            m_CharIndex = i;
+            return;
+        }
+    }
+    if (whole && px < m_LayoutRect.right) m_CharIndex = start + count;
+}
+
+void TRyxTextBox::CharRectLine(std::int64_t y, int start, int count) {
+    const int last = start + count - 1;
+    if (m_CharIndex < start || m_CharIndex > last) return;
+    std::int64_t x = LineX(SpanWidth(start, count));
+    for (int i = start; i < m_CharIndex; ++i) x += CharWidth(i);
+    m_ResultRect[0] = saturate(x);
+    m_ResultRect[1] = saturate(y);
+    m_ResultRect[2] = saturate(x + CharWidth(m_CharIndex));
+    m_ResultRect[3] = saturate(y + m_LineHeight);
+}
+
+void TRyxTextBox::DrawLine(std::int64_t y, int start, int count) {
+    if (y < std::int64_t{m_LayoutRect.top} - m_LineHeight || y > m_LayoutRect.bottom) return;
+    const int last = start + count - 1;
+    const bool end = Options.has(TTextBoxOption::EllipsisEnd);
+    const bool head = Options.has(TTextBoxOption::EllipsisStart);
+    const bool path = Options.has(TTextBoxOption::EllipsisPath);
+    const std::int64_t width = SpanWidth(start, count);
+
+    if ((end || head || path) && count >= 2 && width > m_AvailWidth) {
+        std::string line;
+        bool shortened = true;
+        if (end) {
+            const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+            int keepEnd = last; // last kept character
+            std::int64_t sum = 0;
+            for (int i = start; i <= last; ++i) {
+                sum += CharWidth(i);
+                if (i > start && sum >= limit) {
+                    keepEnd = i - 1;
+                    break;
+                }
+            }
+            line = SpanText(start, keepEnd - start + 1);
+            line += kEllipsis;
+        } else if (head) {
+            const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+            int keepStart = start + 1; // first kept character
+            std::int64_t sum = 0;
+            for (int i = last; i > start; --i) {
+                sum += CharWidth(i);
+                if (sum >= limit) {
+                    keepStart = i == last ? last : i + 1;
+                    break;
+                }
+            }
+            line = std::string(kEllipsis);
+            line += SpanText(keepStart, last - keepStart + 1);
+        } else {
+            int slash = 0;
+            for (int p = last; p > start; --p) {
+                if (CharAt(p) == '/' || CharAt(p) == '\\') {
+                    slash = p;
+                    break;
+                }
+            }
+            if (slash == 0) {
+                shortened = false;
+            } else {
+                const std::string tail = SpanText(slash, last - slash + 1);
+                const std::int64_t limit = m_AvailWidth - StringWidth(tail) - m_EllipsisWidth;
+                int headEnd = slash - 1; // last character of the head
+                std::int64_t sum = 0;
+                for (int i = start; i < slash; ++i) {
+                    sum += CharWidth(i);
+                    if (sum >= limit) {
+                        headEnd = i - 1;
+                        break;
+                    }
+                }
+                line = SpanText(start, headEnd - start + 1);
+                line += kEllipsis;
+                line += tail;
+            }
+        }
+        if (shortened) {
+            DrawString(LineX(StringWidth(line)), y, line);
+            return;
+        }
+    }
+
+    if (SelStart == SelEnd) {
+        DrawString(LineX(width), y, SpanText(start, count));
+        return;
+    }
+
+    // Selection: segments split at SelStart and SelEnd, each drawn in the colours in force.
+    std::int64_t x = LineX(width);
+    int segStart = start;
+    std::int64_t segWidth = 0;
+    const int stop = start + count;
+    for (int i = start; i <= stop; ++i) {
+        const bool boundary = i == SelStart || i == SelEnd || i == stop;
+        if (boundary) {
+            if (i > segStart) {
+                if (i == SelEnd) {
+                    const Rect r{saturate(x), saturate(y), saturate(x + segWidth), saturate(y + m_LineHeight)};
+                    BackgroundFill(*m_Canvas, r, BackColor);
+                }
+                if (!Options.has(TTextBoxOption::OpaqueText))
+                    if (DC* dc = m_Canvas->dc()) dc->set_bk_mode(platform::TRANSPARENT);
+                DrawString(x, y, SpanText(segStart, i - segStart));
+            }
+            x += segWidth;
+            segWidth = 0;
+            segStart = i;
+        }
+        if (i < stop) segWidth += CharWidth(i);
+        if (i == SelStart) {
+            m_Canvas->set_font_color(SelTextColor);
+            m_Canvas->set_brush_color(SelBackColor);
+        } else if (i == SelEnd) {
+            m_Canvas->set_font_color(m_SavedFontColor);
+            m_Canvas->set_brush_color(m_SavedBrushColor);
+        }
+    }
+}
+
+} // namespace gdip

@@ -1,0 +1,20 @@
+#pragma once
+// Coverage masks of filled and stroked paths, cached. A window paints the same shapes again
+// and again (forty-two equal day cells per calendar, on every repaint); rasterising a rounded
+// rectangle costs far more than compositing its mask, so the mask of a path under a transform
+// is made once and then only composited wherever the path is drawn again. The cache is keyed by
+// everything that shapes the coverage: the path, the transform without its whole-pixel
+// translation, the fill rule or the pen, and the anti-aliasing.
+
+#include "platform/Gdiplus.h"
+
+namespace Gdiplus::detail {
+
+// Fills (pen null) or strokes the path on the prepared context with its current source,
+// through a cached mask when the shape is small enough to keep. The context's matrix is that
+// of the drawing; it is left as it was.
+void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen);
+
+void clear_shape_cache();
+
+} // namespace Gdiplus::detail

@@ -1,0 +1,173 @@
+#include "app/Entry.h"
+
+#include "app/ModuleProcs.h"
+#include "toolkit/Api.h"
+#include "toolkit/Controls.h"
+#include "toolkit/WindowManager.h"
+
+#include "AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using app::test::EntryFixture;
+
+TEST(FirstArgument, TakesTheFirstOneWithoutEnclosingQuotes)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } cases[] = {
+        {{}, ""},
+        {{"/ih"}, "/ih"},
+        {{"\"/ih\""}, "/ih"},
+        {{"\"/ih\"", "more"}, "/ih"},
+        {{"/ih", "\"x\""}, "/ih"},
+        {{"\"\""}, ""},
+        {{"\""}, "\""},
+        {{"\"/ih"}, "\"/ih"},
+        {{"a\"b\""}, "a\"b\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::first_argument(c.args), c.first) << (c.args.empty() ? "(none)" : c.args.front());
+}
+
+TEST(FirstArgument, OnlyTheExactLowerCaseSlashSwitchIsTheInfoSwitch)
+{
+    EXPECT_TRUE(app::is_info_switch("/ih"));
+    for (std::string_view other : {"", "/IH", "/Ih", "-ih", "/ihx", "/i", "ih", " /ih", "/ih "})
+        EXPECT_FALSE(app::is_info_switch(other)) << other;
+}
+
+// The command lines that answer with the information box, and those that run the program.
+TEST_F(EntryFixture, InfoSwitchInItsFormsShowsTheBoxAndNoWindow)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool box;
+    } cases[] = {
+        {{"/ih"}, true},
+        {{"\"/ih\""}, true},
+        {{"/ih", "second"}, true},
+        {{"\"/ih\"", "/x"}, true},
+        {{"/IH"}, false},
+        {{"-ih"}, false},
+        {{"/ihx"}, false},
+        {{"second", "/ih"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string line = c.args.empty() ? "(no argument)" : c.args.front();
+        reset();
+        EXPECT_EQ(run(c.args), app::exit_ok) << line;
+        if (c.box) {
+            ASSERT_EQ(boxes().size(), 1u) << line;
+            EXPECT_EQ(boxes()[0].caption, "Ryx Info");
+            EXPECT_EQ(boxes()[0].text, "Сделано в Ryx.");
+            EXPECT_EQ(boxes()[0].type, toolkit::MB_OK);
+            EXPECT_EQ(boxes()[0].owner, 0u);
+            EXPECT_TRUE(windows_made().empty()) << line;
+            EXPECT_FALSE(started()) << line;
+        } else {
+            EXPECT_TRUE(boxes().empty()) << line;
+            EXPECT_TRUE(started()) << line;
+            EXPECT_EQ(windows_made(), std::vector<std::string>{"GDIPCalendar v.0 test"}) << line;
+        }
+    }
+}
+
+TEST_F(EntryFixture, InfoPathStillInitialisesAndFinalisesEveryModuleAroundTheBox)
+{
+    run({"/ih"});
+    std::vector<std::string> expected;
+    const auto table = app::module_table();
+    for (const app::ModuleEntry& m : table)
+        expected.push_back("init " + std::string(m.name));
+    expected.push_back("box");
+    for (auto it = table.rbegin(); it != table.rend(); ++it)
+        expected.push_back("fin " + std::string(it->name));
+    EXPECT_EQ(trace(), expected);
+}
+
+TEST_F(EntryFixture, NormalPathRunsTheWindowBetweenInitialisationAndFinalisation)
+{
+    run({});
+    const std::vector<std::string>& steps = trace();
+    ASSERT_EQ(steps.size(), 2 * app::module_count + 1);
+    EXPECT_EQ(steps[app::module_count - 1], "init GDIPCalendar");
+    EXPECT_EQ(steps[app::module_count], "started");
+    EXPECT_EQ(steps[app::module_count + 1], "fin GDIPCalendar");
+    EXPECT_EQ(steps.back(), "fin runtime1");
+}
+
+TEST_F(EntryFixture, NormalPathOpensTheCaptionedFormAndSaysTheWindowIsNotBuilt)
+{
+    toolkit::Form* form = nullptr;
+    std::string note;
+    on_started = [&] {
+        toolkit::Application* application = toolkit::Application::instance();
+        ASSERT_NE(application, nullptr);
+        form = dynamic_cast<toolkit::Form*>(application->main_form());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->text(), "GDIPCalendar v.0 test");
+        EXPECT_EQ(form->width(), 740);
+        EXPECT_EQ(form->height(), 629);
+        EXPECT_TRUE(form->visible());
+        ASSERT_EQ(form->children().size(), 1u);
+        note = form->children()[0]->text();
+    };
+    EXPECT_EQ(run({}), app::exit_ok);
+    EXPECT_NE(note.find("not built yet"), std::string::npos) << note;
+    EXPECT_EQ(toolkit::Application::instance(), nullptr) << "the loop ends with the application object gone";
+}
+
+TEST_F(EntryFixture, InnerMessageIsRegisteredBeforeTheWindowIsBuilt)
+{
+    toolkit::UINT during = 0;
+    on_started = [&] { during = app::modules::inner_message(); };
+    run({});
+    EXPECT_GE(during, toolkit::kFirstRegisteredMessage);
+    EXPECT_EQ(during, toolkit::register_window_message("inner message"));
+}
+
+TEST_F(EntryFixture, WithoutDisplayTheProgramSaysSoAndFails)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(run({}, false, &out, &err), app::exit_no_display);
+    EXPECT_NE(err.str().find("cannot open a display"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_FALSE(started());
+    EXPECT_TRUE(windows_made().empty());
+}
+
+TEST_F(EntryFixture, WithoutDisplayTheInfoSwitchPrintsItsTextInUtf8)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(run({"\"/ih\""}, false, &out, &err), app::exit_ok);
+    EXPECT_EQ(out.str(), "Сделано в Ryx.\n");
+    EXPECT_TRUE(err.str().empty());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(trace().size(), 2 * app::module_count);
+}
+
+// The session ending under the loop leaves through exit(): finalisation still runs, in reverse.
+TEST(EntryDeathTest, SessionEndDuringTheLoopStillFinalisesTheModules)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EntryFixture::install_headless();
+            app::test::PrintingObserver observer;
+            app::EntryOptions options;
+            options.observer = &observer;
+            options.started = [] { toolkit::WindowManager::instance().end_session(); };
+            app::run_entry(std::vector<std::string>{}, options);
+            std::exit(3); // not reached: the session end exits with 0
+        },
+        testing::ExitedWithCode(0), "fin GDIPCalendar\nfin ryxMainForm_3CBCAD0\n.*fin GDIPOBJ\n.*fin runtime1\n");
+}
+
+} // namespace

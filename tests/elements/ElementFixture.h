@@ -1,0 +1,87 @@
+#pragma once
+// Shared pieces of the element tests: a recording input, a plain element on a panel control,
+// and a fixture that gives every test a fresh toolkit with dispatch on.
+
+#include "elements/Win.h"
+#include "elements/ryxMainForm.h"
+#include "runtime/Share.h"
+#include "toolkit/Api.h"
+#include "toolkit/Controls.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/backends/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// An input that records what it is given and can answer a data pull.
+struct Recorder {
+    std::vector<TData> Got;
+    std::function<void(TData&)> Answer;
+
+    void Input(TData& data, std::uint16_t) {
+        Got.push_back(data);
+        if (Answer)
+            Answer(data);
+    }
+    TEventLink Link() { return MakeLink(0, &Recorder::Input, this); }
+    std::vector<std::int32_t> Integers() const {
+        std::vector<std::int32_t> out;
+        for (const TData& d : Got)
+            out.push_back(ToInteger(d));
+        return out;
+    }
+};
+
+// The smallest visible element: a panel control, everything else the base's.
+class TTestElement : public TRyxWin {
+public:
+    using TRyxWin::TRyxWin;
+    std::uint32_t CreateStyle = toolkit::WS_VISIBLE;
+    std::uint32_t CreateExStyle = 0;
+    std::function<void(int& key)> OnKeyDownSlot; // replaces the base KeyDown when set
+
+    void Init() override {
+        Control = toolkit::new_control(Parent, "TestElement", CreateStyle, CreateExStyle);
+        TRyxWin::Init();
+    }
+    void KeyDown(int& key) override {
+        if (OnKeyDownSlot)
+            OnKeyDownSlot(key);
+        else
+            TRyxWin::KeyDown(key);
+    }
+};
+
+class ElementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        toolkit::WindowManager::instance().reset();
+        Screen = &toolkit::install_headless_backend();
+        InitializeMainFormModule();
+        EnableDispatch();
+    }
+    void TearDown() override {
+        DisableDispatch();
+        toolkit::WindowManager::instance().reset();
+        FinalizeShare();
+        FinalizeMainFormModule();
+    }
+
+    // A form with a client area to put elements on.
+    toolkit::Control* MakeHostForm() {
+        toolkit::Form* form = toolkit::new_form(nullptr, "host");
+        form->set_bounds(platform::Rect::from_xywh(0, 0, 640, 480));
+        return form;
+    }
+
+    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+
+    toolkit::HeadlessBackend* Screen = nullptr;
+
+    static void SendMouse(toolkit::Control* c, toolkit::UINT msg, toolkit::WPARAM keys, int x = 5, int y = 5) {
+        toolkit::send_message(c->handle(), msg, keys, toolkit::make_lparam(x, y));
+    }
+};

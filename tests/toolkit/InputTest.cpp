@@ -1,0 +1,253 @@
+#include "ToolkitFixture.h"
+
+namespace toolkit_test {
+namespace {
+
+class InputTest : public ToolkitTest {};
+
+TEST_F(InputTest, ClickSendsDownThenUpInClientCoordinates) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {10, 20, 110, 80});
+    MessageLog log{kButtonMessages};
+    log.attach(p);
+    screen->click(on_screen(p, {5, 7}));
+    process();
+    ASSERT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(get_x_lparam(log.messages[0].lparam), 5);
+    EXPECT_EQ(get_y_lparam(log.messages[0].lparam), 7);
+    EXPECT_EQ(log.messages[0].wparam & MK_LBUTTON, MK_LBUTTON); // held during the press
+    EXPECT_EQ(log.messages[1].wparam & MK_LBUTTON, 0u);         // released
+}
+
+struct DoubleClickCase {
+    const char* what;
+    std::uint32_t class_style;
+    int delay_ms;
+    int dx;
+    std::vector<UINT> expected;
+};
+
+TEST_F(InputTest, DoubleClickNeedsTheClassStyleAndASecondPressCloseInTimeAndPlace) {
+    const std::vector<UINT> dbl{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    const std::vector<UINT> two{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    const DoubleClickCase cases[] = {
+        {"CS_DBLCLKS, at once, same place", CS_DBLCLKS, 0, 0, dbl},
+        {"CS_DBLCLKS, 500 ms later, 2 px off", CS_DBLCLKS, 500, 2, dbl},
+        {"CS_DBLCLKS, 501 ms later", CS_DBLCLKS, 501, 0, two},
+        {"CS_DBLCLKS, 3 px off", CS_DBLCLKS, 0, 3, two},
+        {"class without CS_DBLCLKS", 0, 0, 0, two},
+    };
+    Form* f = make_form();
+    for (const auto& c : cases) {
+        register_class({c.class_style ? "WithDbl" : "WithoutDbl", c.class_style});
+        Control* ctl = new_control(f, c.class_style ? "WithDbl" : "WithoutDbl");
+        ctl->set_bounds({10, 10, 60, 60});
+        MessageLog log{kButtonMessages};
+        log.attach(ctl);
+        screen->advance_clock(10'000); // far from any earlier click
+        screen->click(on_screen(ctl, {20, 20}));
+        process();
+        screen->advance_clock(c.delay_ms);
+        screen->click(on_screen(ctl, {20 + c.dx, 20}));
+        process();
+        EXPECT_EQ(log.seen, c.expected) << c.what;
+        ctl->destroy();
+    }
+}
+
+TEST_F(InputTest, ThirdQuickClickIsAPlainPress) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50}); // panels have CS_DBLCLKS
+    MessageLog log{kButtonMessages};
+    log.attach(p);
+    for (int i = 0; i < 3; ++i) screen->click(on_screen(p, {5, 5}));
+    process();
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                           WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+TEST_F(InputTest, CaptureKeepsTheMouseOnTheCapturingControl) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 50, 50});
+    Control* b = make_panel(f, {100, 0, 150, 50});
+    MessageLog la{{WM_MOUSEMOVE, WM_LBUTTONUP}}, lb{{WM_MOUSEMOVE, WM_LBUTTONUP}};
+    la.attach(a);
+    lb.attach(b);
+    a->on_mouse_down = [](Control& c, MouseData&) { set_capture(c.handle()); };
+    screen->mouse_down(on_screen(a, {10, 10}));
+    screen->mouse_move(on_screen(b, {5, 5}));
+    screen->mouse_up(on_screen(b, {5, 5}));
+    process();
+    EXPECT_TRUE(lb.seen.empty());
+    ASSERT_EQ(la.seen, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
+    EXPECT_EQ(get_x_lparam(la.messages[0].lparam), 105); // a's client coordinates, outside a
+    EXPECT_EQ(get_capture(), a->handle());
+
+    release_capture();
+    screen->mouse_move(on_screen(b, {6, 6}));
+    process();
+    EXPECT_EQ(lb.seen, (std::vector<UINT>{WM_MOUSEMOVE}));
+}
+
+TEST_F(InputTest, EnterAndLeaveAreReportedOncePerCrossing) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 50, 50});
+    Control* b = make_panel(f, {50, 0, 100, 50});
+    std::vector<std::string> events;
+    for (auto [c, n] : {std::pair{a, "a"}, std::pair{b, "b"}}) {
+        std::string name = n;
+        c->on_mouse_enter = [&events, name](Control&) { events.push_back("enter " + name); };
+        c->on_mouse_leave = [&events, name](Control&) { events.push_back("leave " + name); };
+    }
+    for (Point p : {Point{10, 10}, Point{20, 20}, Point{49, 49}, Point{60, 10}, Point{70, 10}, Point{150, 150}})
+        screen->mouse_move(on_screen(f, p));
+    process();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter a", "leave a", "enter b", "leave b"}));
+}
+
+TEST_F(InputTest, MouseOverTestCanRefuseThePointer) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 100, 50});
+    int enters = 0, leaves = 0;
+    a->on_mouse_enter = [&](Control&) { ++enters; };
+    a->on_mouse_leave = [&](Control&) { ++leaves; };
+    a->on_test_mouse_over = [](Control&, Point p) { return p.x < 50; }; // only the left half counts
+    for (int x : {10, 60, 20, 70}) screen->mouse_move(on_screen(a, {x, 10}));
+    process();
+    EXPECT_EQ(enters, 2);
+    EXPECT_EQ(leaves, 2);
+}
+
+TEST_F(InputTest, KeyStateWordCarriesButtonsShiftControlAndAlt) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    MessageLog log{{WM_MOUSEMOVE, WM_MOUSEWHEEL}};
+    log.attach(p);
+    screen->set_modifiers(kModAlt);
+    screen->mouse_move(on_screen(p, {1, 1}));
+    screen->set_modifiers(kModShift | kModCtrl);
+    screen->mouse_move(on_screen(p, {2, 2}));
+    screen->wheel(on_screen(p, {2, 2}), -1);
+    screen->set_modifiers(0);
+    screen->wheel(on_screen(p, {2, 2}), 2);
+    process();
+    ASSERT_EQ(log.messages.size(), 4u);
+    EXPECT_EQ(log.messages[0].wparam, MK_ALT);
+    EXPECT_EQ(log.messages[1].wparam, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(get_wheel_delta(log.messages[2].wparam), -120);
+    EXPECT_EQ(log.messages[2].wparam & 0xFFFF, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(get_wheel_delta(log.messages[3].wparam), 240);
+}
+
+TEST_F(InputTest, WheelGoesUpToTheFirstControlThatWantsIt) {
+    Form* f = make_form();
+    Control* outer = make_panel(f, {0, 0, 100, 100});
+    Control* inner = make_panel(outer, {10, 10, 50, 50});
+    int delta = 0;
+    outer->on_mouse_wheel = [&](Control&, MouseData& d) { delta = get_wheel_delta(d.keys); };
+    screen->wheel(on_screen(inner, {5, 5}), 1);
+    process();
+    EXPECT_EQ(delta, 120);
+}
+
+TEST_F(InputTest, KeysGoToTheFocusWithCharactersInTheCodePage) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    p->set_tab_stop(true);
+    p->set_focus();
+    MessageLog log{{WM_KEYDOWN, WM_KEYUP, WM_CHAR}};
+    log.attach(p);
+    screen->key_press('A');
+    screen->type_text("\xD0\x96"); // Ж, 0xC6 in Windows-1251
+    screen->key_press(VK_RETURN);
+    process();
+    ASSERT_EQ(log.seen, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(log.messages[0].wparam, WPARAM('A'));
+    EXPECT_EQ(log.messages[2].wparam, 0xC6u);
+    EXPECT_EQ(log.messages[4].wparam, WPARAM('\r'));
+}
+
+TEST_F(InputTest, SwallowedKeyDownMakesNoCharacter) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    p->set_focus();
+    p->on_key_down = [](Control&, int& key, unsigned) { key = 0; };
+    MessageLog log{{WM_CHAR}};
+    log.attach(p);
+    screen->key_press(VK_RETURN);
+    process();
+    EXPECT_TRUE(log.seen.empty());
+}
+
+TEST_F(InputTest, TabAndShiftTabFollowTheTabOrder) {
+    Form* f = make_form();
+    f->set_tabulate(true);
+    Control* a = make_panel(f, {0, 0, 10, 10});
+    Control* b = make_panel(f, {20, 0, 30, 10});
+    Control* c = make_panel(f, {40, 0, 50, 10});
+    Control* hidden = make_panel(f, {60, 0, 70, 10});
+    Control* excluded = make_panel(f, {80, 0, 90, 10});
+    for (Control* x : {a, b, c, hidden, excluded}) x->set_tab_stop(true);
+    hidden->set_visible(false);
+    excluded->set_tab_order(-1);
+    c->set_tab_order(0); // c first, then a, b (they move up by one)
+    std::vector<HWND> focus;
+    for (Control* x : {a, b, c}) x->on_key_down = nullptr;
+    c->set_focus();
+    for (int i = 0; i < 3; ++i) {
+        screen->key_press(VK_TAB);
+        process();
+        focus.push_back(get_focus());
+    }
+    screen->set_modifiers(kModShift);
+    screen->key_press(VK_TAB);
+    process();
+    focus.push_back(get_focus());
+    EXPECT_EQ(focus, (std::vector<HWND>{a->handle(), b->handle(), c->handle(), b->handle()}));
+}
+
+TEST_F(InputTest, FocusChangeSendsKillFocusThenSetFocus) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 10, 10});
+    Control* b = make_panel(f, {20, 0, 30, 10});
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (Control* x : {a, b})
+        x->set_message_handler([&seen, x](Message& m, LRESULT&) {
+            if (m.msg == WM_SETFOCUS || m.msg == WM_KILLFOCUS) seen.push_back({x->handle(), m.msg});
+            return false;
+        });
+    a->set_focus();
+    b->set_focus();
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{a->handle(), WM_SETFOCUS}, {a->handle(), WM_KILLFOCUS}, {b->handle(), WM_SETFOCUS}}));
+}
+
+TEST_F(InputTest, DragMoveCommandMovesTheFormWithThePointer) {
+    Form* f = make_form();
+    f->on_mouse_down = [](Control& c, MouseData&) {
+        release_capture();
+        c.send(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+    };
+    const Point start = on_screen(f, {50, 50});
+    screen->mouse_down(start);
+    screen->mouse_move(start + Point{30, 20});
+    screen->mouse_up(start + Point{30, 20});
+    process();
+    EXPECT_EQ(f->bounds(), Rect::from_xywh(130, 120, 400, 300));
+    EXPECT_EQ(screen->window(f->native_window())->desc.client.left, 138);
+}
+
+TEST_F(InputTest, CursorFollowsTheControlUnderThePointer) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    Control* child = make_panel(p, {0, 0, 10, 10});
+    p->set_cursor(IDC_SIZEWE);
+    screen->mouse_move(on_screen(child, {1, 1}));
+    process();
+    EXPECT_EQ(screen->cursor, CursorShape::SizeWE);
+    screen->mouse_move(on_screen(f, {200, 200}));
+    process();
+    EXPECT_EQ(screen->cursor, CursorShape::Arrow);
+}
+
+} // namespace
+} // namespace toolkit_test

@@ -1,0 +1,163 @@
+#include "ToolkitFixture.h"
+
+#include "platform/SystemColors.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace toolkit_test {
+namespace {
+
+using platform::Brush;
+using platform::rgb;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+
+class PaintTest : public ToolkitTest {
+protected:
+    std::uint32_t pixel(Control* c, Point client) { return screen->screen_pixel(c->client_to_screen(client)); }
+};
+
+// What the calendar's parts do before they draw: have the parent paint itself into their DC,
+// shifted so that the part under the child lands at the child's origin.
+void paint_parent_background(Control& child, DC& dc) {
+    Point prev = dc.offset_viewport_origin(-child.left(), -child.top());
+    child.parent()->send(WM_ERASEBKGND, to_wparam(&dc), 0);
+    child.parent()->send(WM_PRINTCLIENT, to_wparam(&dc), PRF_CLIENT);
+    dc.set_viewport_origin(prev);
+}
+
+TEST_F(PaintTest, ChildGetsItsParentsPixelsAtTheRightOffsetThroughPrintClient) {
+    Form* f = make_form();
+    Control* parent = make_panel(f, {10, 10, 110, 70});
+    parent->set_color(rgb(255, 0, 0));
+    parent->on_paint = [](Control&, DC& dc) { dc.fill_rect({50, 0, 100, 60}, Brush::solid(rgb(0, 0, 255))); };
+    Control* child = make_panel(parent, {40, 10, 60, 30});
+    std::unique_ptr<DC> copy;
+    child->on_erase_background = [](Control&, DC&) {};
+    child->on_paint = [&](Control& c, DC& dc) {
+        paint_parent_background(c, dc);
+        copy = DC::create_memory(20, 20); // the same into a DC of the child's size alone
+        paint_parent_background(c, *copy);
+    };
+    process();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel(5, 5), kRed);   // parent (45, 15)
+    EXPECT_EQ(copy->pixel(9, 19), kRed);  // parent (49, 29)
+    EXPECT_EQ(copy->pixel(10, 0), kBlue); // parent (50, 10)
+
+    // Repaint only the child after the parent changed its picture: the child shows the new
+    // picture, the parent around it keeps the old one (it was not repainted).
+    parent->on_paint = [](Control&, DC& dc) { dc.fill_rect({0, 0, 100, 60}, Brush::solid(rgb(0, 255, 0))); };
+    child->invalidate();
+    process();
+    EXPECT_EQ(pixel(child, {0, 0}), kGreen);
+    EXPECT_EQ(pixel(child, {19, 19}), kGreen);
+    EXPECT_EQ(pixel(parent, {39, 9}), kRed);
+    EXPECT_EQ(pixel(parent, {60, 30}), kBlue);
+}
+
+TEST_F(PaintTest, OnlyTheInvalidWindowsArePaintedAndPresented) {
+    Form* f = make_form();
+    Control* parent = make_panel(f, {10, 10, 210, 110});
+    Control* a = make_panel(parent, {0, 0, 50, 50});
+    Control* b = make_panel(parent, {100, 0, 150, 50});
+    std::map<Control*, int> paints;
+    for (Control* c : {static_cast<Control*>(f), parent, a, b})
+        c->on_paint = [&paints](Control& self, DC&) { ++paints[&self]; };
+    process();
+    paints.clear();
+
+    a->invalidate();
+    process();
+    EXPECT_EQ(paints, (std::map<Control*, int>{{a, 1}}));
+    EXPECT_EQ(screen->window(f->native_window())->last_dirty, Rect::from_xywh(10, 10, 50, 50));
+
+    paints.clear();
+    parent->invalidate_rect({90, 0, 200, 20}, true); // over b only
+    process();
+    EXPECT_EQ(paints, (std::map<Control*, int>{{parent, 1}, {b, 1}}));
+}
+
+TEST_F(PaintTest, EraseOnlyWhenAskedFor) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    process();
+    MessageLog log{{WM_ERASEBKGND, WM_PAINT}};
+    log.attach(p);
+    p->invalidate(false);
+    process();
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_PAINT}));
+    log.seen.clear();
+    p->invalidate(true);
+    process();
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
+}
+
+TEST_F(PaintTest, DefaultBackgroundIsTheControlsColourWithSystemColoursResolved) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 50, 50});
+    Control* q = make_panel(f, {50, 0, 100, 50});
+    p->set_color(0x80000000 | 15); // COLOR_BTNFACE
+    q->set_color(rgb(10, 20, 30));
+    process();
+    const ColorRef face = platform::sys_color(15);
+    EXPECT_EQ(pixel(p, {25, 25}), 0xFF000000 | (std::uint32_t(platform::red_of(face)) << 16) |
+                                      (std::uint32_t(platform::green_of(face)) << 8) | platform::blue_of(face));
+    EXPECT_EQ(pixel(q, {25, 25}), 0xFF0A141E);
+}
+
+TEST_F(PaintTest, DoubleBufferedControlsPaintTheSamePixels) {
+    Form* f = make_form();
+    for (bool buffered : {false, true}) {
+        Control* p = make_panel(f, {0, 0, 60, 60});
+        p->set_double_buffered(buffered);
+        p->set_color(rgb(255, 0, 0));
+        p->on_paint = [](Control&, DC& dc) { dc.fill_rect({10, 10, 20, 20}, Brush::solid(rgb(0, 0, 255))); };
+        Control* child = make_panel(p, {30, 30, 40, 40});
+        child->set_color(rgb(0, 255, 0));
+        process();
+        EXPECT_EQ(pixel(p, {5, 5}), kRed) << buffered;
+        EXPECT_EQ(pixel(p, {15, 15}), kBlue) << buffered;
+        EXPECT_EQ(pixel(p, {35, 35}), kGreen) << buffered;
+        p->destroy();
+    }
+}
+
+TEST_F(PaintTest, TransparentControlShowsItsParentBehindIt) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 100, 100});
+    p->set_color(rgb(0, 0, 255));
+    Label* l = new_label(p, "");
+    l->set_bounds({20, 20, 80, 40});
+    l->set_color(rgb(255, 0, 0));
+    l->set_transparent(true);
+    process();
+    EXPECT_EQ(pixel(l, {10, 10}), kBlue);
+}
+
+TEST_F(PaintTest, LabelDrawsItsTextInItsFontColour) {
+    Form* f = make_form();
+    Label* l = new_label(f, "WWWW");
+    l->set_bounds({0, 0, 80, 30});
+    l->set_color(rgb(255, 255, 255));
+    l->set_font_color(rgb(0, 0, 0));
+    process();
+    int dark = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x)
+            if ((pixel(l, {x, y}) & 0xFF) < 100) ++dark;
+    EXPECT_GT(dark, 10);
+}
+
+TEST_F(PaintTest, ScreenIsSavedAsPng) {
+    make_form(100, 80);
+    const auto path = std::filesystem::temp_directory_path() / "toolkit_paint_test.png";
+    ASSERT_TRUE(screen->save_png(path.string()));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace toolkit_test

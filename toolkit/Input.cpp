@@ -1,0 +1,261 @@
+// What the backend reports, turned into window messages: mouse routing with capture, hover and
+// double clicks, keys to the focus, activation of forms, native moves and resizes.
+
+#include "platform/CodePage.h"
+#include "toolkit/Api.h"
+#include "toolkit/Controls.h"
+#include "toolkit/WindowManager.h"
+
+#include <cstdlib>
+
+namespace toolkit {
+
+namespace {
+constexpr int kDoubleClickMs = 500;
+constexpr int kDoubleClickBox = 4; // SM_CXDOUBLECLK: the box centred on the first press
+
+UINT down_message(MouseButton b) {
+    switch (b) {
+    case MouseButton::Left: return WM_LBUTTONDOWN;
+    case MouseButton::Right: return WM_RBUTTONDOWN;
+    case MouseButton::Middle: return WM_MBUTTONDOWN;
+    default: return 0;
+    }
+}
+} // namespace
+
+void WindowManager::handle_event(const BackendEvent& e) {
+    enter_dispatch();
+    Control* top = from_native(e.window);
+    switch (e.type) {
+    case BackendEventType::MouseMove:
+    case BackendEventType::MouseDown:
+    case BackendEventType::MouseUp:
+    case BackendEventType::MouseWheel:
+        handle_mouse(e);
+        break;
+    case BackendEventType::MouseLeave:
+        if (top && m_hover && m_hover->top_level() == top && !m_capture) update_hover(nullptr, {});
+        break;
+    case BackendEventType::KeyDown:
+    case BackendEventType::KeyUp:
+        handle_key(e);
+        break;
+    case BackendEventType::Text:
+        handle_text(e);
+        break;
+    case BackendEventType::FocusIn:
+        if (top) activate(top);
+        break;
+    case BackendEventType::FocusOut:
+        if (top) deactivate(top);
+        break;
+    case BackendEventType::CloseRequest:
+        if (top) top->send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case BackendEventType::Expose:
+        if (top && top->m_back_buffer && top->m_native)
+            backend().present(top->m_native, top->m_back_buffer, top->client_rect());
+        else if (top) top->invalidate_all(true);
+        break;
+    case BackendEventType::Resized:
+        if (top) {
+            Rect in = top->nonclient_insets();
+            set_window_pos(top->m_handle, kNoWindow, 0, 0, e.size.cx + in.left + in.right, e.size.cy + in.top + in.bottom,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
+        }
+        break;
+    case BackendEventType::Moved:
+        if (top) {
+            Rect in = top->nonclient_insets();
+            set_window_pos(top->m_handle, kNoWindow, e.point.x - in.left, e.point.y - in.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
+        }
+        break;
+    case BackendEventType::StateChanged:
+        if (top) {
+            top->m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            if (e.state == NativeWindowState::Minimized) top->m_style |= WS_MINIMIZE;
+            if (e.state == NativeWindowState::Maximized) top->m_style |= WS_MAXIMIZE;
+            Size s = top->client_size();
+            WPARAM kind = e.state == NativeWindowState::Minimized ? SIZE_MINIMIZED
+                          : e.state == NativeWindowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            top->send(WM_SIZE, kind, make_lparam(s.cx, s.cy));
+        }
+        break;
+    case BackendEventType::Quit:
+        post_quit(0);
+        break;
+    case BackendEventType::EndSession:
+        if (Application* app = Application::instance()) app->send(WM_ENDSESSION, 1, 0);
+        else end_session();
+        break;
+    case BackendEventType::None:
+        break;
+    }
+    leave_dispatch();
+}
+
+Control* WindowManager::hit_test(Control* w, Point p) {
+    const auto& kids = w->m_children;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        Control* k = *it;
+        if (k->is_top_level() || k->m_destroyed || !k->visible() || !k->m_bounds.contains(p)) continue;
+        Rect in = k->nonclient_insets();
+        return hit_test(k, p - Point{k->m_bounds.left + in.left, k->m_bounds.top + in.top});
+    }
+    return w;
+}
+
+void WindowManager::update_hover(Control* top, Point screen) {
+    Control* now = nullptr;
+    if (top && top->is_showing()) {
+        now = hit_test(top, top->screen_to_client(screen));
+        // The mouse-over test lets a control say the pointer is not over it (it then counts as
+        // over its parent).
+        while (now && now->on_test_mouse_over && !now->on_test_mouse_over(*now, now->screen_to_client(screen)))
+            now = now->is_top_level() ? nullptr : now->m_parent;
+    }
+    if (now == m_hover) return;
+    Control* old = m_hover;
+    m_hover = now;
+    if (old && !old->m_destroyed) old->send(WM_MOUSELEAVE);
+    if (now && m_hover == now && !now->m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
+}
+
+void WindowManager::deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra) {
+    if (!target || target->m_destroyed) return;
+    const WPARAM keys = key_state_word() | extra;
+    if (msg == WM_MOUSEWHEEL) {
+        target->send(msg, keys, make_lparam(screen.x, screen.y));
+        return;
+    }
+    Point p = target->screen_to_client(screen);
+    target->send(msg, keys, make_lparam(p.x, p.y));
+}
+
+void WindowManager::handle_mouse(const BackendEvent& e) {
+    m_buttons = e.buttons;
+    m_modifiers = e.modifiers;
+    Control* top = from_native(e.window);
+    const Point screen = top ? top->client_to_screen(e.client_point) : e.point;
+    m_cursor_pos = screen;
+
+    if (m_drag_form) {
+        if (e.type == BackendEventType::MouseMove) {
+            Point d = screen - m_drag_start;
+            set_window_pos(m_drag_form->m_handle, kNoWindow, m_drag_origin.x + d.x, m_drag_origin.y + d.y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (e.type == BackendEventType::MouseUp && e.button == MouseButton::Left) {
+            if (m_drag_form->m_native) backend().capture_mouse(m_drag_form->m_native, false);
+            m_drag_form = nullptr;
+        }
+        return;
+    }
+
+    Control* under = nullptr;
+    if (top && top->is_showing()) under = hit_test(top, top->screen_to_client(screen));
+    update_hover(top, screen);
+    Control* target = m_capture ? m_capture : under;
+    if (!target || target->m_destroyed) return;
+    if (!target->enabled() && !m_capture) return; // a disabled window swallows the mouse
+
+    switch (e.type) {
+    case BackendEventType::MouseMove:
+        deliver_mouse(target, WM_MOUSEMOVE, screen, 0);
+        if (!target->m_destroyed && !m_capture) target->send(WM_SETCURSOR, to_wparam(target->m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
+        break;
+    case BackendEventType::MouseDown: {
+        UINT msg = down_message(e.button);
+        if (!msg) break;
+        if (Control* t = target->top_level(); t && t->is_form() && t != m_active) activate(t);
+        if (target->m_destroyed) break;
+        const std::int64_t now = backend().now_ms();
+        const bool dbl = (target->m_class.style & CS_DBLCLKS) && m_last_down == target && m_last_down_msg == msg &&
+                         !m_last_was_dblclk && now - m_last_down_time <= kDoubleClickMs &&
+                         std::abs(screen.x - m_last_down_pt.x) <= kDoubleClickBox / 2 &&
+                         std::abs(screen.y - m_last_down_pt.y) <= kDoubleClickBox / 2;
+        m_last_down = target;
+        m_last_down_msg = msg;
+        m_last_down_time = now;
+        m_last_down_pt = screen;
+        m_last_was_dblclk = dbl;
+        // WM_xBUTTONDBLCLK is WM_xBUTTONDOWN + 2.
+        deliver_mouse(target, dbl ? msg + 2 : msg, screen, 0);
+        break;
+    }
+    case BackendEventType::MouseUp: {
+        UINT msg = down_message(e.button);
+        if (msg) deliver_mouse(target, msg + 1, screen, 0);
+        break;
+    }
+    case BackendEventType::MouseWheel: {
+        const WPARAM delta = WPARAM(std::uint16_t(std::int16_t(e.wheel_delta))) << 16;
+        deliver_mouse(target, WM_MOUSEWHEEL, screen, delta);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WindowManager::handle_key(const BackendEvent& e) {
+    m_modifiers = e.modifiers;
+    Control* target = m_focus ? m_focus : m_active;
+    if (!target || target->m_destroyed) return;
+    const bool down = e.type == BackendEventType::KeyDown;
+    const bool alt = (e.modifiers & kModAlt) != 0;
+    const UINT msg = down ? (alt || e.vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    // lParam: repeat count 1, context bit 29 with Alt, previous state bit 30, transition bit 31.
+    LPARAM l = 1;
+    if (alt) l |= LPARAM(1) << 29;
+    if (!down || e.repeat) l |= LPARAM(1) << 30;
+    if (!down) l |= LPARAM(1) << 31;
+    Control* before_focus = m_focus;
+    Message m{target->m_handle, msg, e.vk, l};
+    target->dispatch(m);
+    if (!down || m.wparam == 0 || alt) return;
+    // Keys whose characters the backend's text input does not report.
+    int ch = 0;
+    if (e.vk == VK_RETURN) ch = '\r';
+    else if (e.vk == VK_BACK) ch = 8;
+    else if (e.vk == VK_ESCAPE) ch = 27;
+    else if (e.vk == VK_TAB && m_focus == before_focus) ch = '\t';
+    else if ((e.modifiers & kModCtrl) && e.vk >= 'A' && e.vk <= 'Z') ch = int(e.vk - 'A' + 1);
+    if (!ch) return;
+    Control* to = m_focus ? m_focus : m_active;
+    if (to && !to->m_destroyed) to->send(WM_CHAR, WPARAM(ch), 1);
+}
+
+void WindowManager::handle_text(const BackendEvent& e) {
+    Control* target = m_focus ? m_focus : m_active;
+    if (!target) return;
+    const std::string ansi = platform::utf8_to_ansi(e.text);
+    for (unsigned char b : ansi) {
+        if (target->m_destroyed) return;
+        target->send(WM_CHAR, WPARAM(b), 1);
+    }
+}
+
+void WindowManager::activate(Control* top) {
+    if (!top || top->m_destroyed || m_active == top) return;
+    Control* old = m_active;
+    m_active = top;
+    if (old && !old->m_destroyed) {
+        old->send(WM_ACTIVATE, WA_INACTIVE, LPARAM(top->m_handle));
+        if (m_focus && old->is_ancestor_of(m_focus)) set_focus(nullptr);
+    }
+    if (top->m_destroyed || m_active != top) return;
+    top->send(WM_ACTIVATE, WA_ACTIVE, old ? LPARAM(old->m_handle) : 0);
+    if (m_active == top && top->m_form_focus && !top->m_form_focus->m_destroyed && !m_focus)
+        set_focus(top->m_form_focus);
+}
+
+void WindowManager::deactivate(Control* top) {
+    if (!top || m_active != top) return;
+    m_active = nullptr;
+    if (m_focus && top->is_ancestor_of(m_focus)) set_focus(nullptr);
+    if (!top->m_destroyed) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
+}
+
+} // namespace toolkit

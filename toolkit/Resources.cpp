@@ -1,0 +1,48 @@
+#include "toolkit/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+namespace toolkit {
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return r;
+}
+
+struct Registry {
+    std::map<std::string, std::span<const std::uint8_t>> resources;
+    IconDecoder decoder;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+void register_resource(std::string_view name, std::span<const std::uint8_t> bytes) {
+    if (name.empty()) return;
+    registry().resources[upper(name)] = bytes;
+}
+
+std::span<const std::uint8_t> find_resource(std::string_view name) {
+    auto& res = registry().resources;
+    auto it = res.find(upper(name));
+    return it == res.end() ? std::span<const std::uint8_t>{} : it->second;
+}
+
+void set_icon_decoder(IconDecoder decoder) { registry().decoder = std::move(decoder); }
+
+platform::Icon load_icon(std::string_view name, int size) {
+    auto bytes = find_resource(name);
+    if (bytes.empty() || !registry().decoder || size <= 0) return {};
+    return registry().decoder(bytes, size);
+}
+
+} // namespace toolkit

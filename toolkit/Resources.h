@@ -1,0 +1,29 @@
+#pragma once
+// The program's own resources, in place of a module's resource section: a module registers named
+// bytes (an icon file, say) at start-up, and LoadIcon finds them by name, case-insensitively as
+// Windows does. The main form's and the "Cal" button's icon "RYXA" comes from here.
+
+#include "platform/DC.h" // platform::Icon
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace toolkit {
+
+// The bytes must outlive the program (they are normally a static array in the binary).
+void register_resource(std::string_view name, std::span<const std::uint8_t> bytes);
+// Empty when no resource has that name.
+std::span<const std::uint8_t> find_resource(std::string_view name);
+
+// Turns the bytes of an .ico file into the image of the wanted size (the nearest one the file
+// holds). The platform's ICO reader is plugged in here; without one, icons stay null.
+using IconDecoder = std::function<platform::Icon(std::span<const std::uint8_t> ico, int size)>;
+void set_icon_decoder(IconDecoder decoder);
+
+// LoadIcon / LoadImage of an icon resource at size × size pixels (32 by default; 16 for small
+// icons). A missing resource or an undecodable one gives a null icon.
+platform::Icon load_icon(std::string_view name, int size = 32);
+
+} // namespace toolkit

@@ -1,0 +1,174 @@
+#pragma once
+// The toolkit's one piece of module state: the handle table, window classes, registered
+// messages, the posted-message queue, timers, focus, capture and hover, and the message loop.
+// Elements use it through toolkit/Api.h and the controls; tests use it to reset between cases.
+
+#include "toolkit/Control.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace toolkit {
+
+using TimerProc = std::function<void()>;
+
+// A SetWindowPos flag of the toolkit's own (no Win32 flag uses the bit): the native window
+// already has these bounds (the user or the window manager changed them); do not tell it again.
+inline constexpr UINT kSwpFromNative = 0x40000000;
+
+class WindowManager {
+public:
+    static WindowManager& instance();
+
+    // ---- Handles -----------------------------------------------------------------------------------
+    Control* from_handle(HWND h) const; // null for a destroyed or unknown handle
+    // Takes ownership of a newly made control and gives it its handle and place in the tree.
+    Control* adopt(std::unique_ptr<Control> c);
+    void destroy(Control* c);
+    // Every window, top-level windows and the application object included (tests and tear-down).
+    void destroy_all();
+    // Back to a fresh state (tests): windows, queue, timers, classes beyond the built-in ones.
+    void reset();
+    std::vector<Control*> top_levels() const;
+
+    // ---- Classes and registered messages --------------------------------------------------------------
+    void register_class(const WindowClass& cls); // replaces one of the same name
+    const WindowClass* find_class(std::string_view name) const;
+    UINT register_message(std::string_view name);
+
+    // ---- Messages and the loop -----------------------------------------------------------------------------
+    void post(HWND h, UINT msg, WPARAM w, LPARAM l);
+    void post_quit(int code);
+    bool quit_requested() const { return m_quit; }
+    int exit_code() const { return m_exit_code; }
+    // One round of the loop: posted messages, backend events, due timers, painting; then, when
+    // wait is true and nothing is left to do, sleeps in the backend until an event or the next timer.
+    bool step(bool wait); // true when something was handled
+    // Handles everything pending without sleeping (tests): repeats step(false) until quiet.
+    void process_pending();
+    // Runs until WM_QUIT; then destroys every window. Returns the quit code.
+    int run();
+
+    // ---- Timers ---------------------------------------------------------------------------------------------
+    // SetTimer: hwnd may be null (the id is then chosen); with a proc the tick calls it, else
+    // WM_TIMER(id) is sent to the window. Returns the timer id, 0 on failure.
+    std::uintptr_t set_timer(HWND h, std::uintptr_t id, int ms, TimerProc proc);
+    bool kill_timer(HWND h, std::uintptr_t id);
+    // Milliseconds to the next tick, -1 without timers.
+    int next_timer_delay() const;
+
+    // ---- Focus, capture, hover -----------------------------------------------------------------------------
+    Control* focus() const { return m_focus; }
+    void set_focus(Control* c);
+    Control* capture() const { return m_capture; }
+    void set_capture(Control* c);
+    Control* hover() const { return m_hover; }
+    Control* active_form() const { return m_active; }
+    // WM_ACTIVATE to the form losing and the one gaining activation; the focus follows.
+    void activate(Control* top);
+    void deactivate(Control* top);
+    // The form follows the pointer until the left button is released (WM_SYSCOMMAND SC_DRAGMOVE).
+    void begin_drag_move(Control* form);
+    // Moves the focus to the next (or previous) tab stop of the focused control's form.
+    void tab_next(Control* from, bool backwards);
+    // The end of the user's session (WM_ENDSESSION with a non-zero wParam on the application
+    // object): by default every window is destroyed and the process exits with code 0.
+    void set_end_session_handler(std::function<void()> h) { m_end_session = std::move(h); }
+    void end_session();
+
+    // ---- Painting (toolkit/Paint.cpp) ---------------------------------------------------------------------
+    void invalidate(Control* c, const Rect& client_rect, bool erase, bool all_children);
+    // Paints every top-level window that has something invalid, and presents it.
+    void paint_all();
+    void paint_top_level(Control* top);
+    bool has_invalid() const;
+
+    // ---- Native windows ---------------------------------------------------------------------------------
+    void native_create(Control* top);
+    void native_sync_bounds(Control* top);
+    Control* from_native(NativeWindowId id) const;
+
+    // Pressed mouse buttons and modifier keys as last reported.
+    unsigned buttons() const { return m_buttons; }
+    unsigned modifiers() const { return m_modifiers; }
+    Point cursor_pos() const { return m_cursor_pos; }
+    WPARAM key_state_word() const; // MK_* bits, MK_ALT while Alt is held
+
+    std::uint64_t next_creation_seq() { return ++m_creation_seq; }
+    int dispatch_depth() const { return m_depth; }
+    void enter_dispatch() { ++m_depth; }
+    void leave_dispatch();
+
+private:
+    WindowManager();
+    void register_builtin_classes();
+    void handle_event(const BackendEvent& e);
+    void handle_mouse(const BackendEvent& e);
+    void handle_key(const BackendEvent& e);
+    void handle_text(const BackendEvent& e);
+    void update_hover(Control* top, Point screen);
+    void paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty);
+    void paint_window(Control* w, Point origin, const Rect& area, bool erase);
+    void paint_frame(Control* w, const Rect& outer, const Rect& area);
+    Control* hit_test(Control* top, Point client_in_top);
+    void deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra);
+    void run_due_timers();
+    void dispatch_posted();
+    void flush_graveyard();
+    void forget(Control* c);
+
+    struct Slot {
+        std::unique_ptr<Control> control;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free_slots;
+    std::vector<std::unique_ptr<Control>> m_graveyard;
+    std::vector<Control*> m_tops; // top-level windows, in creation order
+    std::uint64_t m_creation_seq = 0;
+    int m_depth = 0;
+
+    std::unordered_map<std::string, WindowClass> m_classes;
+    std::unordered_map<std::string, UINT> m_registered;
+    UINT m_next_registered = kFirstRegisteredMessage;
+
+    std::deque<Message> m_queue;
+    bool m_quit = false;
+    int m_exit_code = 0;
+
+    struct Timer {
+        HWND hwnd{};
+        std::uintptr_t id = 0;
+        int interval = 0;
+        std::int64_t due = 0;
+        TimerProc proc;
+    };
+    std::vector<Timer> m_timers;
+    std::uintptr_t m_next_timer_id = 0x7F00;
+
+    Control* m_focus = nullptr;
+    Control* m_capture = nullptr;
+    Control* m_hover = nullptr;
+    Control* m_active = nullptr;
+    Control* m_drag_form = nullptr;
+    Point m_drag_start;
+    Point m_drag_origin;
+    Point m_cursor_pos;
+    std::function<void()> m_end_session;
+
+    unsigned m_buttons = 0;
+    unsigned m_modifiers = 0;
+    // The last press, for double clicks.
+    Control* m_last_down = nullptr;
+    UINT m_last_down_msg = 0;
+    std::int64_t m_last_down_time = 0;
+    Point m_last_down_pt;
+    bool m_last_was_dblclk = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,293 @@
+#include "toolkit/backends/sdl/SdlBackend.h"
+
+#include "toolkit/backends/sdl/SdlBackendImpl.h"
+
+#include "platform/DC.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace toolkit {
+
+std::unique_ptr<Backend> create_sdl_backend(std::string& error)
+{
+    // Closing the last window is the toolkit's business (a form may refuse to close), so SDL
+    // must not turn it into a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that activates a window is a click like any other, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A calendar is no game: leave the screen saver and the compositor alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = "cannot open a display (";
+        error += SDL_GetError();
+        error += "); it needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY)";
+        SDL_Quit();
+        return nullptr;
+    }
+    // On X11 the window surface is SDL's shared-memory image of the window itself. The
+    // accelerated alternative remakes the native window on first use, which forgets where the
+    // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    error.clear();
+    return std::make_unique<sdl::SdlBackend>();
+}
+
+} // namespace toolkit
+
+namespace toolkit::sdl {
+
+namespace {
+
+SurfacePtr surface_from_icon(const platform::Icon& icon)
+{
+    if (icon.is_null() || icon.pixels.size() < static_cast<std::size_t>(icon.width) * icon.height)
+        return nullptr;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s)
+        return nullptr;
+    for (int y = 0; y < icon.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::copy_n(icon.pixels.data() + static_cast<std::size_t>(y) * icon.width, icon.width, row);
+    }
+    return s;
+}
+
+SDL_SystemCursor system_cursor(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::Arrow: return SDL_SYSTEM_CURSOR_ARROW;
+    case CursorShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorShape::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case CursorShape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case CursorShape::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case CursorShape::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorShape::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorShape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorShape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorShape::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorShape::No: return SDL_SYSTEM_CURSOR_NO;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+} // namespace
+
+SdlBackend::~SdlBackend()
+{
+    m_windows.clear();
+    for (CursorPtr& c : m_cursors)
+        c.reset();
+    SDL_Quit();
+}
+
+SDL_Window* SdlBackend::find(NativeWindowId id) const
+{
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : it->second.sdl.get();
+}
+
+NativeWindowId SdlBackend::id_of(Uint32 sdl_window_id) const
+{
+    for (const auto& [id, w] : m_windows)
+        if (SDL_GetWindowID(w.sdl.get()) == sdl_window_id)
+            return id;
+    return 0;
+}
+
+NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (desc.kind == NativeWindowKind::Popup)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    else if (desc.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.topmost)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (desc.state == NativeWindowState::Minimized)
+        flags |= SDL_WINDOW_MINIMIZED;
+    else if (desc.state == NativeWindowState::Maximized)
+        flags |= SDL_WINDOW_MAXIMIZED;
+
+    const int w = std::max(1, desc.client.width());
+    const int h = std::max(1, desc.client.height());
+    WindowPtr window(SDL_CreateWindow(desc.caption.c_str(), desc.client.left, desc.client.top, w, h, flags));
+    if (!window)
+        return 0;
+    if (desc.alpha != 255)
+        SDL_SetWindowOpacity(window.get(), desc.alpha / 255.0f);
+    if (desc.visible)
+        SDL_ShowWindow(window.get());
+
+    const NativeWindowId id = m_next_id++;
+    m_windows.emplace(id, Window{std::move(window), desc.kind});
+    return id;
+}
+
+void SdlBackend::destroy_window(NativeWindowId id) { m_windows.erase(id); }
+
+void SdlBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/)
+{
+    SDL_Window* w = find(id);
+    if (!w)
+        return;
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &cw, &ch);
+    if (x != client.left || y != client.top)
+        SDL_SetWindowPosition(w, client.left, client.top);
+    const int nw = std::max(1, client.width());
+    const int nh = std::max(1, client.height());
+    if (cw != nw || ch != nh)
+        SDL_SetWindowSize(w, nw, nh);
+}
+
+void SdlBackend::set_window_caption(NativeWindowId id, std::string_view utf8)
+{
+    if (SDL_Window* w = find(id))
+        SDL_SetWindowTitle(w, std::string(utf8).c_str());
+}
+
+void SdlBackend::set_window_visible(NativeWindowId id, bool visible)
+{
+    SDL_Window* w = find(id);
+    if (!w)
+        return;
+    if (visible)
+        SDL_ShowWindow(w);
+    else
+        SDL_HideWindow(w);
+}
+
+void SdlBackend::set_window_icon(NativeWindowId id, const platform::Icon& icon)
+{
+    // SDL cannot take an icon away again; a window that loses its icon keeps the last one.
+    SDL_Window* w = find(id);
+    SurfacePtr s = surface_from_icon(icon);
+    if (w && s)
+        SDL_SetWindowIcon(w, s.get());
+}
+
+void SdlBackend::set_window_alpha(NativeWindowId id, std::uint8_t alpha)
+{
+    if (SDL_Window* w = find(id))
+        SDL_SetWindowOpacity(w, alpha / 255.0f);
+}
+
+void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state)
+{
+    SDL_Window* w = find(id);
+    if (!w)
+        return;
+    switch (state) {
+    case NativeWindowState::Minimized: SDL_MinimizeWindow(w); break;
+    case NativeWindowState::Maximized: SDL_MaximizeWindow(w); break;
+    case NativeWindowState::Normal: SDL_RestoreWindow(w); break;
+    }
+}
+
+void SdlBackend::activate_window(NativeWindowId id)
+{
+    if (SDL_Window* w = find(id))
+        SDL_RaiseWindow(w);
+}
+
+void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty)
+{
+    SDL_Window* w = find(id);
+    if (!w || !back_buffer || cairo_surface_get_type(back_buffer) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(back_buffer) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(back_buffer);
+    const int bw = cairo_image_surface_get_width(back_buffer);
+    const int bh = cairo_image_surface_get_height(back_buffer);
+    unsigned char* data = cairo_image_surface_get_data(back_buffer);
+    if (!data || bw <= 0 || bh <= 0)
+        return;
+
+    // The window surface follows the window's size (SDL remakes it after a resize), so a back
+    // buffer of the old size is simply clipped to it until the toolkit paints the new one.
+    SDL_Surface* target = SDL_GetWindowSurface(w);
+    if (!target)
+        return;
+    const Rect area = dirty.intersect(Rect{0, 0, std::min(bw, target->w), std::min(bh, target->h)});
+    if (area.is_empty())
+        return;
+
+    // cairo's ARGB32 is native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
+    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, cairo_image_surface_get_stride(back_buffer),
+                                                         SDL_PIXELFORMAT_ARGB8888));
+    if (!source)
+        return;
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+    SDL_Rect to = rect;
+    if (SDL_BlitSurface(source.get(), &rect, target, &to) == 0)
+        SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+}
+
+std::int64_t SdlBackend::now_ms() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+
+void SdlBackend::capture_mouse(NativeWindowId id, bool on)
+{
+    if (!on || find(id))
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlBackend::set_cursor(CursorShape shape)
+{
+    const auto index = static_cast<std::size_t>(shape);
+    if (index >= m_cursors.size())
+        return;
+    if (!m_cursors[index])
+        m_cursors[index].reset(SDL_CreateSystemCursor(system_cursor(shape)));
+    if (m_cursors[index] && (shape != m_cursor || SDL_GetCursor() != m_cursors[index].get()))
+        SDL_SetCursor(m_cursors[index].get());
+    m_cursor = shape;
+}
+
+Point SdlBackend::cursor_position() const
+{
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+void SdlBackend::set_text_input(bool on)
+{
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+std::string SdlBackend::clipboard_text() const
+{
+    if (!SDL_HasClipboardText())
+        return {};
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void SdlBackend::set_clipboard_text(std::string_view utf8) { SDL_SetClipboardText(std::string(utf8).c_str()); }
+
+std::vector<Rect> SdlBackend::screen_rects() const
+{
+    std::vector<Rect> rects;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            rects.push_back(Rect::from_xywh(r.x, r.y, r.w, r.h));
+    }
+    return rects;
+}
+
+int SdlBackend::screen_dpi() const { return platform::screen_dpi(); }
+
+} // namespace toolkit::sdl

@@ -1,0 +1,81 @@
+#pragma once
+// The SDL backend's class. Only the files of this folder see it (and SDL).
+
+#include "toolkit/Backend.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace toolkit::sdl {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct SdlCursorDeleter {
+    void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+
+using WindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend() = default; // SDL's video subsystem is already up (create_sdl_backend)
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+
+    NativeWindowId create_window(const NativeWindowDesc& desc) override;
+    void destroy_window(NativeWindowId id) override;
+    void set_window_bounds(NativeWindowId id, const Rect& client, const Rect& outer) override;
+    void set_window_caption(NativeWindowId id, std::string_view utf8) override;
+    void set_window_visible(NativeWindowId id, bool visible) override;
+    void set_window_icon(NativeWindowId id, const platform::Icon& icon) override;
+    void set_window_alpha(NativeWindowId id, std::uint8_t alpha) override;
+    void set_window_state(NativeWindowId id, NativeWindowState state) override;
+    void activate_window(NativeWindowId id) override;
+    void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) override;
+
+    bool wait_event(BackendEvent& out, int timeout_ms) override;
+    std::int64_t now_ms() const override;
+
+    void capture_mouse(NativeWindowId id, bool on) override;
+    void set_cursor(CursorShape shape) override;
+    Point cursor_position() const override;
+
+    void set_text_input(bool on) override;
+
+    std::string clipboard_text() const override;
+    void set_clipboard_text(std::string_view utf8) override;
+    int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
+                    unsigned type) override;
+    std::vector<Rect> screen_rects() const override;
+    int screen_dpi() const override;
+
+private:
+    struct Window {
+        WindowPtr sdl;
+        NativeWindowKind kind = NativeWindowKind::Normal;
+    };
+
+    SDL_Window* find(NativeWindowId id) const;
+    NativeWindowId id_of(Uint32 sdl_window_id) const;
+    // False for SDL events the toolkit has no use for.
+    bool translate(const SDL_Event& e, BackendEvent& out);
+    bool translate_window_event(const SDL_WindowEvent& e, BackendEvent& out);
+    void fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const;
+
+    std::map<NativeWindowId, Window> m_windows;
+    NativeWindowId m_next_id = 1;
+    std::array<CursorPtr, 11> m_cursors{};
+    CursorShape m_cursor = CursorShape::Arrow;
+};
+
+} // namespace toolkit::sdl

@@ -1,0 +1,179 @@
+// Waiting for SDL's events and turning them into the toolkit's.
+
+#include "toolkit/backends/sdl/SdlBackendImpl.h"
+#include "toolkit/backends/sdl/SdlKeys.h"
+
+#include <cmath>
+
+namespace toolkit::sdl {
+
+namespace {
+
+MouseButton button_from_sdl(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_X1: return MouseButton::X1;
+    case SDL_BUTTON_X2: return MouseButton::X2;
+    default: return MouseButton::None;
+    }
+}
+
+} // namespace
+
+bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms)
+{
+    const Uint64 start = SDL_GetTicks64();
+    for (;;) {
+        SDL_Event e;
+        int got = 0;
+        if (timeout_ms < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            const Uint64 spent = SDL_GetTicks64() - start;
+            const int left = spent >= static_cast<Uint64>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(spent);
+            // SDL sleeps on the display connection here, so an idle program costs nothing.
+            got = left == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, left);
+        }
+        if (!got)
+            return false;
+        out = BackendEvent{};
+        if (translate(e, out))
+            return true;
+    }
+}
+
+void SdlBackend::fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const
+{
+    out.window = id;
+    out.client_point = {client_x, client_y};
+    int wx = 0, wy = 0;
+    if (SDL_Window* w = find(id))
+        SDL_GetWindowPosition(w, &wx, &wy);
+    out.point = {wx + client_x, wy + client_y};
+    out.modifiers = modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()));
+}
+
+bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        out.type = BackendEventType::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        return translate_window_event(e.window, out);
+    case SDL_MOUSEMOTION: {
+        const NativeWindowId id = id_of(e.motion.windowID);
+        if (!id)
+            return false;
+        out.type = BackendEventType::MouseMove;
+        fill_mouse(id, e.motion.x, e.motion.y, out);
+        out.buttons = buttons_from_sdl(e.motion.state);
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const NativeWindowId id = id_of(e.button.windowID);
+        const MouseButton button = button_from_sdl(e.button.button);
+        if (!id || button == MouseButton::None)
+            return false;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        out.type = down ? BackendEventType::MouseDown : BackendEventType::MouseUp;
+        fill_mouse(id, e.button.x, e.button.y, out);
+        out.button = button;
+        // The state SDL reports now may already include later presses; the event's own
+        // button is what changed.
+        unsigned held = buttons_from_sdl(SDL_GetMouseState(nullptr, nullptr));
+        const unsigned bit = buttons_from_sdl(SDL_BUTTON(e.button.button));
+        held = down ? (held | bit) : (held & ~bit);
+        out.buttons = held;
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        const NativeWindowId id = id_of(e.wheel.windowID);
+        if (!id)
+            return false;
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        const int delta = static_cast<int>(std::lround(notches * 120.0f));
+        if (delta == 0)
+            return false;
+        out.type = BackendEventType::MouseWheel;
+        fill_mouse(id, e.wheel.mouseX, e.wheel.mouseY, out);
+        out.buttons = buttons_from_sdl(SDL_GetMouseState(nullptr, nullptr));
+        out.wheel_delta = delta;
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const unsigned vk = vk_from_key(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+        if (!vk)
+            return false;
+        out.type = e.type == SDL_KEYDOWN ? BackendEventType::KeyDown : BackendEventType::KeyUp;
+        out.window = id_of(e.key.windowID);
+        out.vk = vk;
+        out.repeat = e.key.repeat != 0;
+        out.modifiers = modifiers_from_sdl(e.key.keysym.mod);
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        out.type = BackendEventType::Text;
+        out.window = id_of(e.text.windowID);
+        out.text = e.text.text;
+        return !out.text.empty();
+    default:
+        return false;
+    }
+}
+
+bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& out)
+{
+    const NativeWindowId id = id_of(e.windowID);
+    if (!id)
+        return false;
+    out.window = id;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED: {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(find(id), &w, &h);
+        out.type = BackendEventType::Expose;
+        out.client_rect = Rect{0, 0, w, h};
+        return true;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        out.type = BackendEventType::Resized;
+        out.size = {e.data1, e.data2};
+        return true;
+    case SDL_WINDOWEVENT_MOVED:
+        out.type = BackendEventType::Moved;
+        out.point = {e.data1, e.data2};
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        out.type = BackendEventType::StateChanged;
+        out.state = e.event == SDL_WINDOWEVENT_MINIMIZED   ? NativeWindowState::Minimized
+                    : e.event == SDL_WINDOWEVENT_MAXIMIZED ? NativeWindowState::Maximized
+                                                           : NativeWindowState::Normal;
+        return true;
+    case SDL_WINDOWEVENT_LEAVE:
+        out.type = BackendEventType::MouseLeave;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.type = BackendEventType::FocusIn;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.type = BackendEventType::FocusOut;
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        out.type = BackendEventType::CloseRequest;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace toolkit::sdl
