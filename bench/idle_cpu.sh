@@ -2,7 +2,8 @@
 # CPU taken by an open form with a 1 s timer that repaints a panel (as the clock does), on the
 # SDL backend under Xvfb, over 10 s of idling. The loop should sleep between ticks.
 #   bench/idle_cpu.sh [build folder] [seconds]
-# Prints the user+system CPU time used in the window and its share of one core.
+# Prints the CPU time the program used in that window, its share of one core, the timer ticks
+# seen and how often the program went to sleep.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}

@@ -205,8 +205,7 @@ struct GpSavedState {
     InterpolationMode interpolation;
 };
 
-class GpGraphics {
-public:
+struct GpGraphics {
     platform::DC* dc = nullptr;
     cairo_t* cr = nullptr;     // device transform and the DC's clip applied
     cairo_matrix_t base;       // world to device without the world transform
@@ -216,29 +215,28 @@ public:
     InterpolationMode interpolation = InterpolationModeDefault;
     std::vector<GpSavedState> saved;
     GraphicsState next_state = 1;
+    GpGraphics() = default;
+    GpGraphics(const GpGraphics&) = delete;
+    GpGraphics& operator=(const GpGraphics&) = delete;
     ~GpGraphics();
 };
 
-class GpPen {
-public:
+struct GpPen {
     ARGB color = 0xFF000000;
     REAL width = 1;
     LineCap start_cap = LineCapFlat;
     LineCap end_cap = LineCapFlat;
 };
 
-class GpBrush {
-public:
+struct GpBrush {
     virtual ~GpBrush() = default;
 };
 
-class GpSolidFill : public GpBrush {
-public:
+struct GpSolidFill : GpBrush {
     ARGB color = 0;
 };
 
-class GpLineGradient : public GpBrush {
-public:
+struct GpLineGradient : GpBrush {
     GpPointF start;                 // where the first colour lies
     GpPointF end;                   // where the last colour lies
     std::vector<ARGB> colors;       // two colours, or the preset blend
@@ -255,45 +253,39 @@ struct GpFigure {
     std::vector<GpPathItem> items;
     bool closed = false;
 };
-class GpPath {
-public:
+struct GpPath {
     GpFillMode fill_mode = FillModeAlternate;
     std::vector<GpFigure> figures;
 };
 
-class GpFontCollection {};
+struct GpFontCollection {};
 
-class GpFontFamily {
-public:
+struct GpFontFamily {
     std::string name;   // as asked for
     std::string family; // the installed family drawn with
 };
 
-class GpFont {
-public:
+struct GpFont {
     std::string family;
     REAL size = 0; // em size in pixels
     INT style = FontStyleRegular;
     std::shared_ptr<const platform::FontData> data;
 };
 
-class GpStringFormat {
-public:
+struct GpStringFormat {
     INT flags = 0;
     StringAlignment align = StringAlignmentNear;
     StringAlignment line_align = StringAlignmentNear;
 };
 
-class GpImage {
-public:
+struct GpImage {
     virtual ~GpImage() = default;
     platform::Picture picture;
 };
 
-class GpBitmap : public GpImage {};
+struct GpBitmap : GpImage {};
 
-class GpImageAttributes {
-public:
+struct GpImageAttributes {
     bool has_matrix = false;
     platform::ColorMatrix5 matrix{};
 };

@@ -17,12 +17,35 @@
 
 namespace platform {
 
+namespace {
+
+// stb_image grows its buffer to a PNG chunk's declared length before it finds the file too
+// short, so a few bytes claiming a huge chunk would make it ask for gigabytes. Every chunk
+// must fit in the bytes there are.
+bool png_chunks_fit(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true; // not a PNG
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
+                             (std::size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        bool end = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+        if (length > bytes.size() - at - 8) return false;
+        if (end) return true;
+        at += 8 + length + 4;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return std::nullopt;
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF || !png_chunks_fit(bytes)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     // Refuse oversized pictures before stb allocates for them.
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || long(w) * h > kMaxPicturePixels)
+        return std::nullopt;
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!rgba) return std::nullopt;
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {

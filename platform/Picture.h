@@ -19,8 +19,10 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
-// Pictures larger than this on either side are refused rather than decoded.
+// Pictures larger than this on either side, or with more pixels than this in all, are refused
+// rather than decoded: a few bytes of header must not make us allocate hundreds of megabytes.
 inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long kMaxPicturePixels = 4L * 1024 * 1024;
 
 // Nothing when the bytes are not a picture in one of the formats, or one too large.
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes);

@@ -55,20 +55,30 @@ Control* Control::nearest_form() {
 // ---- Styles and properties ---------------------------------------------------------------------------
 
 void Control::set_style(std::uint32_t style) {
+    const Rect before = nonclient_insets();
     const bool was_visible = visible();
     m_style = (style & ~WS_CHILD) | (m_style & WS_CHILD);
     if (was_visible != visible()) {
         m_style ^= WS_VISIBLE; // let set_visible do the bookkeeping
         set_visible(!was_visible);
     }
-    if (is_top_level()) WindowManager::instance().native_sync_bounds(this);
-    else if (m_parent) m_parent->invalidate_rect(m_bounds, true);
+    frame_changed(before);
 }
 
 void Control::set_ex_style(std::uint32_t ex_style) {
+    const Rect before = nonclient_insets();
     m_ex_style = ex_style;
+    frame_changed(before);
+}
+
+void Control::frame_changed(const Rect& insets_before) {
     if (is_top_level()) WindowManager::instance().native_sync_bounds(this);
     else if (m_parent) m_parent->invalidate_rect(m_bounds, true);
+    // A new frame gives the client area a new size: what is aligned in it moves with it.
+    if (nonclient_insets() != insets_before) {
+        realign();
+        invalidate_all(true);
+    }
 }
 
 void Control::set_prop(std::string_view name, std::uintptr_t value) {

@@ -268,6 +268,7 @@ private:
     void mouse_notify(const Message& m);
     void key_notify(Message& m);
     Control* nearest_form();
+    void frame_changed(const Rect& insets_before);
 
     HWND m_handle{};
     bool m_destroyed = false;

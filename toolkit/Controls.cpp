@@ -71,7 +71,6 @@ void Form::set_icon(const platform::Icon& icon) {
 }
 
 void Form::set_window_state(NativeWindowState s) {
-    m_state = s;
     m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     if (s == NativeWindowState::Minimized) m_style |= WS_MINIMIZE;
     if (s == NativeWindowState::Maximized) m_style |= WS_MAXIMIZE;

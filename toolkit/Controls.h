@@ -55,7 +55,10 @@ class Form : public Control {
 public:
     const platform::Icon& icon() const { return m_icon; }
     void set_icon(const platform::Icon& icon);
-    NativeWindowState window_state() const { return m_state; }
+    NativeWindowState window_state() const {
+        return (style() & WS_MINIMIZE) ? NativeWindowState::Minimized
+               : (style() & WS_MAXIMIZE) ? NativeWindowState::Maximized : NativeWindowState::Normal;
+    }
     void set_window_state(NativeWindowState s);
     // The form is the active one (it has the keyboard focus).
     bool active() const;
@@ -72,7 +75,6 @@ private:
     friend Control* new_popup(Control*, const Rect&);
     Form(Control* parent, std::uint32_t style, std::uint32_t ex_style);
     platform::Icon m_icon;
-    NativeWindowState m_state = NativeWindowState::Normal;
 };
 
 // A label: draws its text with DrawText in its font and font colour; transparent labels show

@@ -1,5 +1,7 @@
 #include "toolkit/Resources.h"
 
+#include "platform/Picture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -41,8 +43,8 @@ void set_icon_decoder(IconDecoder decoder) { registry().decoder = std::move(deco
 
 platform::Icon load_icon(std::string_view name, int size) {
     auto bytes = find_resource(name);
-    if (bytes.empty() || !registry().decoder || size <= 0) return {};
-    return registry().decoder(bytes, size);
+    if (bytes.empty() || size <= 0) return {};
+    return registry().decoder ? registry().decoder(bytes, size) : platform::read_icon(bytes, size);
 }
 
 } // namespace toolkit

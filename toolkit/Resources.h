@@ -18,7 +18,7 @@ void register_resource(std::string_view name, std::span<const std::uint8_t> byte
 std::span<const std::uint8_t> find_resource(std::string_view name);
 
 // Turns the bytes of an .ico file into the image of the wanted size (the nearest one the file
-// holds). The platform's ICO reader is plugged in here; without one, icons stay null.
+// holds). The platform's ICO reader (platform::read_icon) serves unless another is set here.
 using IconDecoder = std::function<platform::Icon(std::span<const std::uint8_t> ico, int size)>;
 void set_icon_decoder(IconDecoder decoder);
 

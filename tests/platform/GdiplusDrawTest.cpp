@@ -237,8 +237,9 @@ TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
     EXPECT_EQ(GdipDrawLine(g, pen, 0, 0, NAN, 3), InvalidParameter);
     EXPECT_EQ(GdipFillEllipseI(g, brush, 0, 0, 0, 5), InvalidParameter);
     EXPECT_EQ(GdipDrawImageRectI(g, nullptr, 0, 0, 5, 5), InvalidParameter);
-    EXPECT_EQ(GdipCreateFromHDC(nullptr, &g), InvalidParameter);
-    EXPECT_EQ(g, nullptr);
+    GpGraphics* none = reinterpret_cast<GpGraphics*>(1);
+    EXPECT_EQ(GdipCreateFromHDC(nullptr, &none), InvalidParameter);
+    EXPECT_EQ(none, nullptr);
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     EXPECT_EQ(GdipAddPathArcI(path, 0, 0, 0, 10, 0, 90), InvalidParameter);
@@ -253,6 +254,60 @@ TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
     EXPECT_EQ(probe::ink_count(*dc, {0, 0, 20, 20}), 0);
     GdipDeletePath(path);
     GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+}
+
+// Shapes are rasterised once and reused; the reuse must be invisible: the same cell painted at
+// two places is the same pixels, and a shape too large to keep is drawn directly, just as well.
+TEST_F(GdiplusDraw, RepeatedAndLargeShapesDrawAlike) {
+    open(700, 60);
+    auto paint = [&](int x, int w) {
+        dc->set_viewport_origin({x, 0});
+        GpGraphics* cell = nullptr;
+        GdipCreateFromHDC(dc.get(), &cell);
+        GdipSetSmoothingMode(cell, SmoothingModeAntiAlias);
+        GpPath* path = round_rect(0, 0, w, 19, 7);
+        GpRect r{0, 0, w, 19};
+        GpLineGradient* brush = nullptr;
+        GdipCreateLineBrushFromRectI(&r, 0xFFF0F4FA, 0xFFA6CAF0, LinearGradientModeVertical, WrapModeTile, &brush);
+        GdipFillPath(cell, brush, path);
+        GpPen* pen = nullptr;
+        GdipCreatePen1(0xFF769AC0, 1, UnitWorld, &pen);
+        GdipDrawPath(cell, pen, path);
+        GdipDeletePen(pen);
+        GdipDeleteBrush(brush);
+        GdipDeletePath(path);
+        GdipDeleteGraphics(cell);
+    };
+    paint(0, 23);
+    paint(40, 23);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(dc->pixel(x, y), dc->pixel(x + 40, y)) << x << "," << y;
+    }
+    paint(80, 600);
+    EXPECT_EQ(probe::alpha(dc->pixel(80, 9)), 255);
+    EXPECT_EQ(probe::alpha(dc->pixel(80 + 599, 9)), 255);
+    EXPECT_EQ(probe::alpha(dc->pixel(80 + 600, 9)), 0);
+    EXPECT_EQ(dc->pixel(80 + 300, 9), dc->pixel(20, 9)); // the same gradient row
+}
+
+TEST_F(GdiplusDraw, AlternateFillLeavesNestedFiguresHollow) {
+    open(40, 40);
+    GdipSetSmoothingMode(g, SmoothingModeNone);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF000000, &brush);
+    for (GpFillMode mode : {FillModeAlternate, FillModeWinding}) {
+        GpPath* path = nullptr;
+        GdipCreatePath(mode, &path);
+        GdipAddPathRectangle(path, 0, 0, 20, 20);
+        GdipAddPathEllipse(path, 5, 5, 10, 10);
+        EXPECT_EQ(path->figures.size(), 2u);
+        dc->fill_rect({0, 0, 40, 40}, platform::Brush::solid(platform::rgb(255, 255, 255)));
+        GdipFillPath(g, brush, path);
+        EXPECT_EQ(dc->pixel(2, 2), 0xFF000000u);
+        EXPECT_EQ(dc->pixel(10, 10), mode == FillModeAlternate ? 0xFFFFFFFFu : 0xFF000000u);
+        GdipDeletePath(path);
+    }
     GdipDeleteBrush(brush);
 }
 

@@ -109,6 +109,13 @@ TEST_F(GeometryTest, ClientAndScreenConversionAcrossBorders) {
     ASSERT_TRUE(get_window_rect(p->handle(), r));
     EXPECT_EQ(r, Rect::from_xywh(118, 151, 100, 100));
     EXPECT_EQ(p->client_size(), (Size{96, 96}));
+
+    // A new frame re-aligns what fills the client area.
+    Control* fill = make_panel(p, {0, 0, 1, 1});
+    fill->set_align(Align::Client);
+    EXPECT_EQ(fill->bounds(), (Rect{0, 0, 96, 96}));
+    p->set_ex_style(0);
+    EXPECT_EQ(fill->bounds(), (Rect{0, 0, 100, 100}));
 }
 
 // The calendar's rows: seven 26-wide cells in a 200-wide panel with spacing 2.

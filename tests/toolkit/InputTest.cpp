@@ -206,6 +206,37 @@ TEST_F(InputTest, TabAndShiftTabFollowTheTabOrder) {
     EXPECT_EQ(focus, (std::vector<HWND>{a->handle(), b->handle(), c->handle(), b->handle()}));
 }
 
+TEST_F(InputTest, AControlThatKeepsTabForItselfKeepsTheFocus) {
+    Form* f = make_form();
+    f->set_tabulate(true);
+    Control* a = make_panel(f, {0, 0, 10, 10});
+    Control* b = make_panel(f, {20, 0, 30, 10});
+    a->set_tab_stop(true);
+    b->set_tab_stop(true);
+    a->set_tab_leaves(false);
+    MessageLog log{{WM_CHAR}};
+    log.attach(a);
+    a->set_focus();
+    screen->key_press(VK_TAB);
+    process();
+    EXPECT_EQ(get_focus(), a->handle());
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_CHAR})); // it gets the tab character instead
+}
+
+TEST_F(InputTest, PopupsShowWithoutTakingActivationAndTakeClicks) {
+    Form* f = make_form();
+    Control* popup = new_popup(f, Rect::from_xywh(150, 150, 80, 40));
+    popup->set_visible(true);
+    process();
+    EXPECT_EQ(get_active_window(), f->handle());
+    EXPECT_EQ(window_from_point({160, 160}), popup->handle());
+    MessageLog log{kButtonMessages};
+    log.attach(popup);
+    screen->click({160, 160});
+    process();
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
 TEST_F(InputTest, FocusChangeSendsKillFocusThenSetFocus) {
     Form* f = make_form();
     Control* a = make_panel(f, {0, 0, 10, 10});

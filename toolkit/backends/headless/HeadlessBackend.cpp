@@ -154,7 +154,7 @@ bool HeadlessBackend::wait_event(BackendEvent& out, int timeout_ms) {
     if (!got) {
         if (auto_advance && timeout_ms > 0) m_now += timeout_ms;
         // Nothing can ever arrive: a loop waiting without limit would hang, so it is told to end.
-        if (auto_advance && timeout_ms < 0) {
+        if (timeout_ms < 0) {
             out = BackendEvent{};
             out.type = BackendEventType::Quit;
             return true;

@@ -2,10 +2,12 @@
 // The headless backend: a virtual screen in memory and a virtual clock. Tests and tools inject
 // input at screen points, advance the clock, and read back what the windows presented.
 //
-// The clock only moves when told to (advance_clock), or, when auto_advance is on, when the
-// loop sleeps: a wait with a timeout then jumps the clock to the end of that timeout, so a
-// program run on this backend lives through its timers at once. Every wait is recorded, which
-// shows whether a loop slept or polled.
+// The clock moves when told to (advance_clock) and, while auto_advance is on (the default), when
+// the loop sleeps: a wait with a timeout and nothing queued jumps the clock to the end of that
+// timeout, so a program run on this backend lives through its timers at once. A wait without
+// limit and nothing queued could never end: it is answered with a Quit event. Every wait is
+// recorded, which shows whether a loop slept or polled. (Tests that drive the toolkit with
+// process_pending never sleep, so there the clock moves only when they say.)
 
 #include "toolkit/Backend.h"
 
@@ -25,7 +27,7 @@ public:
     // ---- What tests drive ---------------------------------------------------------------------------
     void advance_clock(std::int64_t ms) { m_now += ms; }
     void set_clock(std::int64_t ms) { m_now = ms; }
-    bool auto_advance = false;
+    bool auto_advance = true;
 
     void set_modifiers(unsigned mods) { m_modifiers = mods; } // kMod* bits held from now on
     void mouse_move(Point screen);

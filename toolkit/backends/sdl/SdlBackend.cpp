@@ -27,10 +27,19 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
         SDL_Quit();
         return nullptr;
     }
+    // With no display at all SDL falls back to drawing into memory, where nobody would see the
+    // window; that counts as no display unless the user asked for such a driver by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        SDL_Quit();
+        return nullptr;
+    }
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
-    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+    if (driver == "x11")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     error.clear();
     return std::make_unique<sdl::SdlBackend>();

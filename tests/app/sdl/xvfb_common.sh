@@ -1,0 +1,72 @@
+# Shared by the Xvfb tests (sourced): a private Xvfb on a free display, clean-up, failure report.
+#   needs: $out (output folder); sets DISPLAY; start_program records a pid to end at exit.
+
+for tool in Xvfb xdotool xwininfo import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+mkdir -p "$out"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$out/program.log" 2>/dev/null || true
+  exit 1
+}
+
+# Xvfb picks a free display itself and writes its number: no clash with other runs.
+start_xvfb() {
+  rm -f "$out/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$out/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$out/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+}
+
+# Waits until the program's output has a line matching $1 (at most 10 s).
+wait_for_line() {
+  for _ in $(seq 200); do
+    grep -q -- "$1" "$out/program.log" 2>/dev/null && return 0
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  return 1
+}
+
+# The id of the top-level X window with exactly this title, waiting for it (at most 10 s).
+wait_for_window() {
+  local id=""
+  for _ in $(seq 200); do
+    id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits for the program to end (at most 10 s) and sets $status to its exit status; fails with
+# the message $1 if it does not end.
+wait_for_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "$1"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+}
