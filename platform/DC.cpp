@@ -57,7 +57,7 @@ void show_text(cairo_t* cr, const DC& dc, const FontData& font, const ShapedText
         cairo_fill(cr);
     }
     set_source(cr, dc.text_color());
-    cairo_move_to(cr, x, y + tm.ascent - shaped.baseline);
+    cairo_move_to(cr, x, double(y) + tm.ascent - shaped.baseline);
     pango_cairo_show_layout(cr, shaped.layout);
 }
 
@@ -345,7 +345,9 @@ void DC::fill_rect(const Rect& r, const Brush& b) {
     if (b.style == BrushStyle::Null || r.is_empty()) return;
     CairoPtr cr(gdi_cairo(*this));
     if (!cr) return;
-    Rect d = r.offset(m_viewport_origin - m_window_origin);
+    // cairo's fixed-point coordinates cannot hold far-off edges: hand it only the visible part.
+    Rect d = r.offset(m_viewport_origin - m_window_origin).intersect(system_clip());
+    if (d.is_empty()) return;
     set_source(cr.get(), b.color);
     cairo_rectangle(cr.get(), d.left, d.top, d.width(), d.height());
     cairo_fill(cr.get());
@@ -365,6 +367,11 @@ void DC::rectangle(const Rect& r) {
     CairoPtr cr(gdi_cairo(*this));
     if (!cr) return;
     Rect d = r.offset(m_viewport_origin - m_window_origin);
+    // Edges beyond the surface (with room for the pen) are invisible; cut them off so that cairo's
+    // fixed-point coordinates can hold what is left.
+    const Rect reach = system_clip().inflate(m_pen.width + 2, m_pen.width + 2);
+    d = {std::max(d.left, reach.left), std::max(d.top, reach.top), std::min(d.right, reach.right),
+         std::min(d.bottom, reach.bottom)};
     if (m_pen.style == PenStyle::Null) {
         // Without a pen GDI fills one pixel less to the right and below.
         d.right -= 1;
@@ -470,8 +477,8 @@ bool DC::draw_icon_ex(int x, int y, const Icon& icon, int w, int h, unsigned fla
 
 std::uint32_t DC::pixel(int x, int y) const {
     Size s = surface_size();
-    int px = x + m_surface_offset.x;
-    int py = y + m_surface_offset.y;
+    int px = add_sat(x, m_surface_offset.x);
+    int py = add_sat(y, m_surface_offset.y);
     if (px < 0 || py < 0 || px >= s.cx || py >= s.cy) return 0;
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
