@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-// Day number of 1 March 0000 minus one: the year then starts in March, so the leap day is the
-// last day of its year and month lengths repeat in a 153-day cycle of five months.
+// 1 March 0000 is day number -305; counting from it, a year starts in March, so the leap day is
+// the last day of its year and month lengths repeat in a 153-day cycle of five months.
 constexpr std::int64_t kMarchShift = 305;
 
 struct Civil {
@@ -209,7 +209,9 @@ bool TDateModel::ChooseMonth(int index) {
 }
 
 bool TDateModel::ChooseYear(int year) {
-    if (year < 1 || year > 9999 || EncodeDate(static_cast<std::uint16_t>(year), m_month, 1) == 0)
+    // No month before the first ShowDate. The flag is set before Apply, so that OnChange
+    // listeners already find the release pending.
+    if (year < 1 || year > 9999 || m_month == 0)
         return false;
     m_ignore_next_day_release = true;
     return Apply(year, m_month, 1);

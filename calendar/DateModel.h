@@ -39,7 +39,7 @@ struct TDateTimeParts {
 // Date and time of day; false, with zeros, outside kFirstDay .. kLastDay.
 bool DecodeDateTime(TDateValue x, TDateTimeParts& parts);
 
-// 1 Monday .. 7 Sunday.
+// 1 Monday .. 7 Sunday; 0 for NaN, an infinity or a value too large to be a day number.
 int WeekdayOf(TDateValue x);
 
 // The current local date and time (platform::local_time, replaceable in tests).
@@ -119,6 +119,7 @@ public:
     std::array<std::string, 7> WeekdayNames() const;
 
 private:
+    // Shows the new date and fires OnChange; false, changing nothing, when the date does not exist.
     bool Apply(int year, int month, int day);
 
     TDateValue m_date = 0;

@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -62,13 +63,15 @@ std::size_t map_buffer(char* buffer, std::size_t length, const Table& table) {
     return length;
 }
 
+std::size_t zero_terminated_length(const std::string& text) { return std::min(text.find('\0'), text.size()); }
+
 } // namespace
 
 char to_lower_char(char c) { return tables().lower[static_cast<std::uint8_t>(c)]; }
 char to_upper_char(char c) { return tables().upper[static_cast<std::uint8_t>(c)]; }
 
-void char_lower(std::string& text) { map_buffer(text.data(), text.size(), tables().lower); }
-void char_upper(std::string& text) { map_buffer(text.data(), text.size(), tables().upper); }
+void char_lower(std::string& text) { map_buffer(text.data(), zero_terminated_length(text), tables().lower); }
+void char_upper(std::string& text) { map_buffer(text.data(), zero_terminated_length(text), tables().upper); }
 
 std::size_t char_lower_buff(char* buffer, std::size_t length) { return map_buffer(buffer, length, tables().lower); }
 std::size_t char_upper_buff(char* buffer, std::size_t length) { return map_buffer(buffer, length, tables().upper); }

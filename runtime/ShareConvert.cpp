@@ -11,7 +11,9 @@ namespace {
 // Nearest integer, halves to the even neighbour, whatever the FPU rounding mode.
 double round_half_even(double x) {
     const double f = std::floor(x);
-    const double diff = x - f; // exact: f and x share the binade or f is 0
+    // Exact for x >= 0 and x <= -0.5; in between, where the answer is 0 anyway, a rounded diff
+    // still lands on the right side or on the tie that goes to 0.
+    const double diff = x - f;
     if (diff > 0.5)
         return f + 1.0;
     if (diff < 0.5)

@@ -56,6 +56,10 @@ TEST_F(CaseMap, StringsAndBuffers) {
     EXPECT_EQ(s, platform::utf8_to_ansi("ЁЖИК HEDGEHOG 42"));
 
     std::string with_zero("ab\0cd", 5);
+    platform::char_upper(with_zero);
+    EXPECT_EQ(with_zero, std::string("AB\0cd", 5)) << "a string ends at its first zero byte";
+    platform::char_lower(with_zero);
+    EXPECT_EQ(with_zero, std::string("ab\0cd", 5));
     EXPECT_EQ(platform::char_upper_buff(with_zero.data(), with_zero.size()), 5u);
     EXPECT_EQ(with_zero, std::string("AB\0CD", 5)) << "a buffer does not stop at a zero byte";
     EXPECT_EQ(platform::char_lower_buff(with_zero.data(), 1), 1u);

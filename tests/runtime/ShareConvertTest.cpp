@@ -60,6 +60,10 @@ TEST(ShareConvert, ToInteger) {
         {real(3.5), 4},
         {real(-3.5), -4},
         {real(0.49999999999999994), 0},
+        {real(-0.49999999999999994), 0},
+        {real(-0.5), 0},
+        {real(-1.5), -2},
+        {real(-1e-300), 0},
         {real(2.6), 3},
         {real(-2.6), -3},
         {real(4294967296.0 + 7), 7},   // the low 32 bits of the rounded value
