@@ -1,14 +1,13 @@
 #include "app/ModuleProcs.h"
 
+#include "elements/ryxMainForm.h"
 #include "platform/Gdiplus.h"
 #include "runtime/Share.h"
-#include "toolkit/Api.h"
 
 namespace app::modules {
 
 namespace {
 
-toolkit::UINT g_inner_message = 0;
 Gdiplus::ULONG_PTR g_gdiplus_token = 0;
 
 } // namespace
@@ -43,11 +42,8 @@ void gdipobj_fin()
 // the hint manager module exists.
 void win_init() {}
 
-// The main form's module keeps the message by which a main form tells its secondary forms that
-// it moved; its list of secondary forms belongs to the main form element.
-void main_form_init() { g_inner_message = toolkit::register_window_message("inner message"); }
-void main_form_fin() {}
-
-toolkit::UINT inner_message() { return g_inner_message; }
+// The list of secondary forms and the "inner message" by which a main form tells them it moved.
+void main_form_init() { InitializeMainFormModule(); }
+void main_form_fin() { FinalizeMainFormModule(); }
 
 } // namespace app::modules

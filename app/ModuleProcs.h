@@ -3,8 +3,6 @@
 // does what its module needs at program start and end; a module that has not been written yet
 // keeps an empty procedure here until it lands, so the table's order stays fixed meanwhile.
 
-#include "toolkit/Win32.h"
-
 namespace app::modules {
 
 void kol_fin();
@@ -17,9 +15,5 @@ void gdipobj_fin();
 void win_init();
 void main_form_init();
 void main_form_fin();
-
-// The number of the registered window message "inner message", kept by the main form's module
-// from its initialisation on (0 before).
-toolkit::UINT inner_message();
 
 } // namespace app::modules

@@ -40,8 +40,9 @@ TRyxWin::~TRyxWin() {
     if (!ControlDestroyed && Control) {
         // The control must not call back into an element that is going away.
         DisconnectControl();
-        if (Companion && is_window(Companion->handle()))
-            Companion->destroy();
+        // By handle: the toolkit may have ended the companion on its own, and its object with it.
+        if (Companion)
+            destroy_window(m_CompanionHandle);
         Control->set_visible(false);
         Control->destroy();
         Control = nullptr;
@@ -168,7 +169,6 @@ void TRyxWin::Hidden() { FireEvent(OnHide); }
 void TRyxWin::Init() {
     if (!Control)
         return;
-    // 1-4: provider, colour, margins and spacing, size limits.
     ControlProvider = {&ProvideControl, this};
     Control->set_color(Color);
     Control->set_margins(MarginLeft, MarginTop, MarginRight, MarginBottom);
@@ -178,7 +178,7 @@ void TRyxWin::Init() {
     Control->set_min_height(MinHeight);
     Control->set_min_width(MinWidth);
 
-    // 5: anchor geometry against the parent as it is now.
+    // The distances to the parent's edges as they are now; re-anchoring keeps them.
     const toolkit::Control* parent = Control->parent();
     const int parent_width = parent ? parent->width() : 0;
     const int parent_height = parent ? parent->height() : 0;
@@ -189,11 +189,9 @@ void TRyxWin::Init() {
     SavedWidth = Width;
     SavedHeight = Height;
 
-    // 6: bounds; a 0 keeps that side.
     Control->set_position({Left, Top});
     Control->set_size(Width != 0 ? Width : Control->width(), Height != 0 ? Height : Control->height());
 
-    // 7: border look, transparency, enabled state, cursor, flat style.
     if (Ctl3D < 2) {
         if (Ctl3D == 0) {
             Control->set_style(Control->style() & ~WS_BORDER);
@@ -209,7 +207,6 @@ void TRyxWin::Init() {
     if (Flat)
         Control->set_style(Control->style() | BS_FLAT);
 
-    // 8: font.
     if (ParentFont && Parent) {
         Control->set_font(Parent->font());
         Control->set_font_color(Parent->font_color());
@@ -227,7 +224,6 @@ void TRyxWin::Init() {
         Control->canvas().set_font(canvas_font);
     }
 
-    // 9: tab order.
     if (TabOrder > 0) {
         Control->set_tab_stop(true);
         Control->set_tab_leaves(true);
@@ -236,11 +232,10 @@ void TRyxWin::Init() {
         Control->set_tab_stop(false);
     }
 
-    // 10: notifications and alignment.
     ConnectControl();
     Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
 
-    // 11: hidden without any other change, then the wanted visibility.
+    // The window exists hidden first, whatever its class made it, then takes Visible.
     set_window_pos(Control->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
     if (!Control)
         return;
@@ -248,7 +243,6 @@ void TRyxWin::Init() {
     if (!Control)
         return;
 
-    // 12: a band of a rebar host.
     if (HostMode == 2) {
         RebarInfo.Flag = 1;
         RebarInfo.BandText = BandText;
@@ -258,12 +252,12 @@ void TRyxWin::Init() {
         m_EraseFilter = true;
     }
 
-    // 13: a companion control beside this one.
     if (CompanionFactory) {
         Companion = static_cast<toolkit::Control*>(
             CompanionFactory(Parent, CompanionParam1, CompanionParam2, CompanionColor, CompanionSize));
         if (Companion) {
-            set_window_pos(Companion->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
+            m_CompanionHandle = Companion->handle();
+            set_window_pos(m_CompanionHandle, HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
             const int gap = (Parent ? Parent->spacing() : 0) + CompanionSize;
             if (Align == 1 || Align == 3) {
                 Control->set_width(Control->width() - gap);
@@ -277,14 +271,12 @@ void TRyxWin::Init() {
         }
     }
 
-    // 14: a splitter beside an aligned element.
     if (SplitterEnabled && Align != 0 && g_splitter_factory && Parent) {
         const TSplitterSettings settings{Align,        SplitterStyle,      SplitterSize,    SplitterCenterColor,
                                          SplitterEdgeColor, SplitterGripColor, SplitterMinPrev, SplitterMinNext};
         Splitter = g_splitter_factory(Parent, settings);
     }
 
-    // 15: the extended border, only without the 3-D look.
     if (Ctl3D == 0) {
         switch (BorderStyle) {
         case 1: Control->set_ex_style(0); break;
@@ -295,7 +287,7 @@ void TRyxWin::Init() {
         }
     }
 
-    // 16: the element behind the window.
+    // Code that has only the window finds its element through this.
     Control->set_prop("WINCTRL_", reinterpret_cast<std::uintptr_t>(this));
 }
 
@@ -454,7 +446,9 @@ void TRyxWin::DisconnectControl() {
     c.on_mouse_up = nullptr;
     c.on_mouse_wheel = nullptr;
     c.on_mouse_dblclk = nullptr;
-    c.set_message_handler(PrevMessageHandler);
+    // Not the handler Init found: that one belongs to the derived element, already gone when
+    // the base destructor ends the window.
+    c.set_message_handler(nullptr);
     c.on_destroy = nullptr;
     c.on_key_down = nullptr;
     c.on_key_up = nullptr;

@@ -65,6 +65,8 @@ struct TSplitterSettings {
     std::uint32_t GripColor = 0;
     std::int32_t MinPrev = 0;
     std::int32_t MinNext = 0;
+
+    friend bool operator==(const TSplitterSettings&, const TSplitterSettings&) = default;
 };
 
 // The splitter is a drawn control of the GDI+ layer, which sits above this one; that layer
@@ -232,4 +234,5 @@ protected:
 
 private:
     bool m_EraseFilter = false; // HostMode 2: WM_ERASEBKGND is answered before anything else
+    toolkit::HWND m_CompanionHandle{};
 };

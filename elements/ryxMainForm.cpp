@@ -1,6 +1,5 @@
 #include "elements/ryxMainForm.h"
 
-#include "elements/FormPlacement.h"
 #include "toolkit/Api.h"
 
 #include <algorithm>
@@ -69,13 +68,11 @@ TRyxMainForm::TRyxMainForm(toolkit::Control* parent) : TRyxWin(parent) {
         Control->on_destroy = [this](toolkit::Control&) { ControlGone(); };
         Control->set_spacing(0);
     }
-    Background = {};
     g_live_forms.push_back(this);
     AddStartCallback(&TRyxMainForm::StartCallback, this);
 }
 
 TRyxMainForm::~TRyxMainForm() {
-    Background = {};
     if (m_ListedHandle != HWND{})
         std::erase(g_secondary_forms, m_ListedHandle);
     std::erase(g_live_forms, this);
@@ -84,14 +81,13 @@ TRyxMainForm::~TRyxMainForm() {
 // ---- Set-up ----------------------------------------------------------------------------------------------
 
 void TRyxMainForm::Init() {
-    // 1: where the placement lives.
     const TPlacementTarget target = ResolvePlacementKey(PlacementKey);
     if (target.Kind == TPlacementKind::None)
         PlacementProc = [](bool) {};
     else
-        PlacementProc = [this](bool save) { save ? SavePlacement() : LoadPlacement(); };
+        PlacementProc = [this, target](bool save) { save ? SavePlacement(target) : LoadPlacement(target); };
 
-    // 2-5: the base set-up leaves the form hidden; Start shows it.
+    // The base set-up leaves the form hidden; Start shows it.
     const bool visible = Visible;
     Visible = false;
     if (!OwnsApplication && Control) {
@@ -109,18 +105,15 @@ void TRyxMainForm::Init() {
         set_layered_window_attributes(Control->handle(), AlphaBlend, LWA_ALPHA);
     }
 
-    // 6: Width and Height as the client size.
     if (ClientSizing && (Width > 0 || Height > 0))
         Control->set_client_size(Width, Height);
 
-    // 7: the background picture.
     Control->on_paint = [this](toolkit::Control&, platform::DC& dc) {
         if (!Background.is_null())
             dc.draw_icon_ex(0, 0, Background, 0, 0);
     };
     Control->set_prop("RYXMAINFORM_", reinterpret_cast<std::uintptr_t>(this));
 
-    // 8.
     if (AfterInit)
         AfterInit();
 }
@@ -304,16 +297,16 @@ void TRyxMainForm::PostInnerMessageToSecondaryForms() {
 
 // ---- Placement ----------------------------------------------------------------------------------------------
 
-void TRyxMainForm::LoadPlacement() {
+void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
     if (!Control)
         return;
     const platform::Rect current = Control->bounds();
-    const platform::Rect stored = ::LoadPlacement(ResolvePlacementKey(PlacementKey), current, screen_rects());
+    const platform::Rect stored = ::LoadPlacement(target, current, screen_rects());
     if (stored != current)
         Control->set_bounds(stored);
 }
 
-void TRyxMainForm::SavePlacement() {
+void TRyxMainForm::SavePlacement(const TPlacementTarget& target) {
     if (Control)
-        ::SavePlacement(ResolvePlacementKey(PlacementKey), Control->bounds());
+        ::SavePlacement(target, Control->bounds());
 }

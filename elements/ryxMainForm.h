@@ -7,6 +7,7 @@
 // form) hides instead of closing, can follow another element's control, and hears about the
 // owning form's moves through the registered window message "inner message".
 
+#include "elements/FormPlacement.h"
 #include "elements/Win.h"
 #include "platform/DC.h"
 #include "toolkit/Controls.h"
@@ -77,8 +78,8 @@ private:
     // Answers whether the close is handled here (the window then stays).
     bool CloseQuery(bool user_close);
     void PostInnerMessageToSecondaryForms();
-    void LoadPlacement();
-    void SavePlacement();
+    void LoadPlacement(const TPlacementTarget& target);
+    void SavePlacement(const TPlacementTarget& target);
 
     toolkit::HWND m_ListedHandle{}; // the handle put in the list of secondary form windows
 };

@@ -520,6 +520,16 @@ LRESULT Control::default_proc(Message& m) {
     case WM_MOVE:
         if (on_move) on_move(*this);
         return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* wp = reinterpret_cast<WindowPos*>(m.lparam); wp && !(wp->flags & SWP_NOSIZE)) {
+            MinMaxInfo mmi{};
+            send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            if (mmi.max_track.cx > 0) wp->cx = std::min(wp->cx, mmi.max_track.cx);
+            if (mmi.max_track.cy > 0) wp->cy = std::min(wp->cy, mmi.max_track.cy);
+            if (mmi.min_track.cx > 0) wp->cx = std::max(wp->cx, mmi.min_track.cx);
+            if (mmi.min_track.cy > 0) wp->cy = std::max(wp->cy, mmi.min_track.cy);
+        }
+        return 0;
     case WM_GETMINMAXINFO:
         if (auto* mmi = reinterpret_cast<MinMaxInfo*>(m.lparam)) {
             if (m_min.cx > 0) mmi->min_track.cx = m_min.cx;

@@ -64,16 +64,10 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     if (flags & SWP_NOSIZE) {
         wp.cx = old.width();
         wp.cy = old.height();
-    } else {
-        MinMaxInfo mmi{};
-        c->send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        if (mmi.max_track.cx > 0) wp.cx = std::min(wp.cx, mmi.max_track.cx);
-        if (mmi.max_track.cy > 0) wp.cy = std::min(wp.cy, mmi.max_track.cy);
-        if (mmi.min_track.cx > 0) wp.cx = std::max(wp.cx, mmi.min_track.cx);
-        if (mmi.min_track.cy > 0) wp.cy = std::max(wp.cy, mmi.min_track.cy);
     }
-    if (!(flags & 0x0400 /* SWP_NOSENDCHANGING */) && !c->is_destroyed())
-        c->send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    // The size limits are applied by the default processing of this message, after the
+    // window's own handler has had its say, so that they bind what the handler asks for too.
+    if (!(flags & SWP_NOSENDCHANGING)) c->send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     if (c->is_destroyed()) {
         wm.leave_dispatch();
         return false;

@@ -1,6 +1,6 @@
 #include "app/Entry.h"
 
-#include "app/ModuleProcs.h"
+#include "elements/ryxMainForm.h"
 #include "toolkit/Api.h"
 #include "toolkit/Controls.h"
 #include "toolkit/WindowManager.h"
@@ -124,15 +124,6 @@ TEST_F(EntryFixture, NormalPathOpensTheCaptionedFormAndSaysTheWindowIsNotBuilt)
     EXPECT_EQ(toolkit::Application::instance(), nullptr) << "the loop ends with the application object gone";
 }
 
-TEST_F(EntryFixture, InnerMessageIsRegisteredBeforeTheWindowIsBuilt)
-{
-    toolkit::UINT during = 0;
-    on_started = [&] { during = app::modules::inner_message(); };
-    run({});
-    EXPECT_GE(during, toolkit::kFirstRegisteredMessage);
-    EXPECT_EQ(during, toolkit::register_window_message("inner message"));
-}
-
 TEST_F(EntryFixture, WithoutDisplayTheProgramSaysSoAndFails)
 {
     std::ostringstream out, err;
@@ -168,6 +159,28 @@ TEST(EntryDeathTest, SessionEndDuringTheLoopStillFinalisesTheModules)
             std::exit(3); // not reached: the session end exits with 0
         },
         testing::ExitedWithCode(0), "fin GDIPCalendar\nfin ryxMainForm_3CBCAD0\n.*fin GDIPOBJ\n.*fin runtime1\n");
+}
+
+// Message numbers are handed out in order of registration, so in a fresh process "inner message"
+// has a lower number than a name first registered once the window is up only if start-up
+// registered it before.
+TEST(EntryDeathTest, InnerMessageIsRegisteredBeforeTheWindowIsBuilt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EntryFixture::install_headless();
+            app::EntryOptions options;
+            options.started = [] {
+                const toolkit::UINT probe = toolkit::register_window_message("registered after start-up");
+                const toolkit::UINT inner = toolkit::register_window_message("inner message");
+                std::fprintf(stderr, "inner %s\n", inner < probe && InnerMessage() == inner ? "first" : "late");
+                std::_Exit(0);
+            };
+            app::run_entry(std::vector<std::string>{}, options);
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "inner first");
 }
 
 } // namespace

@@ -41,18 +41,22 @@ public:
     using TRyxWin::TRyxWin;
     std::uint32_t CreateStyle = toolkit::WS_VISIBLE;
     std::uint32_t CreateExStyle = 0;
-    std::function<void(int& key)> OnKeyDownSlot; // replaces the base KeyDown when set
+    // Each replaces the base's keyboard operation when set.
+    std::function<void(int& key)> OnKeyDownSlot;
+    std::function<void(int& key)> OnKeyUpSlot;
+    std::function<void(char& ch)> OnCharSlot;
+    // A handler the element finds on its control, as a derived element's own filter would be.
+    toolkit::MessageHandler PreInitHandler;
 
     void Init() override {
         Control = toolkit::new_control(Parent, "TestElement", CreateStyle, CreateExStyle);
+        if (Control && PreInitHandler)
+            Control->set_message_handler(PreInitHandler);
         TRyxWin::Init();
     }
-    void KeyDown(int& key) override {
-        if (OnKeyDownSlot)
-            OnKeyDownSlot(key);
-        else
-            TRyxWin::KeyDown(key);
-    }
+    void KeyDown(int& key) override { OnKeyDownSlot ? OnKeyDownSlot(key) : TRyxWin::KeyDown(key); }
+    void KeyUp(int& key) override { OnKeyUpSlot ? OnKeyUpSlot(key) : TRyxWin::KeyUp(key); }
+    void KeyChar(char& ch) override { OnCharSlot ? OnCharSlot(ch) : TRyxWin::KeyChar(ch); }
 };
 
 class ElementTest : public ::testing::Test {

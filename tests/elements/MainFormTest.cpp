@@ -205,8 +205,10 @@ TEST_F(MainFormTest, ActivationEvents) {
     send_message(form->Control->handle(), WM_ACTIVATE, WA_ACTIVE, 0);
     send_message(form->Control->handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
     send_message(form->Control->handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    // A minimised form leaving: the high word says minimised, the state is still "inactive".
+    send_message(form->Control->handle(), WM_ACTIVATE, WA_INACTIVE | (WPARAM(1) << 16), 0);
     EXPECT_EQ(on.Got.size(), 2u);
-    EXPECT_EQ(off.Got.size(), 1u);
+    EXPECT_EQ(off.Got.size(), 2u);
 }
 
 TEST_F(MainFormTest, CanCloseCancelsAUserCloseButNotOneFromTheParent) {
@@ -293,6 +295,19 @@ TEST_F(MainFormTest, ClosingTheOwnerEndsTheLoopAndTearDownDestroysNothingTwice) 
     EXPECT_TRUE(child_hidden.Got.empty()); // dispatch stayed off through tear-down
 }
 
+TEST_F(MainFormTest, ASecondaryFormLeavesTheListAfterTheLoopHasEndedItsWindow) {
+    DisableDispatch();
+    auto owner = MakeForm();
+    auto second = MakeForm();
+    owner->Start();
+    post_message(owner->Control->handle(), WM_CLOSE, 0, 0);
+    Application::instance()->run();
+    ASSERT_TRUE(second->ControlDestroyed);
+    EXPECT_EQ(SecondaryFormWindows().size(), 1u);
+    second.reset();
+    EXPECT_TRUE(SecondaryFormWindows().empty());
+}
+
 TEST_F(MainFormTest, SecondaryFormsFollowTheOwnerOnlyWithABroadcastTag) {
     for (const char* tag : {"", "tag"}) {
         auto owner = MakeForm(nullptr, [&](TRyxMainForm& f) { f.BroadcastTag = tag; });
@@ -312,6 +327,13 @@ TEST_F(MainFormTest, SecondaryFormsFollowTheOwnerOnlyWithABroadcastTag) {
         const Rect expected = *tag ? Rect::from_xywh(15, 27, 300, 200) : Rect::from_xywh(50, 60, 300, 200);
         EXPECT_EQ(follower->Control->bounds(), expected) << "tag '" << tag << "'";
         EXPECT_EQ(Application::instance()->left(), 200);
+
+        // A size change is announced the same way; the application object takes the width.
+        follower->Control->set_position({0, 0});
+        owner->Control->set_size(420, 260);
+        WindowManager::instance().process_pending();
+        EXPECT_EQ(follower->Control->left(), *tag ? 15 : 0) << "tag '" << tag << "'";
+        EXPECT_EQ(Application::instance()->width(), 420);
         follower.reset();
         anchor.reset();
         owner.reset();

@@ -322,6 +322,185 @@ TEST_F(WinTest, ParentSeesKeysFirstAndCanSwallowThem) {
     EXPECT_EQ(child_chars.Got[0].StrData, "f");
 }
 
+TEST_F(WinTest, KeyUpAndCharacterFollowTheSamePreviewAndOverride) {
+    enum class ParentDoes { Passes, Zeroes };
+    struct Case {
+        const char* name;
+        UINT msg;
+        WPARAM in;
+        ParentDoes parent;
+        std::int32_t child_override; // -1: the child's operation sets none
+        bool preview;
+        WPARAM out;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"key up", WM_KEYUP, 'A', ParentDoes::Passes, -1, true, 'A', {"parent", "child"}},
+        {"key up swallowed by the parent", WM_KEYUP, 'A', ParentDoes::Zeroes, -1, true, 0, {"parent"}},
+        {"key up replaced", WM_KEYUP, 'A', ParentDoes::Passes, 'Z', true, 'Z', {"parent", "child"}},
+        {"key up without preview", WM_KEYUP, 'A', ParentDoes::Zeroes, -1, false, 'A', {"child"}},
+        {"character", WM_CHAR, 'a', ParentDoes::Passes, -1, true, 'a', {"parent", "child"}},
+        {"character swallowed by the parent", WM_CHAR, 'a', ParentDoes::Zeroes, -1, true, 0, {"parent"}},
+        {"character replaced by the low byte", WM_CHAR, 'a', ParentDoes::Passes, 0x142, true, 'B', {"parent", "child"}},
+        {"character without preview", WM_CHAR, 'a', ParentDoes::Zeroes, -1, false, 'a', {"child"}},
+    };
+    for (const Case& c : cases) {
+        auto parent = MakeElement(Form, [](TTestElement& p) { p.Left = 0, p.Top = 0, p.Width = 400, p.Height = 300; });
+        auto child = MakeElement(parent->Control, [&](TTestElement& e) { e.ParentKeyPreview = c.preview; });
+        std::vector<std::string> log;
+        const auto parent_slot = [&](auto& key) {
+            log.push_back("parent");
+            if (c.parent == ParentDoes::Zeroes)
+                key = 0;
+        };
+        const auto child_slot = [&](auto&) {
+            log.push_back("child");
+            if (c.child_override >= 0)
+                child->KeyOverride = c.child_override;
+        };
+        parent->OnKeyUpSlot = parent_slot;
+        parent->OnCharSlot = parent_slot;
+        child->OnKeyUpSlot = child_slot;
+        child->OnCharSlot = child_slot;
+        Message m{child->Control->handle(), c.msg, c.in, 0};
+        child->Control->dispatch(m);
+        EXPECT_EQ(m.wparam, c.out) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
+    }
+}
+
+TEST_F(WinTest, TheHandlerFoundOnTheControlSeesEveryMessageAfterTheElement) {
+    std::vector<std::string> log;
+    auto e = MakeElement(Form, [&](TTestElement& e) {
+        e.PreInitHandler = [&](Message& m, LRESULT& r) {
+            if (m.msg == WM_MOVE)
+                log.push_back("previous handler");
+            if (m.msg == WM_DESTROY)
+                log.push_back("previous handler told of the end");
+            if (m.msg != WM_USER + 5)
+                return false;
+            r = 42;
+            return true;
+        };
+    });
+    Recorder move;
+    move.Answer = [&](TData&) { log.push_back("OnMove"); };
+    e->OnMove = move.Link();
+    log.clear(); // what Init's own moves showed it
+    e->Control->set_position({30, 40});
+    EXPECT_EQ(log, (std::vector<std::string>{"OnMove", "previous handler"}));
+    EXPECT_EQ(send_message(e->Control->handle(), WM_USER + 5), 42); // its answer is the control's
+
+    // The destructor ends the window without it: it belongs to a derived element, which is
+    // already gone by then.
+    log.clear();
+    e.reset();
+    EXPECT_TRUE(log.empty());
+}
+
+namespace {
+
+struct CompanionCall {
+    void* parent = nullptr;
+    std::int32_t param1 = 0, param2 = 0;
+    std::uint32_t color = 0;
+    std::int32_t size = 0;
+};
+CompanionCall g_companion_call;
+toolkit::Control* g_companion = nullptr;
+
+void* MakeCompanion(void* parent, std::int32_t param1, std::int32_t param2, std::uint32_t color, std::int32_t size) {
+    g_companion_call = {parent, param1, param2, color, size};
+    g_companion = new_panel(static_cast<toolkit::Control*>(parent));
+    return g_companion;
+}
+
+std::vector<TSplitterSettings> g_splitters;
+
+class FakeSplitter : public TRyxSplitterObject {};
+
+std::unique_ptr<TRyxSplitterObject> MakeSplitter(toolkit::Control*, const TSplitterSettings& settings) {
+    g_splitters.push_back(settings);
+    return std::make_unique<FakeSplitter>();
+}
+
+} // namespace
+
+TEST_F(WinTest, ACompanionTakesItsRoomBesideAnAlignedControl) {
+    struct Case {
+        std::uint8_t align;
+        bool visible;
+        int less_width, less_height; // than the same control without a companion (spacing 6 + size 4)
+        bool companion_shown;
+    } cases[] = {
+        {0, true, 0, 0, false},  {1, true, 10, 0, true}, {3, true, 10, 0, true}, {2, true, 0, 10, true},
+        {4, true, 0, 10, true},  {5, true, 0, 0, false}, {1, false, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        struct Made {
+            std::unique_ptr<TTestElement> parent, element;
+        };
+        const auto make = [&](bool with_companion) {
+            Made m;
+            m.parent = MakeElement(Form, [](TTestElement& p) {
+                p.Left = 0, p.Top = 0, p.Width = 400, p.Height = 300;
+                p.Spacing = 6;
+            });
+            m.element = MakeElement(m.parent->Control, [&](TTestElement& e) {
+                e.Align = c.align;
+                e.Visible = c.visible;
+                if (with_companion)
+                    e.CompanionFactory = &MakeCompanion;
+                e.CompanionParam1 = 7, e.CompanionParam2 = 8, e.CompanionColor = 0x123456, e.CompanionSize = 4;
+            });
+            return m;
+        };
+        g_companion = nullptr;
+        const Made plain = make(false);
+        Made with = make(true);
+        ASSERT_NE(g_companion, nullptr);
+        const TTestElement& e = *with.element;
+        EXPECT_EQ(e.Companion, g_companion);
+        EXPECT_EQ(g_companion_call.parent, with.parent->Control);
+        EXPECT_EQ(g_companion_call.param1, 7);
+        EXPECT_EQ(g_companion_call.param2, 8);
+        EXPECT_EQ(g_companion_call.color, 0x123456u);
+        EXPECT_EQ(g_companion_call.size, 4);
+        EXPECT_EQ(plain.element->Control->width() - e.Control->width(), c.less_width) << int(c.align);
+        EXPECT_EQ(plain.element->Control->height() - e.Control->height(), c.less_height) << int(c.align);
+        EXPECT_EQ(g_companion->visible(), c.companion_shown) << int(c.align) << " visible " << c.visible;
+
+        // The element takes its companion with it.
+        const HWND companion = g_companion->handle();
+        with.element.reset();
+        EXPECT_FALSE(is_window(companion));
+    }
+}
+
+TEST_F(WinTest, ASplitterIsMadeOnlyBesideAnAlignedElementThatAsksForOne) {
+    SetSplitterFactory(&MakeSplitter);
+    struct Case {
+        bool enabled;
+        std::uint8_t align;
+        bool made;
+    } cases[] = {{true, 1, true}, {true, 4, true}, {true, 0, false}, {false, 1, false}};
+    for (const Case& c : cases) {
+        g_splitters.clear();
+        auto e = MakeElement(Form, [&](TTestElement& e) {
+            e.SplitterEnabled = c.enabled;
+            e.Align = c.align;
+            e.SplitterStyle = 2, e.SplitterSize = 5, e.SplitterCenterColor = 0x10, e.SplitterEdgeColor = 0x20;
+            e.SplitterGripColor = 0x30, e.SplitterMinPrev = 40, e.SplitterMinNext = 50;
+        });
+        EXPECT_EQ(e->Splitter != nullptr, c.made) << c.enabled << "/" << int(c.align);
+        ASSERT_EQ(g_splitters.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            const TSplitterSettings expected{c.align, 2, 5, 0x10, 0x20, 0x30, 40, 50};
+            EXPECT_EQ(g_splitters[0], expected);
+        }
+    }
+    SetSplitterFactory(nullptr);
+}
+
 TEST_F(WinTest, WindowNotificationsBecomeEventsOnlyWhileDispatchIsOn) {
     auto e = MakeElement(Form);
     Recorder focus, unfocus, move, resize, show, hide;

@@ -49,7 +49,29 @@ int main(int argc, char** argv)
         last_up = {m.x, m.y};
     };
     panel->on_click = [&](toolkit::Control&) { std::printf("panel click %d %d\n", last_up.x, last_up.y); };
-    form->on_key_down = [](toolkit::Control&, int& key, unsigned) { std::printf("key %x\n", key); };
+    // Windows sends the wheel to the focus, a toolkit may route it by the pointer: either will do.
+    auto wheel = [](toolkit::Control&, toolkit::MouseData& m) {
+        std::printf("wheel %d\n", toolkit::get_wheel_delta(m.keys));
+    };
+    panel->on_mouse_wheel = wheel;
+    form->on_mouse_wheel = wheel;
+    // F6 puts text on the clipboard, F7 reads it back, F8 shows a popup (as a menu or tooltip is)
+    // beside the form.
+    toolkit::Control* popup = nullptr;
+    form->on_key_down = [&](toolkit::Control&, int& key, unsigned) {
+        std::printf("key %x\n", key);
+        if (key == 0x75)
+            toolkit::set_clipboard_text("Ryx clipboard");
+        if (key == 0x76)
+            std::printf("clipboard %s\n", toolkit::get_clipboard_text().c_str());
+        if (key == 0x77 && !popup) {
+            const toolkit::Rect b = form->bounds();
+            popup = toolkit::new_popup(form, toolkit::Rect::from_xywh(b.right + 20, b.top, 120, 80));
+            popup->set_color(0x0028B428); // RGB(40, 180, 40)
+            popup->set_visible(true);
+            std::printf("popup at %d %d size 120 80\n", b.right + 20, b.top);
+        }
+    };
     form->on_char = [](toolkit::Control&, char& ch, unsigned) {
         std::printf("char %x\n", static_cast<unsigned>(static_cast<unsigned char>(ch)));
     };

@@ -12,8 +12,10 @@ mkdir -p "$out"
 xvfb_pid=""
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  for pid in $program_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
@@ -69,4 +71,18 @@ wait_for_exit() {
   status=0
   wait "$program_pid" || status=$?
   program_pid=""
+}
+
+# Takes screenshots into $1 until the pixel at ($2, $3) is "$4" (r,g,b), at most 5 s; the last
+# screenshot stays in $1 either way. Presenting is asynchronous to the program's own output.
+pixel_rgb() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+screenshot_showing() {
+  for _ in $(seq 50); do
+    import -window root "$1"
+    [ "$(pixel_rgb "$1" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End to end on real windows: the SDL backend under Xvfb. The test program opens a form with a
 # panel; a screenshot shows the panel's colour where it should be; a click injected with xdotool
-# reaches the panel at the right client point; keys arrive with their virtual-key codes; asking
-# the window to close (as a window manager does) ends the message loop and the program.
+# reaches the panel at the right client point; the wheel gives 120 per notch; keys arrive with
+# their virtual-key codes; the clipboard works both ways with another program (xclip); a popup
+# shows undecorated at its place without taking the keyboard; asking the window to close (as a
+# window manager does) ends the message loop and the program.
 #   xvfb_panel_test.sh <panel program> <x11_close_window> <output folder>
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
 set -euo pipefail
@@ -23,9 +25,8 @@ window=$(wait_for_window "SDL panel test") || fail "no window captioned 'SDL pan
 read -r px py pw ph < <(sed -n 's/^panel at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log")
 [ -n "${ph:-}" ] || fail "the program did not say where the panel is"
 
-sleep 0.2
-import -window root "$out/screen.png"
-pixel() { convert "$out/screen.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)]" info:; }
+screenshot_showing "$out/screen.png" $((px + pw / 2)) $((py + ph / 2)) "200,40,40" || true
+pixel() { pixel_rgb "$out/screen.png" "$1" "$2"; }
 for point in "$px $py" "$((px + pw - 1)) $((py + ph - 1))" "$((px + pw / 2)) $((py + ph / 2))"; do
   colour=$(pixel $point)
   [ "$colour" = "200,40,40" ] || fail "the panel at ($point) on the screenshot is $colour, not 200,40,40"
@@ -41,6 +42,12 @@ wait_for_line "^panel click 17 11$" || fail "the click did not reach the panel a
 grep -q "^panel down 17 11$" "$out/program.log" || fail "no WM_LBUTTONDOWN at (17, 11)"
 grep -q "^panel up 17 11$" "$out/program.log" || fail "no WM_LBUTTONUP at (17, 11)"
 
+# One notch of the wheel away from the user (button 4), then one towards (button 5).
+xdotool click 4
+wait_for_line "^wheel 120$" || fail "the wheel notch up did not arrive as a delta of 120"
+xdotool click 5
+wait_for_line "^wheel -120$" || fail "the wheel notch down did not arrive as a delta of -120"
+
 # Keys: 'a' (VK 0x41, WM_CHAR 0x61), Return (0x0D), F5 (0x74).
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key a Return F5
@@ -48,6 +55,36 @@ wait_for_line "^key 74$" || fail "F5 did not arrive as VK 0x74"
 grep -q "^key 41$" "$out/program.log" || fail "'a' did not arrive as VK 0x41"
 grep -q "^char 61$" "$out/program.log" || fail "'a' did not arrive as WM_CHAR 0x61"
 grep -q "^key d$" "$out/program.log" || fail "Return did not arrive as VK 0x0D"
+
+# The clipboard, both ways, when xclip is there to be the other program.
+if command -v xclip >/dev/null; then
+  xdotool key F6
+  wait_for_line "^key 75$" || fail "F6 did not arrive"
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$copied" = "Ryx clipboard" ] || fail "the clipboard holds '$copied', not the text the program put there"
+  # xclip serves the selection in the foreground (-quiet) so that it can be ended here.
+  printf 'from xclip' | xclip -quiet -i -selection clipboard 2>/dev/null &
+  xclip_pid=$!
+  sleep 0.2
+  xdotool key F7
+  wait_for_line "^clipboard " || fail "F7 did not read the clipboard"
+  kill "$xclip_pid" 2>/dev/null || true
+  wait "$xclip_pid" 2>/dev/null || true
+  grep -q "^clipboard from xclip$" "$out/program.log" || fail "the program read another clipboard text"
+fi
+
+# A popup: undecorated, where it was put, and the keyboard stays with the form.
+xdotool key F8
+wait_for_line "^popup at " || fail "F8 did not show the popup"
+read -r ux uy < <(sed -n 's/^popup at \([0-9-]*\) \([0-9-]*\) size.*$/\1 \2/p' "$out/program.log")
+screenshot_showing "$out/popup.png" $((ux + 60)) $((uy + 40)) "40,180,40" || true
+pixel_of() { pixel_rgb "$out/popup.png" "$1" "$2"; }
+colour=$(pixel_of $((ux + 60)) $((uy + 40)))
+[ "$colour" = "40,180,40" ] || fail "the popup's middle on the screenshot is $colour, not 40,180,40"
+colour=$(pixel_of $((ux + 119)) $((uy + 79)))
+[ "$colour" = "40,180,40" ] || fail "the popup's last pixel is $colour: it is not at its place and size"
+xdotool key F9
+wait_for_line "^key 78$" || fail "after the popup showed, the form no longer gets the keys"
 
 # Closing the window the way a window manager's close button does ends the loop.
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"

@@ -2,7 +2,8 @@
 # The real program, end to end. Without a display it says so and fails, and "/ih" prints its
 # text instead. Under Xvfb "/ih" shows the information box and no window, and Return ends it;
 # without the switch the program opens its window (a 740 x 629 form: 724 x 590 client pixels,
-# as Xvfb has no window manager to draw a frame), and closing the window ends the program.
+# as Xvfb has no window manager to draw a frame), and closing the window ends the program; when
+# the display goes away under it, it says so and fails.
 #   xvfb_program_test.sh <gdipcalendar> <x11_close_window> <output folder>
 set -euo pipefail
 program=$1
@@ -28,7 +29,7 @@ start_xvfb 1280x900x24
 "$program" /ih >"$out/program.log" 2>&1 &
 program_pid=$!
 box=$(wait_for_window "Ryx Info") || fail "no box captioned 'Ryx Info'"
-sleep 0.2
+sleep 0.3
 import -window root "$out/info-box.png"
 if xwininfo -root -children | grep -q '"GDIPCalendar v.0 test"'; then
   fail "\"/ih\" opened the program's window"
@@ -44,16 +45,25 @@ program_pid=$!
 window=$(wait_for_window "GDIPCalendar v.0 test") || fail "no window captioned 'GDIPCalendar v.0 test'"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 [ "$size" = "724x590" ] || fail "the window's client area is $size, not 724x590"
-sleep 0.3
-import -window root "$out/window.png"
 # The form's button face with the note's dark text on it.
 read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}')
-face=$(convert "$out/window.png" -format "%[fx:int(255*p{$((wx + 5)),$((wy + 5))}.r+0.5)]" info:)
-[ "$face" = "240" ] || fail "the window's background is $face, not the button face 240"
+screenshot_showing "$out/window.png" $((wx + 5)) $((wy + 5)) "240,240,240" ||
+  fail "the window's background is $(pixel_rgb "$out/window.png" $((wx + 5)) $((wy + 5))), not the button face"
 darkest=$(convert "$out/window.png" -crop "724x590+$wx+$wy" +repage -format "%[fx:int(255*minima.intensity)]" info:)
 [ "$darkest" -lt 100 ] || fail "the window shows no text (darkest pixel $darkest)"
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit "the program is still running after its window was closed"
 [ "$status" -eq 0 ] || fail "the program ended with status $status after its window was closed"
+
+# ---- The display goes away under the running program: it says so and fails, and does not hang.
+"$program" >"$out/program.log" 2>&1 &
+program_pid=$!
+wait_for_window "GDIPCalendar v.0 test" >/dev/null || fail "no window the second time"
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+wait_for_exit "the program is still running after the display went away"
+[ "$status" -ne 0 ] || fail "the program reported success after losing its display"
+grep -q "connection to the display was lost" "$out/program.log" || fail "no word about the lost display"
 
 echo "ok: screenshots $out/info-box.png, $out/window.png"

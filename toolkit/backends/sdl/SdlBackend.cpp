@@ -39,8 +39,10 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
-    if (driver == "x11")
+    if (driver == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl::watch_x11_connection();
+    }
     error.clear();
     return std::make_unique<sdl::SdlBackend>();
 }
@@ -87,6 +89,14 @@ SDL_SystemCursor system_cursor(CursorShape shape)
 
 SdlBackend::~SdlBackend()
 {
+    // With the display gone every X call fails again; the server has dropped our windows anyway.
+    if (sdl::display_lost()) {
+        for (auto& [id, w] : m_windows)
+            (void)w.sdl.release();
+        for (CursorPtr& c : m_cursors)
+            (void)c.release();
+        return;
+    }
     m_windows.clear();
     for (CursorPtr& c : m_cursors)
         c.reset();
