@@ -474,6 +474,17 @@ TEST_F(WinTest, ACompanionTakesItsRoomBesideAnAlignedControl) {
         with.element.reset();
         EXPECT_FALSE(is_window(companion));
     }
+
+    // A companion that the toolkit has ended on its own is not ended again.
+    auto parent = MakeElement(Form, [](TTestElement& p) { p.Left = 0, p.Top = 0, p.Width = 400, p.Height = 300; });
+    auto e = MakeElement(parent->Control, [](TTestElement& e) {
+        e.Align = 1;
+        e.CompanionFactory = &MakeCompanion;
+    });
+    g_companion->destroy();
+    Process();
+    e.reset(); // the sanitizer build sees any touch of the ended companion
+    EXPECT_TRUE(is_window(parent->Control->handle()));
 }
 
 TEST_F(WinTest, ASplitterIsMadeOnlyBesideAnAlignedElementThatAsksForOne) {
