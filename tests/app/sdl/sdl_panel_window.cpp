@@ -76,6 +76,19 @@ int main(int argc, char** argv)
         std::printf("char %x\n", static_cast<unsigned>(static_cast<unsigned char>(ch)));
     };
 
+    // Moves and resizes the user (or a script) makes, once the form is up.
+    bool shown = false;
+    form->on_resize = [&](toolkit::Control& c) {
+        if (shown)
+            std::printf("form client %d %d\n", c.client_size().cx, c.client_size().cy);
+    };
+    form->on_move = [&](toolkit::Control& c) {
+        if (shown) {
+            const toolkit::Point origin = c.client_to_screen({0, 0});
+            std::printf("form client at %d %d\n", origin.x, origin.y);
+        }
+    };
+
     if (tick)
         toolkit::set_timer(panel->handle(), 1, 1000, [panel] {
             panel->invalidate();
@@ -84,6 +97,7 @@ int main(int argc, char** argv)
 
     form->set_visible(true);
     form->set_focus();
+    shown = true;
     application->run();
     std::printf("loop ended\n");
     return 0;

@@ -3,8 +3,9 @@
 # panel; a screenshot shows the panel's colour where it should be; a click injected with xdotool
 # reaches the panel at the right client point; the wheel gives 120 per notch; keys arrive with
 # their virtual-key codes; the clipboard works both ways with another program (xclip); a popup
-# shows undecorated at its place without taking the keyboard; asking the window to close (as a
-# window manager does) ends the message loop and the program.
+# shows undecorated at its place without taking the keyboard; the form follows a resize and a
+# move made from outside; asking the window to close (as a window manager does) ends the message
+# loop and the program.
 #   xvfb_panel_test.sh <panel program> <x11_close_window> <output folder>
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
 set -euo pipefail
@@ -85,6 +86,16 @@ colour=$(pixel_of $((ux + 119)) $((uy + 79)))
 [ "$colour" = "40,180,40" ] || fail "the popup's last pixel is $colour: it is not at its place and size"
 xdotool key F9
 wait_for_line "^key 78$" || fail "after the popup showed, the form no longer gets the keys"
+
+# The window resized and moved from outside, as a window manager does: the form follows.
+xdotool windowsize "$window" 500 350
+wait_for_line "^form client 500 350$" || fail "the form did not take the new client size 500 x 350"
+xdotool windowmove "$window" 150 120
+wait_for_line "^form client at 150 120$" || fail "the form did not follow the move to (150, 120)"
+screenshot_showing "$out/resized.png" $((150 + 495)) $((120 + 345)) "240,240,240" ||
+  fail "the grown part of the window was not painted (screenshot $out/resized.png)"
+screenshot_showing "$out/resized.png" $((150 + 40 + 100)) $((120 + 30 + 60)) "200,40,40" ||
+  fail "the panel did not move with the window (screenshot $out/resized.png)"
 
 # Closing the window the way a window manager's close button does ends the loop.
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"

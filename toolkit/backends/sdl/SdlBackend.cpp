@@ -20,6 +20,7 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     // A calendar is no game: leave the screen saver and the compositor alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl::watch_x11_connection();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = "cannot open a display (";
         error += SDL_GetError();
@@ -39,10 +40,8 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
-    if (driver == "x11") {
+    if (driver == "x11")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl::watch_x11_connection();
-    }
     error.clear();
     return std::make_unique<sdl::SdlBackend>();
 }

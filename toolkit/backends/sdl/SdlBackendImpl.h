@@ -25,10 +25,12 @@ using WindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 
-// When the X server goes away, Xlib calls an I/O error handler that must end the process. Ours
-// notes the loss first, so that nothing on the way out (module finalisation, the backend's
-// destructor) talks to the dead connection: another X call there would re-enter exit(), which
-// can hang the process at full CPU. Does nothing where the X11 development files were missing.
+// Xlib's own handlers end the process on any failed request. Ours, installed before SDL starts
+// (SDL chains its handler to the one it finds), ignore requests that fail because another
+// client's window is gone, and on the loss of the X server note the loss before exiting, so that
+// nothing on the way out (module finalisation, the backend's destructor) talks to the dead
+// connection: another X call there would re-enter exit(), which can hang the process at full
+// CPU. Does nothing where the X11 development files were missing.
 void watch_x11_connection();
 bool display_lost();
 

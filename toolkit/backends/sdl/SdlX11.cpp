@@ -16,6 +16,10 @@ namespace {
 bool g_display_lost = false;
 
 #if RYX_SDL_HAS_X11
+// A request that fails because another client's window has gone (a clipboard peer that quit
+// before we answered it) is that client's business; Xlib's default would end our program.
+int on_x11_error(Display*, XErrorEvent*) { return 0; }
+
 int on_x11_io_error(Display*)
 {
     if (g_display_lost)
@@ -31,6 +35,7 @@ int on_x11_io_error(Display*)
 void watch_x11_connection()
 {
 #if RYX_SDL_HAS_X11
+    XSetErrorHandler(on_x11_error);
     XSetIOErrorHandler(on_x11_io_error);
 #endif
 }
