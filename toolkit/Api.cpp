@@ -128,7 +128,7 @@ HWND window_from_point(Point screen) {
             Point p = c->screen_to_client(screen);
             const auto& kids = c->children();
             for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-                if (!(*k)->is_top_level() && (*k)->visible() && (*k)->bounds().contains(p)) {
+                if (!(*k)->is_top_level() && (*k)->visible() && (*k)->enabled() && (*k)->bounds().contains(p)) {
                     c = *k;
                     found = true;
                     break;
@@ -280,7 +280,7 @@ int get_system_metrics(int index) {
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     case SM_CXEDGE: case SM_CYEDGE: return 2;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 22;
+    case SM_CYSMCAPTION: return 23;
     case SM_CXDRAG: case SM_CYDRAG: return 4;
     case SM_CMONITORS: return int(backend().screen_rects().size());
     case SM_CXPADDEDBORDER: return 4;

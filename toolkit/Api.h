@@ -29,7 +29,7 @@ bool set_window_text(HWND h, std::string_view ansi);
 std::string get_window_text(HWND h);
 // SetLayeredWindowAttributes with LWA_ALPHA.
 bool set_layered_window_attributes(HWND h, std::uint8_t alpha, std::uint32_t flags = LWA_ALPHA);
-// The topmost visible window at a screen point (WindowFromPoint).
+// The topmost visible window at a screen point (WindowFromPoint); disabled children are passed over.
 HWND window_from_point(Point screen);
 
 // ---- Messages ---------------------------------------------------------------------------------------
@@ -44,8 +44,9 @@ bool call_message_handler(const MessageHandler& h, Message& m, LRESULT& result);
 void register_class(const WindowClass& cls);
 
 // ---- Geometry ---------------------------------------------------------------------------------------
-// SetWindowPos: sizes pass WM_GETMINMAXINFO and WM_WINDOWPOSCHANGING (whose handler may change or
-// cancel them) before they are applied; WM_MOVE and WM_SIZE follow a change.
+// SetWindowPos: the new place passes WM_WINDOWPOSCHANGING (whose handler may change or cancel it;
+// the default processing then holds the size to the WM_GETMINMAXINFO limits) before it is
+// applied; WM_MOVE and WM_SIZE follow a change.
 bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 bool move_window(HWND h, int x, int y, int cx, int cy, bool repaint = true);
 bool get_window_rect(HWND h, Rect& screen_rect); // outer rectangle on the screen

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace toolkit {
 
 Control::Control(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style)
-    : m_class(cls), m_parent(parent), m_style(style), m_ex_style(ex_style), m_color(cls.background),
-      m_cursor(0) {
+    : m_class(cls), m_parent(parent), m_style(style), m_ex_style(ex_style), m_color(cls.background) {
     if (cls.tab_stop) m_style |= WS_TABSTOP;
     if (parent) {
         // A new control starts with a copy of its parent's font, as the toolkit's controls do.
@@ -67,6 +67,8 @@ void Control::set_style(std::uint32_t style) {
 
 void Control::set_ex_style(std::uint32_t ex_style) {
     const Rect before = nonclient_insets();
+    // A window that stops being layered is drawn opaque again.
+    if ((m_ex_style & WS_EX_LAYERED) && !(ex_style & WS_EX_LAYERED)) set_alpha(255);
     m_ex_style = ex_style;
     frame_changed(before);
 }
@@ -231,21 +233,40 @@ void Control::realign() {
 
 void Control::set_visible(bool v) { show(v ? SW_SHOW : SW_HIDE); }
 
+namespace {
+// The window state a ShowWindow command asks for; none for the commands that keep it.
+std::optional<NativeWindowState> state_of_show_command(int sw) {
+    switch (sw) {
+    case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: return NativeWindowState::Minimized;
+    case SW_SHOWMAXIMIZED: return NativeWindowState::Maximized;
+    case SW_RESTORE: case SW_SHOWNORMAL: return NativeWindowState::Normal;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+void Control::set_state_bits(NativeWindowState s) {
+    m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (s == NativeWindowState::Minimized) m_style |= WS_MINIMIZE;
+    if (s == NativeWindowState::Maximized) m_style |= WS_MAXIMIZE;
+}
+
+WPARAM Control::size_kind() const {
+    return (m_style & WS_MINIMIZE) ? SIZE_MINIMIZED : (m_style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+void Control::send_size() {
+    const Size s = client_size();
+    send(WM_SIZE, size_kind(), make_lparam(s.cx, s.cy));
+}
+
 void Control::show(int sw) {
     const bool want = sw != SW_HIDE;
-    if (m_is_form && want) {
-        NativeWindowState s = sw == SW_SHOWMINIMIZED || sw == SW_MINIMIZE || sw == SW_SHOWMINNOACTIVE
-                                  ? NativeWindowState::Minimized
-                                  : sw == SW_SHOWMAXIMIZED ? NativeWindowState::Maximized
-                                  : sw == SW_RESTORE || sw == SW_SHOWNORMAL ? NativeWindowState::Normal
-                                                                            : NativeWindowState(255);
-        if (s != NativeWindowState(255) && m_native) {
-            m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            if (s == NativeWindowState::Minimized) m_style |= WS_MINIMIZE;
-            if (s == NativeWindowState::Maximized) m_style |= WS_MAXIMIZE;
-            backend().set_window_state(m_native, s);
+    if (m_is_form && want && m_native)
+        if (auto s = state_of_show_command(sw)) {
+            set_state_bits(*s);
+            backend().set_window_state(m_native, *s);
         }
-    }
     if (want == visible()) return;
     send(WM_SHOWWINDOW, want ? 1 : 0, 0);
     if (m_destroyed) return;
@@ -366,7 +387,9 @@ void Control::update() {
 
 void Control::erase_background(DC& dc) {
     if (m_transparent && m_parent && !is_top_level()) {
-        Point prev = dc.offset_viewport_origin(-m_bounds.left, -m_bounds.top);
+        // The parent's client corner, seen from this client corner, lies across this frame.
+        const Rect in = nonclient_insets();
+        Point prev = dc.offset_viewport_origin(-(m_bounds.left + in.left), -(m_bounds.top + in.top));
         m_parent->send(WM_ERASEBKGND, to_wparam(&dc), 0);
         m_parent->send(WM_PRINTCLIENT, to_wparam(&dc), PRF_CLIENT);
         dc.set_viewport_origin(prev);
@@ -507,11 +530,7 @@ LRESULT Control::default_proc(Message& m) {
                 Rect in = nonclient_insets();
                 send(WM_MOVE, 0, make_lparam(m_bounds.left + in.left, m_bounds.top + in.top));
             }
-            if (!(wp->flags & SWP_NOSIZE) && !m_destroyed) {
-                Size s = client_size();
-                WPARAM kind = (m_style & WS_MINIMIZE) ? SIZE_MINIMIZED : (m_style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-                send(WM_SIZE, kind, make_lparam(s.cx, s.cy));
-            }
+            if (!(wp->flags & SWP_NOSIZE) && !m_destroyed) send_size();
         }
         return 0;
     case WM_SIZE:

@@ -139,7 +139,8 @@ public:
     void set_margins(int left, int top, int right, int bottom);
     int spacing() const { return m_spacing; }
     void set_spacing(int b);
-    // Size limits answered to WM_GETMINMAXINFO and kept by every resize; 0 means none.
+    // Size limits answered to WM_GETMINMAXINFO; the default processing of WM_WINDOWPOSCHANGING
+    // holds every resize to them, after the window's own handler. 0 means none.
     int min_width() const { return m_min.cx; }
     int min_height() const { return m_min.cy; }
     int max_width() const { return m_max.cx; }
@@ -269,6 +270,10 @@ private:
     void key_notify(Message& m);
     Control* nearest_form();
     void frame_changed(const Rect& insets_before);
+    // The WS_MINIMIZE / WS_MAXIMIZE bits for a window state, and WM_SIZE's wParam from them.
+    void set_state_bits(NativeWindowState s);
+    WPARAM size_kind() const;
+    void send_size(); // WM_SIZE with the client size
 
     HWND m_handle{};
     bool m_destroyed = false;

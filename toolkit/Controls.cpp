@@ -71,13 +71,9 @@ void Form::set_icon(const platform::Icon& icon) {
 }
 
 void Form::set_window_state(NativeWindowState s) {
-    m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-    if (s == NativeWindowState::Minimized) m_style |= WS_MINIMIZE;
-    if (s == NativeWindowState::Maximized) m_style |= WS_MAXIMIZE;
+    set_state_bits(s);
     if (m_native) backend().set_window_state(m_native, s);
-    Size cs = client_size();
-    send(WM_SIZE, s == NativeWindowState::Minimized ? SIZE_MINIMIZED : s == NativeWindowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-         make_lparam(cs.cx, cs.cy));
+    send_size();
 }
 
 bool Form::active() const { return WindowManager::instance().active_form() == this; }

@@ -91,7 +91,7 @@ protected:
 private:
     friend Label* new_label(Control*, std::string_view);
     Label(Control* parent);
-    unsigned m_format = 0x0000 | 0x0020 | 0x0800; // DT_LEFT | DT_SINGLELINE | DT_NOPREFIX
+    unsigned m_format = platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
 };
 
 // A form on the owner (the application object when null), hidden, captioned, with a sizable

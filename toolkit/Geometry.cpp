@@ -17,12 +17,13 @@ Rect nonclient_metrics(std::uint32_t style, std::uint32_t ex_style, bool top_lev
         r.bottom += n;
     };
     // Windows 10 at 96 DPI: a sizing frame is 4 pixels plus the 4-pixel padded border on
-    // top-level windows, a dialog frame 3, a plain border 1; the caption is 23 high (22 for
-    // tool windows). A sizable captioned form thus has 8, 31, 8, 8.
+    // top-level windows, a dialog frame 3, a plain border 1; the caption is 23 high, and so is
+    // a tool window's small caption (Windows 10 draws both 22 high plus the border line). A
+    // sizable captioned form thus has 8, 31, 8, 8.
     if (style & WS_THICKFRAME) add(top_level ? 8 : 4);
     else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) add(3);
     else if (style & WS_BORDER) add(1);
-    if ((style & WS_CAPTION) == WS_CAPTION) r.top += (ex_style & WS_EX_TOOLWINDOW) ? 22 : 23;
+    if ((style & WS_CAPTION) == WS_CAPTION) r.top += (ex_style & WS_EX_TOOLWINDOW) ? get_system_metrics(SM_CYSMCAPTION) : get_system_metrics(SM_CYCAPTION);
     if (ex_style & WS_EX_CLIENTEDGE) add(2);
     if (ex_style & WS_EX_STATICEDGE) add(1);
     return r;
@@ -65,6 +66,7 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
         wp.cx = old.width();
         wp.cy = old.height();
     }
+    const Rect asked = Rect::from_xywh(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     // The size limits are applied by the default processing of this message, after the
     // window's own handler has had its say, so that they bind what the handler asks for too.
     if (!(flags & SWP_NOSENDCHANGING)) c->send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
@@ -105,7 +107,8 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     }
 
     if (c->is_top_level()) {
-        if ((moved || sized) && !(flags & kSwpFromNative)) wm.native_sync_bounds(c);
+        // What the user did to the native window stands, unless a limit or handler changed it.
+        if ((flags & kSwpFromNative) ? nb != asked : (moved || sized)) wm.native_sync_bounds(c);
         if (c->m_native && (show || hide)) backend().set_window_visible(c->m_native, show);
         if (sized || show) c->invalidate_all(true);
         if (show && !(wp.flags & SWP_NOACTIVATE) && c->is_form()) {

@@ -74,13 +74,8 @@ void WindowManager::handle_event(const BackendEvent& e) {
         break;
     case BackendEventType::StateChanged:
         if (top) {
-            top->m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            if (e.state == NativeWindowState::Minimized) top->m_style |= WS_MINIMIZE;
-            if (e.state == NativeWindowState::Maximized) top->m_style |= WS_MAXIMIZE;
-            Size s = top->client_size();
-            WPARAM kind = e.state == NativeWindowState::Minimized ? SIZE_MINIMIZED
-                          : e.state == NativeWindowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            top->send(WM_SIZE, kind, make_lparam(s.cx, s.cy));
+            top->set_state_bits(e.state);
+            top->send_size();
         }
         break;
     case BackendEventType::Quit:
@@ -100,7 +95,8 @@ Control* WindowManager::hit_test(Control* w, Point p) {
     const auto& kids = w->m_children;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* k = *it;
-        if (k->is_top_level() || k->m_destroyed || !k->visible() || !k->m_bounds.contains(p)) continue;
+        // A disabled child is not there for the mouse: what is behind it (its parent) gets it.
+        if (k->is_top_level() || k->m_destroyed || !k->visible() || !k->enabled() || !k->m_bounds.contains(p)) continue;
         Rect in = k->nonclient_insets();
         return hit_test(k, p - Point{k->m_bounds.left + in.left, k->m_bounds.top + in.top});
     }
@@ -109,12 +105,17 @@ Control* WindowManager::hit_test(Control* w, Point p) {
 
 void WindowManager::update_hover(Control* top, Point screen) {
     Control* now = nullptr;
-    if (top && top->is_showing()) {
-        now = hit_test(top, top->screen_to_client(screen));
+    const Point in_top = top ? top->screen_to_client(screen) : Point{};
+    // A pointer outside the client area (held there by a capture) is over nothing.
+    if (top && top->is_showing() && top->client_rect().contains(in_top)) {
+        now = hit_test(top, in_top);
+        // While the mouse is captured no other control gets mouse messages, so none can see the
+        // pointer come: only the capturing one can be entered and left.
+        if (m_capture && now != m_capture) now = m_capture->is_ancestor_of(now) ? m_capture : nullptr;
         // The mouse-over test lets a control say the pointer is not over it (it then counts as
         // over its parent).
         while (now && now->on_test_mouse_over && !now->on_test_mouse_over(*now, now->screen_to_client(screen)))
-            now = now->is_top_level() ? nullptr : now->m_parent;
+            now = now->is_top_level() || m_capture ? nullptr : now->m_parent;
     }
     if (now == m_hover) return;
     Control* old = m_hover;
@@ -158,7 +159,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     update_hover(top, screen);
     Control* target = m_capture ? m_capture : under;
     if (!target || target->m_destroyed) return;
-    if (!target->enabled() && !m_capture) return; // a disabled window swallows the mouse
+    if (!target->enabled() && !m_capture) return; // a disabled form swallows the mouse
 
     switch (e.type) {
     case BackendEventType::MouseMove:

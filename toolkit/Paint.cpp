@@ -72,6 +72,7 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
         if (!q.is_empty()) {
             need = need.unite(q);
             forced = true;
+            if (need == clip) break; // a full repaint: no need to look at the rest
         }
     }
     const bool erase = w->m_erase || forced;
@@ -94,7 +95,10 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
         const Rect in = k->nonclient_insets();
         if (in.left | in.top | in.right | in.bottom) {
             Rect frame_need;
-            for (const Rect& p : painted) frame_need = frame_need.unite(p.intersect(outer));
+            for (const Rect& p : painted) {
+                frame_need = frame_need.unite(p.intersect(outer));
+                if (frame_need == outer) break;
+            }
             if (!frame_need.is_empty()) paint_frame(k, k->m_bounds.offset(origin), frame_need);
         }
         const Point corigin = origin + Point{k->m_bounds.left + in.left, k->m_bounds.top + in.top};

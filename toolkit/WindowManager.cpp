@@ -254,12 +254,14 @@ int WindowManager::run() {
 
 std::uintptr_t WindowManager::set_timer(HWND h, std::uintptr_t id, int ms, TimerProc proc) {
     if (h != kNoWindow && !from_handle(h)) return 0;
-    if (h == kNoWindow) id = ++m_next_timer_id;
+    // Without a window the id names an existing timer to re-set; any other id gets a new one.
+    const auto same = [&](const Timer& t) { return t.hwnd == h && t.id == id; };
+    if (h == kNoWindow && (id == 0 || std::none_of(m_timers.begin(), m_timers.end(), same))) id = ++m_next_timer_id;
     // Windows does not tick faster than every 10 ms.
     const int interval = std::max(ms, 10);
     const std::int64_t due = backend().now_ms() + interval;
     for (Timer& t : m_timers)
-        if (t.hwnd == h && t.id == id) {
+        if (same(t)) {
             t.interval = interval;
             t.due = due;
             t.proc = std::move(proc);

@@ -23,7 +23,12 @@ TEST_F(GeometryTest, FrameMetricsFollowTheStyleBits) {
     } cases[] = {
         {WS_OVERLAPPEDWINDOW, 0, true, {8, 31, 8, 8}},
         {0x00C20000, 0, true, {3, 26, 3, 3}},               // caption and minimise box
-        {0x00C00000, WS_EX_TOOLWINDOW, true, {3, 25, 3, 3}}, // tool window caption
+        {0x00C00000, WS_EX_TOOLWINDOW, true, {3, 26, 3, 3}}, // a tool window's small caption is as high
+        {0x00C40000, WS_EX_TOOLWINDOW, true, {8, 31, 8, 8}}, // sizable tool window
+        {0x00040000, WS_EX_TOOLWINDOW, true, {8, 8, 8, 8}},  // sizing frame without caption
+        {0x00040000, WS_EX_CLIENTEDGE, true, {10, 10, 10, 10}},
+        {0, WS_EX_DLGMODALFRAME, true, {3, 3, 3, 3}},       // dialog frame without caption
+        {0, 0, true, {0, 0, 0, 0}},                         // borderless form
         {WS_POPUP, 0, true, {0, 0, 0, 0}},
         {WS_CHILD | WS_BORDER, 0, false, {1, 1, 1, 1}},
         {WS_CHILD, WS_EX_CLIENTEDGE, false, {2, 2, 2, 2}},
@@ -69,6 +74,38 @@ TEST_F(GeometryTest, SizeLimitsBoundEveryResize) {
     p->set_min_width(0); // 0 is no limit
     p->set_size(20, 20);
     EXPECT_EQ(p->width(), 20);
+}
+
+// The limits are applied after the window's own WM_WINDOWPOSCHANGING handler, so they bind what
+// the handler asks for too; a WM_GETMINMAXINFO handler can tighten them.
+TEST_F(GeometryTest, SizeLimitsBindWhatAWindowPosChangingHandlerAsksFor) {
+    struct Case {
+        const char* what;
+        int handler_extra; // added to the requested width by the WM_WINDOWPOSCHANGING handler
+        int max_width;     // the control's own limit
+        int answered_max;  // what a WM_GETMINMAXINFO handler answers (0: leaves it)
+        int expected;
+    } cases[] = {
+        {"no limit", 50, 0, 0, 170},
+        {"handler's growth held to the limit", 50, 150, 0, 150},
+        {"request within, handler's growth beyond", 20, 130, 0, 130},
+        {"limit answered to WM_GETMINMAXINFO", 0, 0, 110, 110},
+        {"handler shrinks below the limit", -30, 150, 0, 90},
+    };
+    Form* f = make_form();
+    for (const auto& c : cases) {
+        Control* p = make_panel(f, {0, 0, 100, 40});
+        p->set_max_width(c.max_width);
+        p->set_message_handler([&c](Message& m, LRESULT&) {
+            if (m.msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WindowPos*>(m.lparam)->cx += c.handler_extra;
+            if (m.msg == WM_GETMINMAXINFO && c.answered_max) reinterpret_cast<MinMaxInfo*>(m.lparam)->max_track.cx = c.answered_max;
+            return false;
+        });
+        p->set_width(120);
+        EXPECT_EQ(p->width(), c.expected) << c.what;
+        p->set_message_handler(nullptr);
+        p->destroy();
+    }
 }
 
 TEST_F(GeometryTest, MoveAndSizeMessagesFollowChanges) {

@@ -55,6 +55,22 @@ TEST_F(InputTest, DoubleClickNeedsTheClassStyleAndASecondPressCloseInTimeAndPlac
     }
 }
 
+TEST_F(InputTest, ADisabledChildLetsTheMouseThroughToItsParent) {
+    Form* f = make_form();
+    Control* parent = make_panel(f, {10, 10, 110, 110});
+    Control* child = make_panel(parent, {20, 20, 60, 60});
+    child->set_enabled(false);
+    MessageLog lp{kButtonMessages}, lc{kButtonMessages};
+    lp.attach(parent);
+    lc.attach(child);
+    screen->click(on_screen(child, {5, 5}));
+    process();
+    EXPECT_TRUE(lc.seen.empty());
+    ASSERT_EQ(lp.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(get_x_lparam(lp.messages[0].lparam), 25); // the parent's client coordinates
+    EXPECT_EQ(window_from_point(on_screen(child, {5, 5})), parent->handle());
+}
+
 TEST_F(InputTest, ThirdQuickClickIsAPlainPress) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 50, 50}); // panels have CS_DBLCLKS
@@ -103,6 +119,32 @@ TEST_F(InputTest, EnterAndLeaveAreReportedOncePerCrossing) {
         screen->mouse_move(on_screen(f, p));
     process();
     EXPECT_EQ(events, (std::vector<std::string>{"enter a", "leave a", "enter b", "leave b"}));
+}
+
+// While a control holds the capture no other control gets the mouse, so none is entered; the
+// capturing one is left and entered as the pointer crosses its edge, and after the release the
+// control under the pointer is entered on the next move.
+TEST_F(InputTest, UnderCaptureOnlyTheCapturingControlIsEnteredAndLeft) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 50, 50});
+    Control* inner = make_panel(a, {10, 10, 30, 30});
+    Control* b = make_panel(f, {50, 0, 100, 50});
+    std::vector<std::string> events;
+    for (auto [c, n] : {std::pair{a, "a"}, std::pair{inner, "inner"}, std::pair{b, "b"}}) {
+        std::string name = n;
+        c->on_mouse_enter = [&events, name](Control&) { events.push_back("enter " + name); };
+        c->on_mouse_leave = [&events, name](Control&) { events.push_back("leave " + name); };
+    }
+    a->on_mouse_down = [](Control& c, MouseData&) { set_capture(c.handle()); };
+    a->on_mouse_up = [](Control&, MouseData&) { release_capture(); };
+    screen->mouse_move(on_screen(f, {5, 5}));
+    screen->mouse_down(on_screen(f, {5, 5}));
+    for (Point p : {Point{60, 10}, Point{70, 10}, Point{20, 20}, Point{5, 5}, Point{60, 10}, Point{0, -10}})
+        screen->mouse_move(on_screen(f, p));
+    screen->mouse_up(on_screen(f, {60, 10}));
+    screen->mouse_move(on_screen(f, {61, 10}));
+    process();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter a", "leave a", "enter a", "leave a", "enter b"}));
 }
 
 TEST_F(InputTest, MouseOverTestCanRefuseThePointer) {
@@ -235,6 +277,12 @@ TEST_F(InputTest, PopupsShowWithoutTakingActivationAndTakeClicks) {
     screen->click({160, 160});
     process();
     EXPECT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+
+    // A topmost popup stays above its form when the form is raised.
+    f->activate();
+    screen->click({161, 161});
+    process();
+    EXPECT_EQ(log.seen.size(), 4u);
 }
 
 TEST_F(InputTest, FocusChangeSendsKillFocusThenSetFocus) {

@@ -69,6 +69,31 @@ TEST_F(LoopTest, TimerCallbacksAndKillTimer) {
     EXPECT_EQ(b, 3);
 }
 
+// SetTimer with the id of a running timer re-sets that timer (new interval, counted from now),
+// with or without a window; it does not add a second one.
+TEST_F(LoopTest, SettingARunningTimerAgainReplacesIt) {
+    Form* f = make_form();
+    int window_ticks = 0, free_ticks = 0;
+    f->set_message_handler([&](Message& m, LRESULT&) {
+        if (m.msg == WM_TIMER && m.wparam == 3) ++window_ticks;
+        return false;
+    });
+    set_timer(f->handle(), 3, 100);
+    const auto id = set_timer(kNoWindow, 0, 100, [&] { ++free_ticks; });
+    screen->advance_clock(50);
+    EXPECT_EQ(set_timer(f->handle(), 3, 300), 3u);
+    EXPECT_EQ(set_timer(kNoWindow, id, 300, [&] { ++free_ticks; }), id);
+    EXPECT_EQ(WindowManager::instance().next_timer_delay(), 300);
+    screen->advance_clock(299);
+    process();
+    EXPECT_EQ(window_ticks + free_ticks, 0);
+    screen->advance_clock(1);
+    process();
+    EXPECT_EQ(window_ticks, 1);
+    EXPECT_EQ(free_ticks, 1);
+    f->set_message_handler(nullptr);
+}
+
 TEST_F(LoopTest, IdleLoopWithoutTimersWaitsWithoutLimit) {
     make_form();
     screen->auto_advance = true;
@@ -155,6 +180,13 @@ TEST_F(LoopTest, UserResizeOfTheNativeWindowResizesTheForm) {
     process();
     EXPECT_EQ(f->bounds(), Rect::from_xywh(12, 9, 516, 439));
     EXPECT_EQ(fill->bounds(), (Rect{0, 0, 500, 400}));
+
+    // Beyond the form's limit the native window is held to it too.
+    f->set_max_width(600);
+    screen->resize_window_by_user(f->native_window(), {700, 400});
+    process();
+    EXPECT_EQ(f->width(), 600);
+    EXPECT_EQ(screen->window(f->native_window())->desc.client.width(), 584);
 }
 
 } // namespace

@@ -80,6 +80,33 @@ TEST_F(PaintTest, OnlyTheInvalidWindowsArePaintedAndPresented) {
     EXPECT_EQ(paints, (std::map<Control*, int>{{parent, 1}, {b, 1}}));
 }
 
+// Parent before children, siblings bottom first, each clipped to the part of it that shows: a
+// grandchild reaching out of its parent draws nothing outside it, and a later sibling covers it.
+TEST_F(PaintTest, PaintGoesParentFirstInZOrderClippedToTheVisiblePart) {
+    Form* f = make_form();
+    Control* parent = make_panel(f, {10, 10, 110, 110});
+    Control* a = make_panel(parent, {0, 0, 50, 50});
+    Control* g = make_panel(a, {30, 30, 80, 80});
+    Control* b = make_panel(parent, {40, 0, 90, 50});
+    parent->set_color(rgb(255, 0, 0));
+    g->set_color(rgb(0, 255, 0));
+    b->set_color(rgb(0, 0, 255));
+    std::vector<Control*> order;
+    for (Control* c : {parent, a, g, b})
+        c->on_paint = [&order](Control& self, DC& dc) {
+            order.push_back(&self);
+            dc.fill_rect(self.client_rect(), Brush::solid(self.color())); // the whole client, trusting the clip
+        };
+    process();
+    order.clear();
+    parent->invalidate_all(false);
+    process();
+    EXPECT_EQ(order, (std::vector<Control*>{parent, a, g, b}));
+    EXPECT_EQ(pixel(parent, {35, 35}), kGreen); // g inside a
+    EXPECT_EQ(pixel(parent, {45, 35}), kBlue);  // g under b
+    EXPECT_EQ(pixel(parent, {55, 55}), kRed);   // g outside a: clipped away
+}
+
 TEST_F(PaintTest, EraseOnlyWhenAskedFor) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 50, 50});
@@ -129,12 +156,20 @@ TEST_F(PaintTest, TransparentControlShowsItsParentBehindIt) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 100, 100});
     p->set_color(rgb(0, 0, 255));
-    Label* l = new_label(p, "");
-    l->set_bounds({20, 20, 80, 40});
-    l->set_color(rgb(255, 0, 0));
-    l->set_transparent(true);
-    process();
-    EXPECT_EQ(pixel(l, {10, 10}), kBlue);
+    p->on_paint = [](Control&, DC& dc) { dc.fill_rect({50, 0, 100, 100}, Brush::solid(rgb(0, 255, 0))); };
+    // With and without a frame: the parent's picture lines up with the parent, not with the frame.
+    for (std::uint32_t ex : {0u, WS_EX_CLIENTEDGE}) {
+        Label* l = new_label(p, "");
+        l->set_bounds({20, 20, 80, 40});
+        l->set_ex_style(ex);
+        l->set_color(rgb(255, 0, 0));
+        l->set_transparent(true);
+        process();
+        const Point at49 = l->screen_to_client(p->client_to_screen({49, 30}));
+        EXPECT_EQ(pixel(l, at49), kBlue) << ex;
+        EXPECT_EQ(pixel(l, at49 + Point{1, 0}), kGreen) << ex;
+        l->destroy();
+    }
 }
 
 TEST_F(PaintTest, LabelDrawsItsTextInItsFontColour) {

@@ -132,6 +132,9 @@ TEST_F(WindowTest, FormsShowCaptionIconAlphaAndState) {
     EXPECT_TRUE(w->desc.visible);
     f->set_visible(false);
     EXPECT_FALSE(w->desc.visible);
+    f->set_ex_style(f->ex_style() & ~WS_EX_LAYERED); // no longer layered: opaque again
+    EXPECT_EQ(w->desc.alpha, 255);
+    EXPECT_FALSE(set_layered_window_attributes(f->handle(), 100));
 }
 
 TEST_F(WindowTest, SystemServicesGoThroughTheBackend) {

@@ -137,13 +137,18 @@ void HeadlessBackend::resize_window_by_user(NativeWindowId id, Size client) {
     m_events.push_back(e);
 }
 
+namespace {
+// Stacking: topmost windows (menus, tooltips) above all others, then the later raised.
+std::pair<bool, std::uint64_t> stacking(const HeadlessBackend::Window& w) { return {w.desc.topmost, w.z}; }
+} // namespace
+
 NativeWindowId HeadlessBackend::window_at(Point screen) const {
     NativeWindowId best = 0;
-    std::uint64_t best_z = 0;
+    const Window* best_w = nullptr;
     for (const auto& [id, w] : m_windows)
-        if (w.desc.visible && w.desc.client.contains(screen) && w.z >= best_z) {
+        if (w.desc.visible && w.desc.client.contains(screen) && (!best_w || stacking(w) > stacking(*best_w))) {
             best = id;
-            best_z = w.z;
+            best_w = &w;
         }
     return best;
 }
@@ -280,7 +285,8 @@ const HeadlessBackend::Window* HeadlessBackend::window(NativeWindowId id) const 
 std::vector<NativeWindowId> HeadlessBackend::windows() const {
     std::vector<NativeWindowId> ids;
     for (const auto& [id, w] : m_windows) ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), [this](NativeWindowId a, NativeWindowId b) { return m_windows.at(a).z < m_windows.at(b).z; });
+    std::sort(ids.begin(), ids.end(),
+              [this](NativeWindowId a, NativeWindowId b) { return stacking(m_windows.at(a)) < stacking(m_windows.at(b)); });
     return ids;
 }
 

@@ -56,7 +56,7 @@ public:
         std::uint64_t z = 0; // larger is higher
     };
     const Window* window(NativeWindowId id) const;
-    std::vector<NativeWindowId> windows() const; // bottom first
+    std::vector<NativeWindowId> windows() const; // bottom first; topmost ones above the rest
     // The virtual screen: every visible window's presented pixels at its client position.
     std::uint32_t screen_pixel(Point screen) const; // 0xAARRGGBB; the desktop is 0xFF000000
     std::uint32_t window_pixel(NativeWindowId id, Point client) const;
