@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/MainWindow.h"
+#include "app/ProgramResources.h"
 
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
@@ -40,6 +41,7 @@ int run_entry(std::span<const std::string> args, const EntryOptions& options)
     std::ostream& out = options.out ? *options.out : std::cout;
     std::ostream& err = options.err ? *options.err : std::cerr;
 
+    register_program_resources();
     ModuleLifetime modules(options.observer);
 
     if (is_info_switch(first_argument(args)))

@@ -2,6 +2,7 @@
 
 #include "toolkit/Backend.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Resources.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ int run_main_window(const EntryOptions& options)
     toolkit::Application* application = toolkit::Application::create();
     toolkit::Form* form = toolkit::new_form(application, main_caption);
     form->set_bounds(centred_on_primary_screen(main_width, main_height));
+    form->set_icon(toolkit::load_icon("RYXA"));
 
     toolkit::Label* note = toolkit::new_label(form, k_not_built_text);
     note->set_align(toolkit::Align::Client);

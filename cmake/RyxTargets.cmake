@@ -33,3 +33,16 @@ function(ryx_benchmarks)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   endforeach()
 endfunction()
+
+# ryx_embed(<target> <file> <symbol>): compiles the file's bytes into the target as the array
+# <symbol> (see cmake/EmbedFile.cmake).
+function(ryx_embed target file symbol)
+  get_filename_component(name ${file} NAME)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding ${name}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
