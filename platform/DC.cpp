@@ -22,10 +22,11 @@ void set_source(cairo_t* cr, ColorRef color) {
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
 }
 
-// A cairo context in device coordinates of the DC, clipped to its effective clip; null when
-// nothing may be drawn. GDI draws without anti-aliasing.
-cairo_t* gdi_cairo(const DC& dc) {
-    Region clip = dc.effective_clip();
+// A cairo context in device coordinates of the DC, clipped to its effective clip and to the
+// device rectangle `bound` when one is given; null when nothing may be drawn. GDI draws without
+// anti-aliasing.
+cairo_t* gdi_cairo(const DC& dc, std::optional<Rect> bound = {}) {
+    Region clip = bound ? dc.effective_clip().intersect(*bound) : dc.effective_clip();
     if (clip.is_empty() || !dc.surface() || cairo_surface_status(dc.surface()) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_t* cr = cairo_create(dc.surface());
     Point off = dc.surface_offset();
@@ -313,9 +314,9 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
         else if (format & DT_BOTTOM) y = rect.bottom - line_height;
     }
 
-    std::optional<Region> saved = m_clip;
-    if (!(format & DT_NOCLIP)) intersect_clip_rect(rect);
-    CairoPtr cr(gdi_cairo(*this));
+    std::optional<Rect> bound;
+    if (!(format & DT_NOCLIP)) bound = rect.offset(m_viewport_origin - m_window_origin);
+    CairoPtr cr(gdi_cairo(*this, bound));
     if (cr) {
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
         for (std::size_t i = 0; i < lines.size(); ++i, y += line_height) {
@@ -327,7 +328,6 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
             show_text(cr.get(), *this, font, shape_text(font, ansi_to_utf8(lines[i])), d.x, d.y);
         }
     }
-    m_clip = std::move(saved);
     return total;
 }
 

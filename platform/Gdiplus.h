@@ -373,9 +373,11 @@ GpStatus GdipCreateStringFormat(INT flags, LANGID language, GpStringFormat** for
 GpStatus GdipDeleteStringFormat(GpStringFormat* format);
 GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
 GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
-// A layout rectangle of zero width places the text at its left (no wrapping); of zero height,
-// at its top. Otherwise the text wraps between words inside the width and is aligned in the
-// rectangle by the format (near, near without one); it is clipped to the rectangle.
+// A layout rectangle of zero width does not wrap and aligns the text on its left edge (near:
+// starting there, centre: centred on it, far: ending there); one of zero height likewise on its
+// top edge. So a zero-size rectangle without a format puts the text's top-left corner on the
+// rectangle's. Otherwise the text wraps between words inside the width, is aligned in the
+// rectangle by the format (near without one) and clipped to it.
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                         const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush);
 // The bounding box the text would take (x, y, width, height) without drawing it.

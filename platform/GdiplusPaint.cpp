@@ -93,40 +93,36 @@ GpStatus new_figure_item(GpPath* path, const GpPathItem& item) {
     return Ok;
 }
 
-// Fills or strokes a path on the graphics, recording the call under its name with its
-// arguments (and the path's figures when the call took a path).
-GpStatus fill_shape(GpGraphics* g, const GpBrush* brush, const char* name, std::initializer_list<double> args,
-                    const GpPath& path, bool describe_path) {
-    if (!g || !brush) return InvalidParameter;
-    if (!finite(args)) return InvalidParameter;
+// Fills (with the brush) or strokes (with the pen) a path on the graphics, recording the call
+// under its name with its arguments (and the path's figures when the call took a path).
+GpStatus paint_shape(GpGraphics* g, const GpBrush* brush, const GpPen* pen, const char* name,
+                     std::initializer_list<double> args, const GpPath& path, bool describe_path) {
+    if (!g || (!brush && !pen) || !finite(args)) return InvalidParameter;
     if (platform::DrawRecord* rec = detail::record_of(g)) {
         platform::DrawOp op = detail::make_op(g, name);
         op.args = args;
         if (describe_path) op.shape = detail::describe(path);
-        detail::describe_brush(brush, op);
+        if (pen) record_pen(op, pen);
+        else detail::describe_brush(brush, op);
         rec->add(std::move(op));
     }
     detail::prepare(g);
-    if (!detail::set_brush_source(g->cr, brush)) return InvalidParameter;
-    detail::paint_path(g, path, nullptr);
+    if (pen) detail::set_pen(g->cr, pen);
+    else if (!detail::set_brush_source(g->cr, brush)) return InvalidParameter;
+    detail::paint_path(g, path, pen);
     return Ok;
+}
+
+GpStatus fill_shape(GpGraphics* g, const GpBrush* brush, const char* name, std::initializer_list<double> args,
+                    const GpPath& path, bool describe_path) {
+    if (!brush) return InvalidParameter;
+    return paint_shape(g, brush, nullptr, name, args, path, describe_path);
 }
 
 GpStatus stroke_shape(GpGraphics* g, const GpPen* pen, const char* name, std::initializer_list<double> args,
                       const GpPath& path, bool describe_path) {
-    if (!g || !pen) return InvalidParameter;
-    if (!finite(args)) return InvalidParameter;
-    if (platform::DrawRecord* rec = detail::record_of(g)) {
-        platform::DrawOp op = detail::make_op(g, name);
-        op.args = args;
-        if (describe_path) op.shape = detail::describe(path);
-        record_pen(op, pen);
-        rec->add(std::move(op));
-    }
-    detail::prepare(g);
-    detail::set_pen(g->cr, pen);
-    detail::paint_path(g, path, pen);
-    return Ok;
+    if (!pen) return InvalidParameter;
+    return paint_shape(g, nullptr, pen, name, args, path, describe_path);
 }
 
 GpPath arc_path(double x, double y, double w, double h, double start, double sweep, bool closed) {

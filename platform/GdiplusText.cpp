@@ -41,6 +41,9 @@ GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, GpUnit
     case UnitMillimeter: px = size * dpi / 25.4; break;
     default: return InvalidParameter;
     }
+    // Far beyond any surface; pango and FreeType cannot size glyphs much larger.
+    constexpr double kMaxPixels = 16384;
+    if (!(px <= kMaxPixels)) return InvalidParameter;
     auto* f = new GpFont;
     f->family = family->family;
     f->size = REAL(px);

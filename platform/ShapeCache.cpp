@@ -11,7 +11,6 @@ namespace Gdiplus::detail {
 
 namespace {
 
-constexpr std::size_t kMaxEntries = 512;
 constexpr int kMaxSide = 512; // larger shapes are drawn directly
 
 struct Key {
@@ -44,8 +43,11 @@ public:
         auto it = m_masks.find(k);
         return it == m_masks.end() ? nullptr : &it->second;
     }
+    // A full cache starts afresh: the shapes of one repaint are few and come back at once.
     Mask* add(Key k, Mask m) {
-        if (m_masks.size() >= kMaxEntries) clear();
+        std::size_t cost = cost_of(k, m);
+        if (m_bytes + cost > kShapeCacheBudget) clear();
+        m_bytes += cost;
         return &m_masks.emplace(std::move(k), m).first->second;
     }
     void clear() {
@@ -53,10 +55,20 @@ public:
             if (m.surface) cairo_surface_destroy(m.surface);
         }
         m_masks.clear();
+        m_bytes = 0;
     }
+    std::size_t bytes() const { return m_bytes; }
 
 private:
+    static std::size_t cost_of(const Key& k, const Mask& m) {
+        std::size_t pixels = m.surface ? std::size_t(cairo_image_surface_get_stride(m.surface)) *
+                                             std::size_t(cairo_image_surface_get_height(m.surface))
+                                       : 0;
+        return pixels + k.words.size() * sizeof(float) + 128; // the entry's own bookkeeping
+    }
+
     std::unordered_map<Key, Mask, KeyHash> m_masks;
+    std::size_t m_bytes = 0;
 };
 
 Cache& cache() {
@@ -157,19 +169,13 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
     if (!mask) {
         int x0, y0, x1, y1;
         if (!device_extents(local, path, pen, x0, y0, x1, y1)) {
-            // Too large to keep: draw it directly.
+            // Too large to keep: draw it directly, with the source the caller set.
             cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
-            build_path(cr, path);
-            if (pen) {
-                set_pen(cr, pen);
-                cairo_set_source(cr, source);
-                cairo_stroke(cr);
-            } else {
-                cairo_set_fill_rule(cr, path.fill_mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING
-                                                                          : CAIRO_FILL_RULE_EVEN_ODD);
-                cairo_fill(cr);
-            }
+            shape(cr, path, pen);
+            cairo_set_source(cr, source);
             cairo_pattern_destroy(source);
+            if (pen) cairo_stroke(cr);
+            else cairo_fill(cr);
             return;
         }
         mask = cache().add(std::move(key), make_mask(local, path, pen, aa, x0, y0, x1, y1));
@@ -181,6 +187,6 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
     cairo_set_matrix(cr, &m);
 }
 
-void clear_shape_cache() { cache().clear(); }
+std::size_t shape_cache_bytes() { return cache().bytes(); }
 
 } // namespace Gdiplus::detail

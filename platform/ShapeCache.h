@@ -4,9 +4,12 @@
 // rectangle costs far more than compositing its mask, so the mask of a path under a transform
 // is made once and then only composited wherever the path is drawn again. The cache is keyed by
 // everything that shapes the coverage: the path, the transform without its whole-pixel
-// translation, the fill rule or the pen, and the anti-aliasing.
+// translation, the fill rule or the pen, and the anti-aliasing. The masks kept take at most
+// kShapeCacheBudget bytes.
 
 #include "platform/Gdiplus.h"
+
+#include <cstddef>
 
 namespace Gdiplus::detail {
 
@@ -15,6 +18,8 @@ namespace Gdiplus::detail {
 // of the drawing; it is left as it was.
 void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen);
 
-void clear_shape_cache();
+inline constexpr std::size_t kShapeCacheBudget = 8u << 20;
+// The bytes the kept masks take now (for tests and benchmarks).
+std::size_t shape_cache_bytes();
 
 } // namespace Gdiplus::detail

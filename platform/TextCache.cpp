@@ -27,7 +27,11 @@ struct KeyHash {
 struct Entry {
     Key key;
     ShapedText shaped;
+    std::size_t cost = 0;
 };
+
+// Measured on pango layouts of one line: about 1 kB each and 16 to 40 bytes a character.
+std::size_t cost_of(std::string_view utf8) { return 1024 + 32 * utf8.size(); }
 
 void release(ShapedText& s) {
     if (s.layout) g_object_unref(s.layout);
@@ -45,23 +49,27 @@ public:
             m_entries.splice(m_entries.begin(), m_entries, it->second);
             return it->second->shaped;
         }
-        if (m_entries.size() >= kShapedTextCapacity) {
+        std::size_t cost = cost_of(utf8);
+        while (!m_entries.empty() && m_bytes + cost > kShapedTextBudget) {
             Entry& last = m_entries.back();
+            m_bytes -= last.cost;
             m_index.erase(last.key);
             release(last.shaped);
             m_entries.pop_back();
         }
-        m_entries.push_front(Entry{key, shape(font, utf8)});
+        m_entries.push_front(Entry{key, shape(font, utf8), cost});
+        m_bytes += cost;
         m_index.emplace(std::move(key), m_entries.begin());
         return m_entries.front().shaped;
     }
 
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t bytes() const { return m_bytes; }
 
     void clear() {
         for (Entry& e : m_entries) release(e.shaped);
         m_entries.clear();
         m_index.clear();
+        m_bytes = 0;
     }
 
 private:
@@ -91,6 +99,7 @@ private:
 
     std::list<Entry> m_entries; // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+    std::size_t m_bytes = 0;
 };
 
 Cache& cache() {
@@ -102,7 +111,7 @@ Cache& cache() {
 
 const ShapedText& shape_text(const FontData& font, std::string_view utf8) { return cache().get(font, utf8); }
 
-std::size_t shaped_text_count() { return cache().size(); }
+std::size_t shaped_text_bytes() { return cache().bytes(); }
 
 void clear_shaped_text() { cache().clear(); }
 

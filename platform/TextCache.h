@@ -1,7 +1,9 @@
 #pragma once
 // Shaped text, cached. Shaping is the expensive part of drawing a string, and a window repaints
-// the same few dozen strings in the same fonts over and over, so the last few thousand
-// (font, string) pairs keep their pango layouts.
+// the same few dozen strings in the same fonts over and over, so the (font, string) pairs used
+// last keep their pango layouts, as many as fit in kShapedTextBudget bytes. A layout's size grows
+// with its text, and an edit box being typed into makes a new string at every key, so the bound
+// is on bytes, not on entries.
 
 #include <cstddef>
 #include <string_view>
@@ -22,9 +24,10 @@ struct ShapedText {
 // The shaped form of a UTF-8 string in a font. The reference stays valid until the next call.
 const ShapedText& shape_text(const FontData& font, std::string_view utf8);
 
-// Number of entries kept, and the number currently held (for tests and benchmarks).
-inline constexpr std::size_t kShapedTextCapacity = 4096;
-std::size_t shaped_text_count();
+inline constexpr std::size_t kShapedTextBudget = 8u << 20;
+// The estimated bytes the kept layouts take now (for tests and benchmarks); at most the budget,
+// or the one entry last shaped when that alone is larger.
+std::size_t shaped_text_bytes();
 void clear_shaped_text();
 
 } // namespace platform

@@ -120,6 +120,27 @@ TEST(DCText, ExtentIsAdditiveAndMatchesMetrics) {
     EXPECT_EQ(dc->text_extent("").cy, dc->text_metrics().height);
 }
 
+// An edit box being typed into shapes a new string at every key: long strings must not pile up
+// beyond the cache's budget, and the text last shaped is still there to draw.
+TEST(TextCache, LongStringsStayWithinTheBudget) {
+    clear_shaped_text();
+    Font font(LogFont{.face = "Arial", .height = -12});
+    const FontData& fd = *font.data();
+    const std::string base(2000, 'w');
+    int width = 0;
+    for (int i = 0; i < 200; ++i) {
+        const ShapedText& shaped = shape_text(fd, base + std::to_string(i));
+        width = shaped.width;
+        ASSERT_LE(shaped_text_bytes(), kShapedTextBudget) << i;
+    }
+    EXPECT_GT(width, 2000 * 5);
+    EXPECT_GT(shaped_text_bytes(), kShapedTextBudget / 2); // still caching, not emptied
+    // A repeated string is found again whatever was evicted before it.
+    EXPECT_EQ(shape_text(fd, base + "199").width, width);
+    clear_shaped_text();
+    EXPECT_EQ(shaped_text_bytes(), 0u);
+}
+
 TEST(DCText, CyrillicInTheAnsiCodePageDrawsGlyphs) {
     auto dc = DC::create_memory(120, 30);
     dc->select_font(Font(LogFont{.face = "Arial", .height = -16}));

@@ -1,5 +1,6 @@
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
+#include "platform/ShapeCache.h"
 #include "PixelProbe.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,57 @@ TEST_F(GdiplusDraw, WorldTransformsArePrependedAndRestored) {
     GdipDeletePen(pen);
 }
 
+// GDI+ multiplies row vectors: prepending makes the new transform act on points first,
+// appending makes it act last.
+TEST_F(GdiplusDraw, TranslateRotateAndScaleComposeInTheirOrder) {
+    open(10, 10);
+    enum class Kind { Translate, Rotate, Scale };
+    struct Step {
+        Kind kind;
+        REAL a, b;
+        MatrixOrder order;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        double x, y;   // a point
+        double wx, wy; // where the world transform takes it
+    };
+    constexpr MatrixOrder Pre = MatrixOrderPrepend, App = MatrixOrderAppend;
+    const Case cases[] = {
+        {{{Kind::Translate, 10, 0, Pre}, {Kind::Scale, 2, 3, Pre}}, 1, 1, 12, 3},
+        {{{Kind::Translate, 10, 0, Pre}, {Kind::Scale, 2, 3, App}}, 1, 1, 22, 3},
+        {{{Kind::Translate, 10, 0, Pre}, {Kind::Rotate, 90, 0, App}}, 1, 0, 0, 11},
+        {{{Kind::Scale, 2, 2, Pre}, {Kind::Rotate, 90, 0, Pre}}, 1, 0, 0, 2},
+        // The clock's hand layers: translate to the centre, rotate, draw, rotate back.
+        {{{Kind::Translate, 49, 49, Pre}, {Kind::Rotate, 90, 0, Pre}}, 0, -64, 113, 49},
+        {{{Kind::Translate, 49, 49, Pre}, {Kind::Rotate, 30, 0, Pre}, {Kind::Rotate, -30, 0, Pre}},
+         0, -64, 49, -15},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        GdipResetWorldTransform(g);
+        for (const Step& s : cases[i].steps) {
+            switch (s.kind) {
+            case Kind::Translate: ASSERT_EQ(GdipTranslateWorldTransform(g, s.a, s.b, s.order), Ok); break;
+            case Kind::Rotate: ASSERT_EQ(GdipRotateWorldTransform(g, s.a, s.order), Ok); break;
+            case Kind::Scale: ASSERT_EQ(GdipScaleWorldTransform(g, s.a, s.b, s.order), Ok); break;
+            }
+        }
+        record.clear();
+        GpSolidFill* brush = nullptr;
+        GdipCreateSolidFill(0xFF000000, &brush);
+        GdipFillRectangleI(g, brush, 0, 0, 1, 1);
+        GdipDeleteBrush(brush);
+        ASSERT_EQ(record.size(), 1u) << i;
+        const auto& t = record.ops()[0].transform;
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t[0], t[1], t[2], t[3], t[4], t[5]);
+        double x = cases[i].x, y = cases[i].y;
+        cairo_matrix_transform_point(&m, &x, &y);
+        EXPECT_NEAR(x, cases[i].wx, 1e-4) << i;
+        EXPECT_NEAR(y, cases[i].wy, 1e-4) << i;
+    }
+}
+
 TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
     open(100, 100);
     GpPen* pen = nullptr;
@@ -289,6 +341,113 @@ TEST_F(GdiplusDraw, RepeatedAndLargeShapesDrawAlike) {
     EXPECT_EQ(probe::alpha(dc->pixel(80 + 599, 9)), 255);
     EXPECT_EQ(probe::alpha(dc->pixel(80 + 600, 9)), 0);
     EXPECT_EQ(dc->pixel(80 + 300, 9), dc->pixel(20, 9)); // the same gradient row
+}
+
+// Shapes go through cached coverage masks. Whatever the transform, the fraction of a pixel
+// it moves by, the pen, the colour's alpha or the anti-aliasing, the pixels must be those of
+// drawing the same ellipse or rectangle with cairo directly, the first time and when the mask
+// is taken from the cache.
+TEST_F(GdiplusDraw, CachedShapesAreThePixelsOfDirectDrawing) {
+    struct Case {
+        double tx, ty, angle, sx, sy;
+        SmoothingMode smoothing;
+        bool ellipse;
+        float pen_width; // 0: filled
+        ARGB color;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 1, SmoothingModeAntiAlias, true, 0, 0xFF336699},
+        {3.25, 7.75, 0, 1, 1, SmoothingModeAntiAlias, false, 1, 0x80336699},
+        {30, 20, 33, 1, 1, SmoothingModeAntiAlias, true, 2.5f, 0xFF000000},
+        {30, 20, 0, 1.5, 0.75, SmoothingModeAntiAlias, true, 0, 0xC0FF0000},
+        {10.5, 10.5, 0, 1, 1, SmoothingModeNone, true, 0, 0xFF000000},
+        {10.3, 10.6, 10, 1, 1, SmoothingModeNone, false, 3, 0xFF00FF00},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        // The second pass moves by whole pixels (the same mask, put elsewhere), the third by
+        // fractions of one (a mask of its own).
+        const double offsets[3][2] = {{0, 0}, {2, 1}, {2.5, 1.25}};
+        for (int pass = 0; pass < 3; ++pass) {
+            const double ox = offsets[pass][0], oy = offsets[pass][1];
+            auto drawn = DC::create_memory(80, 60);
+            GpGraphics* gg = nullptr;
+            GdipCreateFromHDC(drawn.get(), &gg);
+            GdipSetSmoothingMode(gg, c.smoothing);
+            GdipTranslateWorldTransform(gg, REAL(ox), REAL(oy), MatrixOrderPrepend);
+            GdipTranslateWorldTransform(gg, REAL(c.tx), REAL(c.ty), MatrixOrderPrepend);
+            GdipRotateWorldTransform(gg, REAL(c.angle), MatrixOrderPrepend);
+            GdipScaleWorldTransform(gg, REAL(c.sx), REAL(c.sy), MatrixOrderPrepend);
+            if (c.pen_width > 0) {
+                GpPen* pen = nullptr;
+                GdipCreatePen1(c.color, c.pen_width, UnitWorld, &pen);
+                if (c.ellipse) GdipDrawEllipseI(gg, pen, 0, 0, 22, 18);
+                else GdipDrawRectangleI(gg, pen, 0, 0, 22, 18);
+                GdipDeletePen(pen);
+            } else {
+                GpSolidFill* brush = nullptr;
+                GdipCreateSolidFill(c.color, &brush);
+                if (c.ellipse) GdipFillEllipseI(gg, brush, 0, 0, 22, 18);
+                else GdipFillRectangleI(gg, brush, 0, 0, 22, 18);
+                GdipDeleteBrush(brush);
+            }
+            GdipDeleteGraphics(gg);
+
+            auto direct = DC::create_memory(80, 60);
+            cairo_t* cr = cairo_create(direct->surface());
+            cairo_translate(cr, ox + 0.5, oy + 0.5); // pixel centres on integers
+            cairo_translate(cr, c.tx, c.ty);
+            cairo_rotate(cr, c.angle * M_PI / 180);
+            cairo_scale(cr, c.sx, c.sy);
+            const bool smooth = c.smoothing == SmoothingModeAntiAlias;
+            cairo_set_antialias(cr, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+            if (c.ellipse) {
+                cairo_save(cr);
+                cairo_translate(cr, 11, 9);
+                cairo_scale(cr, 11, 9);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(cr);
+                cairo_close_path(cr);
+            } else {
+                cairo_rectangle(cr, 0, 0, 22, 18);
+            }
+            cairo_set_source_rgba(cr, ((c.color >> 16) & 0xFF) / 255.0, ((c.color >> 8) & 0xFF) / 255.0,
+                                  (c.color & 0xFF) / 255.0, (c.color >> 24) / 255.0);
+            if (c.pen_width > 0) {
+                cairo_set_line_width(cr, c.pen_width);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                cairo_stroke(cr);
+            } else {
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+
+            int worst = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 80; ++x)
+                    worst = std::max(worst, probe::distance(drawn->pixel(x, y), direct->pixel(x, y)));
+            }
+            EXPECT_LE(worst, 1) << "case " << i << ", pass " << pass;
+            EXPECT_GT(probe::ink_count(*drawn, {0, 0, 80, 60}), 20) << "case " << i;
+        }
+    }
+}
+
+// Every distinct shape up to 512 pixels across keeps a mask; a window of many large shapes
+// must not make them take more than the budget, and shapes keep drawing as the cache turns over.
+TEST_F(GdiplusDraw, ShapeMasksStayWithinTheirBudget) {
+    open(500, 500);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF000000, &brush);
+    for (int i = 0; i < 120; ++i) {
+        dc->fill_rect({0, 0, 500, 500}, platform::Brush::solid(platform::rgb(255, 255, 255)));
+        ASSERT_EQ(GdipFillEllipseI(g, brush, 0, 0, 400 + i, 400), Ok);
+        ASSERT_LE(detail::shape_cache_bytes(), detail::kShapeCacheBudget) << i;
+        ASSERT_EQ(dc->pixel(200, 200), 0xFF000000u) << i;
+        ASSERT_EQ(dc->pixel(450, 450), 0xFFFFFFFFu) << i;
+    }
+    EXPECT_GT(detail::shape_cache_bytes(), 0u);
+    GdipDeleteBrush(brush);
 }
 
 TEST_F(GdiplusDraw, AlternateFillLeavesNestedFiguresHollow) {

@@ -90,6 +90,33 @@ TEST_F(GdiplusText, ZeroSizeRectanglePlacesTheTextAtItsCornerUnwrapped) {
     GdipDeleteFont(font);
 }
 
+// With no width to align in, the horizontal alignment is about the rectangle's left edge.
+TEST_F(GdiplusText, ZeroWidthRectangleAlignsTheTextOnItsEdge) {
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font), Ok);
+    GpRectF one{}, none{0, 0, 0, 0};
+    ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font, &none, nullptr, &one), Ok);
+    struct Case {
+        StringAlignment align;
+        double left; // where the text's box starts, for an edge at x = 60
+    };
+    const Case cases[] = {{StringAlignmentNear, 60}, {StringAlignmentCenter, 60 - one.Width / 2},
+                          {StringAlignmentFar, 60 - one.Width}};
+    for (const Case& c : cases) {
+        GpStringFormat* format = nullptr;
+        GdipCreateStringFormat(0, 0, &format);
+        GdipSetStringFormatAlign(format, c.align);
+        GpRectF edge{60, 10, 0, 0};
+        GpRectF box{};
+        ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font, &edge, format, &box), Ok);
+        EXPECT_NEAR(box.X, c.left, 0.01) << c.align;
+        EXPECT_EQ(box.Y, 10) << c.align;
+        EXPECT_EQ(box.Width, one.Width) << c.align; // nothing wrapped
+        GdipDeleteStringFormat(format);
+    }
+    GdipDeleteFont(font);
+}
+
 TEST_F(GdiplusText, LongTextWrapsInsideAWideEnoughRectangle) {
     GpFont* font = nullptr;
     GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font);
@@ -122,6 +149,26 @@ TEST_F(GdiplusText, UnknownFamilyIsNotFoundAndMakesNothing) {
         EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &f), Ok);
         GdipDeleteFontFamily(f);
     }
+}
+
+// Sizes pango and FreeType cannot hold are refused rather than made into a broken font.
+TEST_F(GdiplusText, FontsOutsideTheUsableRangeAreRefused) {
+    struct Case {
+        REAL size;
+        INT style;
+        GpUnit unit;
+    };
+    const Case cases[] = {{0, 0, UnitPixel},     {-3, 0, UnitPixel},    {NAN, 0, UnitPixel},
+                          {INFINITY, 0, UnitPixel}, {1e30f, 0, UnitPixel}, {20000, 0, UnitPixel},
+                          {1000, 0, UnitInch},   {10, 16, UnitPixel},   {10, 0, GpUnit(7)}};
+    for (const Case& c : cases) {
+        GpFont* font = reinterpret_cast<GpFont*>(1);
+        EXPECT_EQ(GdipCreateFont(family, c.size, c.style, c.unit, &font), InvalidParameter) << c.size;
+        EXPECT_EQ(font, nullptr) << c.size;
+    }
+    GpFont* large = nullptr;
+    EXPECT_EQ(GdipCreateFont(family, 2000, FontStyleBold, UnitPixel, &large), Ok);
+    GdipDeleteFont(large);
 }
 
 TEST_F(GdiplusText, PointSizesFollowTheScreenResolution) {
