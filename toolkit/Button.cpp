@@ -1,0 +1,223 @@
+#include "toolkit/Button.h"
+
+#include "platform/SystemColors.h"
+#include "toolkit/Api.h"
+#include "toolkit/WindowManager.h"
+
+namespace toolkit {
+
+namespace {
+
+using platform::rgb;
+
+// The Windows 10 push button: flat faces with a one-pixel border, blue when hot or focused.
+constexpr ColorRef kFace = rgb(0xE1, 0xE1, 0xE1);
+constexpr ColorRef kBorder = rgb(0xAD, 0xAD, 0xAD);
+constexpr ColorRef kHotFace = rgb(0xE5, 0xF1, 0xFB);
+constexpr ColorRef kAccent = rgb(0x00, 0x78, 0xD7);
+constexpr ColorRef kPushedFace = rgb(0xCC, 0xE4, 0xF7);
+constexpr ColorRef kPushedBorder = rgb(0x00, 0x54, 0x99);
+constexpr ColorRef kDisabledFace = rgb(0xCC, 0xCC, 0xCC);
+constexpr ColorRef kDisabledBorder = rgb(0xBF, 0xBF, 0xBF);
+constexpr ColorRef kBtnText = 0x80000012;  // COLOR_BTNTEXT
+constexpr ColorRef kGrayText = 0x80000011; // COLOR_GRAYTEXT
+
+const WindowClass& button_class() {
+    auto& wm = WindowManager::instance();
+    if (const WindowClass* c = wm.find_class(kButtonClass)) return *c;
+    wm.register_class({std::string(kButtonClass), CS_DBLCLKS, IDC_ARROW, 0x8000000F, true});
+    return *wm.find_class(kButtonClass);
+}
+
+void frame(DC& dc, const Rect& r, ColorRef c) {
+    const auto b = platform::Brush::solid(c);
+    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
+    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
+    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
+}
+
+// DrawFocusRect: every other pixel of the outline.
+void focus_rect(DC& dc, const Rect& r) {
+    const auto b = platform::Brush::solid(0x000000);
+    for (int x = r.left; x < r.right; x += 2) {
+        dc.fill_rect({x, r.top, x + 1, r.top + 1}, b);
+        dc.fill_rect({x, r.bottom - 1, x + 1, r.bottom}, b);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        dc.fill_rect({r.left, y, r.left + 1, y + 1}, b);
+        dc.fill_rect({r.right - 1, y, r.right, y + 1}, b);
+    }
+}
+
+} // namespace
+
+Button::Button(Control* parent, std::uint32_t style) : Control(parent, button_class(), style, 0) {}
+
+Button* new_button(Control* parent, std::string_view caption_ansi, std::uint32_t style) {
+    // BS_PUSHLIKE as the toolkit has always made its buttons: a check-box style added later
+    // keeps the push-button behaviour.
+    style |= WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE;
+    if (parent) style |= WS_CHILD;
+    auto b = std::unique_ptr<Button>(new Button(parent, style));
+    Button* raw = static_cast<Button*>(WindowManager::instance().adopt(std::move(b)));
+    raw->set_bounds({0, 0, 75, 23});
+    if (!caption_ansi.empty()) raw->set_text(caption_ansi);
+    if (parent) parent->invalidate_rect(raw->bounds(), true);
+    return raw;
+}
+
+void Button::set_pushed(bool p) {
+    if (p == m_pushed) return;
+    m_pushed = p;
+    invalidate();
+}
+
+void Button::clicked() {
+    if (!enabled()) return;
+    if ((style() & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        m_checked = !m_checked;
+        invalidate();
+    }
+    if (Control* p = parent(); p && !is_top_level())
+        p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(BN_CLICKED) << 16), LPARAM(to_wparam(handle())));
+    if (is_destroyed() || !on_click) return;
+    auto handler = on_click; // the handler may replace itself or end the button
+    handler(*this);
+}
+
+LRESULT Button::default_proc(Message& m) {
+    switch (m.msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // a quick second click is a second click, not a double click
+        Control::default_proc(m);
+        if (is_destroyed() || !enabled()) return 0;
+        if (!focused()) set_focus();
+        m_tracking = true;
+        set_pushed(true);
+        toolkit::set_capture(handle());
+        return 0;
+    case WM_MOUSEMOVE: {
+        Control::default_proc(m);
+        if (is_destroyed()) return 0;
+        const bool inside = client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
+        if (inside != m_hot) {
+            m_hot = inside;
+            invalidate();
+        }
+        if (m_tracking) set_pushed(inside);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        if (m_hot) {
+            m_hot = false;
+            invalidate();
+        }
+        return Control::default_proc(m);
+    case WM_LBUTTONUP: {
+        // The click is this control's own (BN_CLICKED), so the common processing, which would
+        // report a click of its own, only gets to tell of the release.
+        const bool click = m_tracking && client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
+        const bool was_tracking = m_tracking;
+        m_tracking = false;
+        set_pushed(false);
+        if (was_tracking) release_capture();
+        if (on_mouse_up) {
+            MouseData d{1, m.wparam, get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
+            auto handler = on_mouse_up;
+            handler(*this, d);
+        }
+        if (click && !is_destroyed()) clicked();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        m_tracking = false;
+        if (!m_space_down) set_pushed(false);
+        return 0;
+    case WM_KEYDOWN:
+        Control::default_proc(m);
+        if (is_destroyed() || !m.wparam) return 0;
+        if (m.wparam == VK_SPACE && !m_tracking) {
+            m_space_down = true;
+            set_pushed(true);
+        } else if (m.wparam == VK_RETURN) {
+            m.wparam = 0; // used up: no character follows
+            clicked();
+        }
+        return 0;
+    case WM_KEYUP:
+        Control::default_proc(m);
+        if (is_destroyed() || m.wparam != VK_SPACE || !m_space_down) return 0;
+        m_space_down = false;
+        if (m_pushed) {
+            set_pushed(false);
+            clicked();
+        }
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (m.msg == WM_KILLFOCUS && m_space_down) {
+            m_space_down = false;
+            set_pushed(false);
+        }
+        invalidate();
+        return 0;
+    case BM_CLICK:
+        clicked();
+        return 0;
+    case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        m_checked = m.wparam == WPARAM(BST_CHECKED);
+        invalidate();
+        return 0;
+    case BM_GETSTATE: return (m_checked ? BST_CHECKED : 0) | (m_pushed ? BST_PUSHED : 0) | (focused() ? BST_FOCUS : 0);
+    case BM_SETSTATE: set_pushed(m.wparam != 0); return 0;
+    case BM_GETIMAGE:
+        return m.wparam == IMAGE_ICON && !m_image.is_null() ? reinterpret_cast<LRESULT>(&m_image) : 0;
+    case BM_SETIMAGE:
+        // The icon is copied, so there is no previous handle to give back for deleting.
+        if (m.wparam != IMAGE_ICON) return 0;
+        if (const auto* icon = reinterpret_cast<const platform::Icon*>(m.lparam)) m_image = *icon;
+        else m_image = {};
+        invalidate();
+        return 0;
+    default:
+        return Control::default_proc(m);
+    }
+}
+
+void Button::paint_client(DC& dc) {
+    const Rect r = client_rect();
+    // Every kind is drawn as a push button; a checked push-like check box stays down.
+    const bool down = m_pushed || (m_checked && (style() & BS_PUSHLIKE));
+    const bool accent = focused() || (style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    ColorRef face = kFace, border = kBorder;
+    if (!enabled()) face = kDisabledFace, border = kDisabledBorder;
+    else if (down) face = kPushedFace, border = kPushedBorder;
+    else if (m_hot) face = kHotFace, border = kAccent;
+    else if (accent) border = kAccent;
+    dc.fill_rect(r, platform::Brush::solid(face));
+    frame(dc, r, border);
+    if (enabled() && accent && !down && !m_hot) frame(dc, r.inflate(-1, -1), kAccent);
+
+    const Rect inner = r.inflate(-3, -3);
+    if ((style() & BS_ICON) && !m_image.is_null()) {
+        dc.draw_icon_ex(r.left + (r.width() - m_image.width) / 2, r.top + (r.height() - m_image.height) / 2, m_image, 0, 0);
+    } else {
+        dc.select_font(platform::Font(font()));
+        dc.set_bk_mode(platform::TRANSPARENT);
+        dc.set_text_color(!enabled() ? kGrayText : font_color() ? font_color() : kBtnText);
+        Rect t = inner;
+        if (style() & BS_MULTILINE) {
+            Rect calc = t;
+            const int h = dc.draw_text(text(), calc, platform::DT_CALCRECT | platform::DT_WORDBREAK | platform::DT_CENTER);
+            t.top += std::max(0, (t.height() - h) / 2);
+            dc.draw_text(text(), t, platform::DT_WORDBREAK | platform::DT_CENTER);
+        } else {
+            dc.draw_text(text(), t, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
+        }
+    }
+    if (focused()) focus_rect(dc, inner);
+}
+
+} // namespace toolkit

@@ -1,0 +1,466 @@
+#include "toolkit/Edit.h"
+
+#include "toolkit/Api.h"
+#include "toolkit/WindowManager.h"
+
+#include <cctype>
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kMarginX = 2;   // text inset from the client edges
+constexpr int kTextTop = 1;   // single-line edits hug the top of the client area
+constexpr std::uintptr_t kBlinkTimer = 0xED17;
+constexpr ColorRef kWindow = 0x80000005;     // COLOR_WINDOW
+constexpr ColorRef kWindowText = 0x80000008; // COLOR_WINDOWTEXT
+constexpr ColorRef kBtnFace = 0x8000000F;
+constexpr ColorRef kGrayText = 0x80000011;
+constexpr ColorRef kHighlight = 0x8000000D;
+constexpr ColorRef kHighlightText = 0x8000000E;
+
+const WindowClass& edit_class() {
+    auto& wm = WindowManager::instance();
+    if (const WindowClass* c = wm.find_class(kEditClass)) return *c;
+    wm.register_class({std::string(kEditClass), CS_DBLCLKS, IDC_IBEAM, kWindow, true});
+    return *wm.find_class(kEditClass);
+}
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+} // namespace
+
+Edit::Edit(Control* parent, std::uint32_t style) : Control(parent, edit_class(), style, WS_EX_CLIENTEDGE) {
+    if (style & ES_PASSWORD) m_password = '*';
+}
+
+Edit::~Edit() = default;
+
+Edit* new_edit(Control* parent, std::string_view text_ansi, std::uint32_t style) {
+    style |= WS_VISIBLE | WS_TABSTOP;
+    if (parent) style |= WS_CHILD;
+    auto e = std::unique_ptr<Edit>(new Edit(parent, style));
+    Edit* raw = static_cast<Edit*>(WindowManager::instance().adopt(std::move(e)));
+    raw->set_bounds({0, 0, 100, 21});
+    if (!text_ansi.empty()) raw->set_text_quiet(text_ansi);
+    if (parent) parent->invalidate_rect(raw->bounds(), true);
+    return raw;
+}
+
+// ---- Text geometry ------------------------------------------------------------------------------
+
+platform::DC& Edit::measure_dc() const {
+    if (!m_measure) m_measure = platform::DC::create_memory(1, 1);
+    if (!m_measure_ready || !(m_measure_font == font())) {
+        m_measure->select_font(platform::Font(font()));
+        m_measure_font = font();
+        m_measure_ready = true;
+    }
+    return *m_measure;
+}
+
+std::string Edit::display_text() const {
+    return m_password ? std::string(text().size(), m_password) : text();
+}
+
+int Edit::text_width(std::string_view shown) const { return shown.empty() ? 0 : measure_dc().text_extent(shown).cx; }
+
+int Edit::text_height() const { return measure_dc().text_metrics().height; }
+
+int Edit::text_origin_x() const {
+    const int avail = client_size().cx - 2 * kMarginX;
+    const int w = text_width(display_text());
+    // Centred and right-aligned text keep their place only while all of it fits.
+    if (w < avail && (style() & (ES_CENTER | ES_RIGHT))) {
+        if (style() & ES_CENTER) return kMarginX + (avail - w) / 2;
+        return kMarginX + avail - w;
+    }
+    return kMarginX - m_scroll;
+}
+
+int Edit::char_at(int client_x) const {
+    const std::string shown = display_text();
+    const int x = client_x - text_origin_x();
+    auto width_to = [&](int i) { return text_width(std::string_view(shown).substr(0, std::size_t(i))); };
+    // Prefix widths grow with the prefix: find the first position at or right of x, then take
+    // whichever of it and the one before lies nearer.
+    int lo = 0, hi = int(shown.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (width_to(mid) < x) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo > 0 && x - width_to(lo - 1) <= width_to(lo) - x) return lo - 1;
+    return lo;
+}
+
+Rect Edit::caret_rect() const {
+    if (!caret_visible()) return {};
+    const int x = text_origin_x() + text_width(std::string_view(display_text()).substr(0, std::size_t(m_caret)));
+    return {x, kTextTop, x + 1, kTextTop + text_height()};
+}
+
+void Edit::keep_caret_visible() {
+    const int avail = std::max(1, client_size().cx - 2 * kMarginX);
+    const std::string shown = display_text();
+    const int total = text_width(shown);
+    const int at = text_width(std::string_view(shown).substr(0, std::size_t(m_caret)));
+    if (total <= avail) m_scroll = 0;
+    else {
+        // Windows jumps a quarter of the width when the caret runs off an edge.
+        if (at - m_scroll > avail) m_scroll = std::min(total - avail, at - avail + avail / 4);
+        if (at < m_scroll) m_scroll = std::max(0, at - avail / 4);
+        m_scroll = std::clamp(m_scroll, 0, std::max(0, total - avail + 1));
+    }
+}
+
+void Edit::move_caret(int pos, bool extend) {
+    m_caret = std::clamp(pos, 0, int(text().size()));
+    if (!extend) m_anchor = m_caret;
+    m_caret_on = true;
+    keep_caret_visible();
+    invalidate();
+}
+
+int Edit::word_left(int pos) const {
+    const std::string& t = text();
+    while (pos > 0 && is_space(t[std::size_t(pos) - 1])) --pos;
+    while (pos > 0 && !is_space(t[std::size_t(pos) - 1])) --pos;
+    return pos;
+}
+
+int Edit::word_right(int pos) const {
+    const std::string& t = text();
+    const int n = int(t.size());
+    while (pos < n && !is_space(t[std::size_t(pos)])) ++pos;
+    while (pos < n && is_space(t[std::size_t(pos)])) ++pos;
+    return pos;
+}
+
+// ---- Changes ------------------------------------------------------------------------------------
+
+void Edit::notify_change() {
+    if (Control* p = parent(); p && !is_top_level())
+        p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(EN_CHANGE) << 16), LPARAM(to_wparam(handle())));
+    if (is_destroyed() || !on_change) return;
+    auto handler = on_change; // the handler may replace itself
+    handler(*this);
+}
+
+void Edit::change_text(std::string t, int caret, bool notify) {
+    // Through the common processing, so that text() and WM_GETTEXT see it; the handler chain is
+    // not asked, as a keystroke is not a WM_SETTEXT.
+    Message set{handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str())};
+    Control::default_proc(set);
+    m_anchor = m_caret = std::clamp(caret, 0, int(text().size()));
+    m_caret_on = true;
+    keep_caret_visible();
+    if (notify) notify_change();
+}
+
+bool Edit::insert(std::string_view s, bool from_user) {
+    const std::string& cur = text();
+    const int s0 = selection_start(), s1 = selection_end();
+    const int kept = int(cur.size()) - (s1 - s0);
+    std::string add(s.substr(0, std::size_t(std::max(0, std::min<int>(int(s.size()), m_limit - kept)))));
+    auto compose = [&](std::string_view piece) {
+        std::string t = cur.substr(0, std::size_t(s0));
+        t += piece;
+        t += cur.substr(std::size_t(s1));
+        return t;
+    };
+    // Without horizontal scrolling the text must fit the box.
+    if (from_user && !(style() & ES_AUTOHSCROLL)) {
+        const int avail = client_size().cx - 2 * kMarginX;
+        while (!add.empty()) {
+            std::string t = compose(add);
+            if (text_width(m_password ? std::string(t.size(), m_password) : t) <= avail) break;
+            add.pop_back();
+        }
+    }
+    if (add.size() < s.size()) {
+        if (Control* p = parent(); p && !is_top_level())
+            p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(EN_MAXTEXT) << 16), LPARAM(to_wparam(handle())));
+        if (is_destroyed()) return false;
+    }
+    if (add.empty() && s0 == s1) return false;
+    m_undo_text = cur;
+    m_undo_caret = m_caret;
+    m_has_undo = true;
+    m_modified = true;
+    std::string t = compose(add);
+    change_text(std::move(t), s0 + int(add.size()), true);
+    return !add.empty();
+}
+
+void Edit::replace_selection(std::string_view ansi) { insert(ansi, false); }
+
+void Edit::set_text_quiet(std::string_view ansi) {
+    change_text(std::string(ansi), 0, false);
+    m_scroll = 0;
+    m_has_undo = false;
+    m_modified = false;
+    invalidate();
+}
+
+void Edit::copy() const {
+    if (m_password || selection_start() == selection_end()) return;
+    set_clipboard_text(std::string_view(text()).substr(std::size_t(selection_start()), std::size_t(selection_end() - selection_start())));
+}
+
+void Edit::cut() {
+    if (m_password || read_only() || selection_start() == selection_end()) return;
+    copy();
+    insert({}, false);
+}
+
+void Edit::paste() {
+    if (read_only()) return;
+    std::string s = get_clipboard_text();
+    // One line only: what follows the first line break stays on the clipboard.
+    if (auto nl = s.find_first_of("\r\n"); nl != std::string::npos) s.resize(nl);
+    if (!s.empty()) insert(s, true);
+}
+
+void Edit::undo() {
+    if (!m_has_undo || read_only()) return;
+    std::string prev = m_undo_text;
+    const int caret = m_undo_caret;
+    // Undoing twice restores what the first undo took away, as Windows' single-level undo does.
+    m_undo_text = text();
+    m_undo_caret = m_caret;
+    change_text(std::move(prev), caret, true);
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------------
+
+bool Edit::key_down(unsigned vk, bool shift, bool ctrl) {
+    const int n = int(text().size());
+    switch (vk) {
+    case VK_LEFT:
+        if (!shift && selection_start() != selection_end()) move_caret(selection_start(), false);
+        else move_caret(ctrl ? word_left(m_caret) : m_caret - 1, shift);
+        return true;
+    case VK_RIGHT:
+        if (!shift && selection_start() != selection_end()) move_caret(selection_end(), false);
+        else move_caret(ctrl ? word_right(m_caret) : m_caret + 1, shift);
+        return true;
+    case VK_HOME: move_caret(0, shift); return true;
+    case VK_END: move_caret(n, shift); return true;
+    case VK_DELETE:
+        if (shift) cut();
+        else if (!read_only()) {
+            if (selection_start() == selection_end() && m_caret < n) m_anchor = m_caret + 1;
+            if (selection_start() != selection_end()) insert({}, true);
+        }
+        return true;
+    case VK_INSERT:
+        if (ctrl) copy();
+        else if (shift) paste();
+        return true;
+    default: return false;
+    }
+}
+
+void Edit::typed(unsigned char ch) {
+    switch (ch) {
+    case 1: move_caret(0, false); move_caret(int(text().size()), true); return; // Ctrl+A
+    case 3: copy(); return;                                                      // Ctrl+C
+    case 0x16: paste(); return;                                                  // Ctrl+V
+    case 0x18: cut(); return;                                                    // Ctrl+X
+    case 0x1A: undo(); return;                                                   // Ctrl+Z
+    case 8:
+        if (read_only()) return;
+        if (selection_start() == selection_end() && m_caret > 0) m_anchor = m_caret - 1;
+        if (selection_start() != selection_end()) insert({}, true);
+        return;
+    default: break;
+    }
+    if (ch < 0x20 || ch == 0x7F || read_only()) return;
+    if ((style() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) return;
+    const char c = char(ch);
+    insert(std::string_view(&c, 1), true);
+}
+
+// ---- Caret blinking -----------------------------------------------------------------------------
+
+void Edit::start_blink() {
+    m_caret_on = true;
+    set_timer(handle(), kBlinkTimer, kCaretBlinkMs);
+}
+
+void Edit::stop_blink() { kill_timer(handle(), kBlinkTimer); }
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+LRESULT Edit::default_proc(Message& m) {
+    auto& wm = WindowManager::instance();
+    const WPARAM keys = wm.key_state_word();
+    switch (m.msg) {
+    case WM_SETTEXT: {
+        Control::default_proc(m);
+        m_anchor = m_caret = 0;
+        m_scroll = 0;
+        m_has_undo = false;
+        m_modified = false;
+        notify_change();
+        return 1;
+    }
+    case WM_KEYDOWN:
+        Control::default_proc(m); // key notifications may swallow the key
+        if (m.wparam && !is_destroyed()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
+        return 0;
+    case WM_CHAR:
+        Control::default_proc(m);
+        if (m.wparam && !is_destroyed()) typed(static_cast<unsigned char>(m.wparam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        Control::default_proc(m);
+        if (is_destroyed() || !enabled()) return 0;
+        if (!focused()) set_focus();
+        const int pos = char_at(get_x_lparam(m.lparam));
+        if (m.msg == WM_LBUTTONDBLCLK) {
+            int s = pos, e = pos;
+            const std::string& t = text();
+            const bool space = pos < int(t.size()) && is_space(t[std::size_t(pos)]);
+            while (s > 0 && is_space(t[std::size_t(s) - 1]) == space) --s;
+            while (e < int(t.size()) && is_space(t[std::size_t(e)]) == space) ++e;
+            move_caret(s, false);
+            move_caret(e, true);
+            return 0;
+        }
+        move_caret(pos, (m.wparam & MK_SHIFT) != 0);
+        m_mouse_selecting = true;
+        toolkit::set_capture(handle());
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        Control::default_proc(m);
+        if (m_mouse_selecting && !is_destroyed()) {
+            const int pos = char_at(get_x_lparam(m.lparam));
+            if (pos != m_caret) move_caret(pos, true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_mouse_selecting) {
+            m_mouse_selecting = false;
+            release_capture();
+        }
+        return Control::default_proc(m);
+    case WM_CAPTURECHANGED:
+        m_mouse_selecting = false;
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const bool in = m.msg == WM_SETFOCUS;
+        if (in) start_blink();
+        else stop_blink();
+        // Typed text is wanted now. It is not switched off when the edit loses the focus: every
+        // window gets its characters as WM_CHAR, not only edits.
+        if (in) backend().set_text_input(true);
+        invalidate();
+        if (Control* p = parent(); p && !is_top_level())
+            p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(in ? EN_SETFOCUS : EN_KILLFOCUS) << 16),
+                    LPARAM(to_wparam(handle())));
+        return 0;
+    }
+    case WM_TIMER:
+        if (m.wparam == kBlinkTimer) {
+            m_caret_on = !m_caret_on;
+            invalidate();
+            return 0;
+        }
+        return Control::default_proc(m);
+    case WM_SIZE:
+        keep_caret_visible();
+        return Control::default_proc(m);
+    case EM_GETSEL: {
+        if (auto* p = reinterpret_cast<std::uint32_t*>(m.wparam)) *p = std::uint32_t(selection_start());
+        if (auto* p = reinterpret_cast<std::uint32_t*>(m.lparam)) *p = std::uint32_t(selection_end());
+        return make_lparam(selection_start(), selection_end());
+    }
+    case EM_SETSEL: {
+        const int n = int(text().size());
+        const int start = int(std::intptr_t(m.wparam));
+        int end = int(m.lparam);
+        if (start == -1) {
+            m_anchor = m_caret;
+        } else {
+            if (end < 0 || end > n) end = n;
+            m_anchor = std::clamp(start, 0, n);
+            m_caret = end;
+        }
+        m_caret_on = true;
+        keep_caret_visible();
+        invalidate();
+        return 1;
+    }
+    case EM_REPLACESEL:
+        if (const char* s = reinterpret_cast<const char*>(m.lparam)) insert(s, false);
+        return 0;
+    case EM_LIMITTEXT:
+        m_limit = m.wparam == 0 ? kEditLargestLimit : int(std::min<WPARAM>(m.wparam, kEditLargestLimit));
+        return 0;
+    case EM_GETLIMITTEXT: return m_limit;
+    case EM_SETPASSWORDCHAR:
+        m_password = char(m.wparam & 0xFF);
+        keep_caret_visible();
+        invalidate();
+        return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(m_password);
+    case EM_SETREADONLY:
+        set_style(m.wparam ? style() | ES_READONLY : style() & ~ES_READONLY);
+        invalidate();
+        return 1;
+    case EM_GETMODIFY: return m_modified ? 1 : 0;
+    case EM_SETMODIFY: m_modified = m.wparam != 0; return 0;
+    case EM_CANUNDO: return m_has_undo ? 1 : 0;
+    case EM_EMPTYUNDOBUFFER: m_has_undo = false; return 0;
+    case EM_UNDO: case WM_UNDO: undo(); return 1;
+    case EM_SCROLLCARET: keep_caret_visible(); invalidate(); return 1;
+    case WM_CUT: cut(); return 0;
+    case WM_COPY: copy(); return 0;
+    case WM_PASTE: paste(); return 0;
+    case WM_CLEAR:
+        if (!read_only() && selection_start() != selection_end()) insert({}, false);
+        return 0;
+    default:
+        return Control::default_proc(m);
+    }
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+void Edit::paint_client(DC& dc) {
+    const Rect r = client_rect();
+    const bool grey = !enabled() || read_only();
+    const ColorRef back = grey && color() == kWindow ? kBtnFace : color();
+    dc.fill_rect(r, platform::Brush::solid(back));
+    dc.select_font(platform::Font(font()));
+    dc.set_bk_mode(platform::TRANSPARENT);
+    const std::string shown = display_text();
+    const int x0 = text_origin_x();
+    const int s0 = selection_start(), s1 = selection_end();
+    // Windows hides the selection of an edit without the focus unless ES_NOHIDESEL.
+    const bool show_sel = s0 != s1 && (focused() || (style() & ES_NOHIDESEL));
+    const ColorRef text_color = !enabled() ? kGrayText : font_color() ? font_color() : kWindowText;
+    auto piece = [&](int from, int to) { return std::string_view(shown).substr(std::size_t(from), std::size_t(to - from)); };
+    if (!show_sel) {
+        dc.set_text_color(text_color);
+        dc.text_out(x0, kTextTop, shown);
+    } else {
+        const int xa = x0 + text_width(piece(0, s0));
+        const int xb = x0 + text_width(piece(0, s1));
+        dc.set_text_color(text_color);
+        dc.text_out(x0, kTextTop, piece(0, s0));
+        dc.fill_rect({xa, kTextTop, xb, kTextTop + text_height()}, platform::Brush::solid(kHighlight));
+        dc.set_text_color(kHighlightText);
+        dc.text_out(xa, kTextTop, piece(s0, s1));
+        dc.set_text_color(text_color);
+        dc.text_out(xb, kTextTop, piece(s1, int(shown.size())));
+    }
+    if (const Rect c = caret_rect(); !c.is_empty()) dc.fill_rect(c, platform::Brush::solid(kWindowText));
+}
+
+} // namespace toolkit

@@ -1,0 +1,317 @@
+#include "toolkit/Menu.h"
+
+#include "platform/SystemColors.h"
+#include "toolkit/Api.h"
+#include "toolkit/WindowManager.h"
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+using platform::rgb;
+
+// The Windows 10 popup menu.
+constexpr int kFrame = 3;       // one-pixel border and two of padding
+constexpr int kGutter = 28;     // the check-mark column
+constexpr int kTextRight = 28;  // room right of the text (where accelerators and arrows go)
+constexpr int kItemPad = 9;     // item height over the text height
+constexpr int kSeparatorHeight = 9;
+constexpr ColorRef kBack = rgb(0xF2, 0xF2, 0xF2);
+constexpr ColorRef kBorder = rgb(0xCC, 0xCC, 0xCC);
+constexpr ColorRef kHot = rgb(0x91, 0xC9, 0xF7);
+constexpr ColorRef kSeparator = rgb(0xD7, 0xD7, 0xD7);
+constexpr ColorRef kMenuText = 0x80000007; // COLOR_MENUTEXT
+constexpr ColorRef kGrayText = 0x80000011;
+
+const WindowClass& menu_class() {
+    auto& wm = WindowManager::instance();
+    if (const WindowClass* c = wm.find_class(kPopupMenuClass)) return *c;
+    wm.register_class({std::string(kPopupMenuClass), CS_DROPSHADOW | CS_SAVEBITS, IDC_ARROW, kBack, false});
+    return *wm.find_class(kPopupMenuClass);
+}
+
+} // namespace
+
+PopupMenu::PopupMenu(Control* owner) : Control(owner, menu_class(), WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST) {}
+
+PopupMenu::~PopupMenu() = default;
+
+PopupMenu* new_popup_menu(Control* owner) {
+    auto p = std::unique_ptr<PopupMenu>(new PopupMenu(owner));
+    auto* raw = static_cast<PopupMenu*>(WindowManager::instance().adopt(std::move(p)));
+    raw->set_font(LogFont{}); // menus use the system's font, not their owner's
+    return raw;
+}
+
+platform::DC& PopupMenu::measure_dc() const {
+    if (!m_measure) m_measure = platform::DC::create_memory(1, 1);
+    if (!m_measure_ready || !(m_measure_font == font())) {
+        m_measure->select_font(platform::Font(font()));
+        m_measure_font = font();
+        m_measure_ready = true;
+    }
+    return *m_measure;
+}
+
+// ---- Items --------------------------------------------------------------------------------------
+
+int PopupMenu::append(UINT id, std::string_view text, UINT flags) {
+    m_items.push_back({id, std::string(text), flags});
+    if (m_open) {
+        set_size(layout_size().cx, layout_size().cy);
+        invalidate();
+    }
+    return item_count() - 1;
+}
+
+UINT PopupMenu::item_id(int pos) const { return pos >= 0 && pos < item_count() ? m_items[std::size_t(pos)].id : 0; }
+std::string PopupMenu::item_text(int pos) const { return pos >= 0 && pos < item_count() ? m_items[std::size_t(pos)].text : std::string(); }
+bool PopupMenu::item_checked(int pos) const { return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_CHECKED); }
+bool PopupMenu::item_separator(int pos) const { return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_SEPARATOR); }
+bool PopupMenu::item_enabled(int pos) const {
+    return pos >= 0 && pos < item_count() && !(m_items[std::size_t(pos)].flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));
+}
+
+int PopupMenu::find(UINT item, UINT by) const {
+    if (by & MF_BYPOSITION) return int(item) < item_count() ? int(item) : -1;
+    for (int i = 0; i < item_count(); ++i)
+        if (!item_separator(i) && m_items[std::size_t(i)].id == item) return i;
+    return -1;
+}
+
+bool PopupMenu::check_item(UINT item, bool checked, UINT by) {
+    const int i = find(item, by);
+    if (i < 0) return false;
+    auto& f = m_items[std::size_t(i)].flags;
+    f = checked ? f | MF_CHECKED : f & ~MF_CHECKED;
+    invalidate();
+    return true;
+}
+
+bool PopupMenu::enable_item(UINT item, bool enabled, UINT by) {
+    const int i = find(item, by);
+    if (i < 0) return false;
+    auto& f = m_items[std::size_t(i)].flags;
+    f = enabled ? f & ~(MF_GRAYED | MF_DISABLED) : f | MF_GRAYED;
+    if (!enabled && m_hot == i) set_hot(-1);
+    invalidate();
+    return true;
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+int PopupMenu::item_height(int pos) const {
+    return item_separator(pos) ? kSeparatorHeight : measure_dc().text_metrics().height + kItemPad;
+}
+
+Size PopupMenu::layout_size() const {
+    int w = 0, h = 0;
+    for (int i = 0; i < item_count(); ++i) {
+        h += item_height(i);
+        if (!item_separator(i)) w = std::max(w, measure_dc().text_extent(m_items[std::size_t(i)].text).cx);
+    }
+    return {2 * kFrame + kGutter + w + kTextRight, 2 * kFrame + h};
+}
+
+Rect PopupMenu::item_rect(int pos) const {
+    if (pos < 0 || pos >= item_count()) return {};
+    int y = kFrame;
+    for (int i = 0; i < pos; ++i) y += item_height(i);
+    return {kFrame, y, client_size().cx - kFrame, y + item_height(pos)};
+}
+
+int PopupMenu::item_at(Point p) const {
+    for (int i = 0; i < item_count(); ++i)
+        if (item_rect(i).contains(p)) return item_separator(i) ? -1 : i;
+    return -1;
+}
+
+// ---- Opening and closing ------------------------------------------------------------------------
+
+bool PopupMenu::track(Point at, UINT flags) {
+    if (m_open || m_items.empty()) return false;
+    const Size s = layout_size();
+    int x = at.x, y = at.y;
+    if (flags & TPM_RIGHTALIGN) x -= s.cx;
+    else if (flags & TPM_CENTERALIGN) x -= s.cx / 2;
+    if (flags & TPM_BOTTOMALIGN) y -= s.cy;
+    else if (flags & TPM_VCENTERALIGN) y -= s.cy / 2;
+    // On the screen under the point (the first one when none is), flipped above the point when
+    // it does not fit below, as Windows places menus.
+    std::vector<Rect> screens = screen_rects();
+    Rect scr = screens.empty() ? Rect{} : screens.front();
+    for (const Rect& r : screens)
+        if (r.contains(at)) scr = r;
+    if (!scr.is_empty()) {
+        if (y + s.cy > scr.bottom && at.y - s.cy >= scr.top) y = at.y - s.cy;
+        x = std::max(scr.left, std::min(x, scr.right - s.cx));
+        y = std::max(scr.top, std::min(y, scr.bottom - s.cy));
+    }
+    m_track_flags = flags;
+    m_hot = -1;
+    m_open = true;
+    m_prev_focus = get_focus();
+    set_bounds(Rect::from_xywh(x, y, s.cx, s.cy));
+    show(SW_SHOWNA);
+    if (is_destroyed() || !m_open) return false;
+    invalidate();
+    set_focus();
+    toolkit::set_capture(handle());
+    return m_open;
+}
+
+void PopupMenu::end(bool restore_focus) {
+    if (!m_open) return;
+    m_open = false;
+    m_hot = -1;
+    if (get_capture() == handle()) release_capture();
+    if (restore_focus && focused()) give_focus_back();
+    if (!is_destroyed()) set_visible(false);
+}
+
+void PopupMenu::give_focus_back() {
+    Control* prev = control_from(m_prev_focus);
+    if (prev && prev != this && prev->is_showing() && prev->enabled()) prev->set_focus();
+    // A closed menu never keeps the focus: keys sent to it would be lost.
+    if (focused()) WindowManager::instance().set_focus(nullptr);
+}
+
+void PopupMenu::close() { end(true); }
+
+void PopupMenu::choose(int pos) {
+    if (!item_enabled(pos)) return;
+    const UINT id = item_id(pos);
+    const HWND self = handle();
+    end(true);
+    if (Control* owner = parent(); owner && !owner->is_destroyed()) owner->send(WM_COMMAND, WPARAM(std::uint16_t(id)), 0);
+    if (!is_window(self) || !on_item) return;
+    auto handler = on_item;
+    handler(*this, pos);
+}
+
+void PopupMenu::set_hot(int pos) {
+    if (pos == m_hot) return;
+    m_hot = pos;
+    invalidate();
+}
+
+void PopupMenu::step_hot(int dir) {
+    const int n = item_count();
+    int i = m_hot;
+    for (int k = 0; k < n; ++k) {
+        i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
+        if (item_enabled(i)) {
+            set_hot(i);
+            return;
+        }
+    }
+}
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+LRESULT PopupMenu::default_proc(Message& m) {
+    const Point p{get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
+    switch (m.msg) {
+    case WM_MOUSEMOVE:
+        if (m_open) set_hot(item_at(p));
+        return 0;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+        if (!m_open) return 0;
+        if (!client_rect().contains(p)) {
+            // A press outside closes the menu and is used up by it, release and all: the
+            // window under the pointer must not see half a click.
+            close();
+            if (is_destroyed()) return 0;
+            m_eat_release = true;
+            toolkit::set_capture(handle());
+        } else {
+            set_hot(item_at(p));
+        }
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        if (m_eat_release) {
+            m_eat_release = false;
+            release_capture();
+            return 0;
+        }
+        const bool tracks = m.msg == WM_LBUTTONUP || (m_track_flags & TPM_RIGHTBUTTON);
+        if (m_open && tracks) {
+            if (const int i = item_at(p); i >= 0) choose(i);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+        const WPARAM vk = m.wparam;
+        m.wparam = 0; // every key is the menu's while it is open: no character follows
+        if (!m_open) return 0;
+        if (vk == VK_DOWN) step_hot(1);
+        else if (vk == VK_UP) step_hot(-1);
+        else if (vk == VK_HOME) { m_hot = -1; step_hot(1); }
+        else if (vk == VK_END) { m_hot = -1; step_hot(-1); }
+        else if (vk == VK_RETURN) { if (m_hot >= 0) choose(m_hot); }
+        else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) close();
+        return 0;
+    }
+    case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
+        return 0;
+    case WM_DESTROY:
+        end(true); // the owner goes while the menu is open: close it while everything still stands
+        return Control::default_proc(m);
+    case WM_KILLFOCUS:
+        // The focus went elsewhere (another window, the form left): the menu goes too, and the
+        // focus stays where it went.
+        end(false);
+        return 0;
+    case WM_SETFOCUS:
+        // A form that is activated again gives the focus to the control that had it last; while
+        // the menu is closed that is the control the menu took it from.
+        if (!m_open) give_focus_back();
+        return 0;
+    case WM_CAPTURECHANGED:
+        m_eat_release = false;
+        if (m_open && m.lparam != LPARAM(to_wparam(handle()))) close();
+        return 0;
+    default:
+        return Control::default_proc(m);
+    }
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+void PopupMenu::paint_client(DC& dc) {
+    const Rect r = client_rect();
+    dc.fill_rect(r, platform::Brush::solid(kBack));
+    const auto border = platform::Brush::solid(kBorder);
+    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, border);
+    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, border);
+    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, border);
+    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, border);
+    dc.select_font(platform::Font(font()));
+    dc.set_bk_mode(platform::TRANSPARENT);
+    const int th = dc.text_metrics().height;
+    for (int i = 0; i < item_count(); ++i) {
+        const Rect ir = item_rect(i);
+        if (item_separator(i)) {
+            const int y = ir.top + ir.height() / 2;
+            dc.fill_rect({ir.left + kGutter, y, ir.right, y + 1}, platform::Brush::solid(kSeparator));
+            continue;
+        }
+        if (i == m_hot) dc.fill_rect(ir, platform::Brush::solid(kHot));
+        const ColorRef ink = item_enabled(i) ? kMenuText : kGrayText;
+        if (item_checked(i)) {
+            // A check mark two pixels thick, 7 × 6, centred in the gutter.
+            const int cx = ir.left + (kGutter - 7) / 2, cy = ir.top + (ir.height() - 6) / 2;
+            static constexpr int kRise[7] = {2, 3, 4, 3, 2, 1, 0};
+            for (int k = 0; k < 7; ++k) dc.fill_rect({cx + k, cy + kRise[k], cx + k + 1, cy + kRise[k] + 2}, platform::Brush::solid(ink));
+        }
+        dc.set_text_color(ink);
+        dc.text_out(ir.left + kGutter, ir.top + (ir.height() - th) / 2, m_items[std::size_t(i)].text);
+    }
+}
+
+} // namespace toolkit
