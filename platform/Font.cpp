@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kDefaultSans = "DejaVu Sans";
 constexpr double kDefaultEm = 11.0; // Tahoma 8 pt at 96 DPI: lfHeight -11
+constexpr double kReferenceEm = 1000.0; // where whole-pixel rounding of metrics is negligible
+constexpr double kAscentSlack = 0.05;   // pixels
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -28,8 +30,12 @@ struct FaceMapping {
     const char* family;
 };
 // Lower-case Windows faces the program's texts ask for, and what stands in for them here.
-constexpr std::array<FaceMapping, 12> kFaceMap = {{
+// "Helvetica" and "Times" are not installed on Windows either; its standard font substitutes
+// draw them as Arial and Times New Roman, and one of the calendars asks for Helvetica.
+constexpr std::array<FaceMapping, 14> kFaceMap = {{
     {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"times", "Liberation Serif"},
     {"arial narrow", "Liberation Sans Narrow"},
     {"arial black", "Liberation Sans"},
     {"courier new", "Liberation Mono"},
@@ -61,7 +67,6 @@ std::uint64_t next_serial() {
     return ++serial;
 }
 
-int round_px(int pango_units) { return int(std::lround(double(pango_units) / PANGO_SCALE)); }
 
 struct RawMetrics {
     int ascent = 0;  // pango units
@@ -137,14 +142,22 @@ void FontData::describe() {
 
 void FontData::measure(double em) {
     m_em = em;
+    // The text context rounds every metric up to whole pixels, which at small sizes makes the
+    // cell a pixel or two taller than GDI's (Tahoma 8 pt would be 14 high instead of 13). The
+    // family's own proportions are taken at a large size, where that rounding does not show.
+    pango_font_description_set_absolute_size(m_desc, kReferenceEm * PANGO_SCALE);
+    RawMetrics ref = raw_metrics(m_desc);
     pango_font_description_set_absolute_size(m_desc, m_em * PANGO_SCALE);
-    RawMetrics raw = raw_metrics(m_desc);
-    m_metrics.ascent = round_px(raw.ascent);
-    m_metrics.descent = round_px(raw.descent);
-    if (m_log_font.height > 0) m_metrics.descent = std::max(0, m_log_font.height - m_metrics.ascent);
-    m_metrics.height = m_metrics.ascent + m_metrics.descent;
+    double scale = m_em / (kReferenceEm * PANGO_SCALE);
+    double ascent = ref.ascent * scale, descent = ref.descent * scale;
+    // GDI gives the cell its rounded full height and the ascent rounded up, so that the tops
+    // of accented capitals stay inside it; a hair above a whole pixel is not rounded up.
+    int height = m_log_font.height > 0 ? m_log_font.height : int(std::lround(ascent + descent));
+    m_metrics.ascent = std::clamp(int(std::ceil(ascent - kAscentSlack)), 0, height);
+    m_metrics.descent = height - m_metrics.ascent;
+    m_metrics.height = height;
     m_metrics.internal_leading = std::max(0, m_metrics.height - int(std::lround(m_em)));
-    m_metrics.ave_char_width = round_px(raw.ave_width);
+    m_metrics.ave_char_width = int(std::lround(ref.ave_width * scale));
     m_metrics.max_char_width = std::max(m_metrics.ave_char_width, advance_of(m_desc, "W"));
 }
 
@@ -155,11 +168,10 @@ FontData::FontData(const LogFont& lf) : m_log_font(lf), m_serial(next_serial()) 
         em = -double(lf.height);
     } else if (lf.height > 0) {
         // Measure the cell at a large reference em, where rounding does not distort the ratio.
-        constexpr double kReference = 1000.0;
-        pango_font_description_set_absolute_size(m_desc, kReference * PANGO_SCALE);
+        pango_font_description_set_absolute_size(m_desc, kReferenceEm * PANGO_SCALE);
         RawMetrics ref = raw_metrics(m_desc);
         double cell = double(ref.ascent + ref.descent) / PANGO_SCALE;
-        em = cell > 0 ? lf.height * kReference / cell : double(lf.height);
+        em = cell > 0 ? lf.height * kReferenceEm / cell : double(lf.height);
     }
     measure(em);
 }

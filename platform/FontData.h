@@ -7,8 +7,9 @@
 //   height > 0: the cell height (ascent + descent), so the em size is height divided by the
 //               family's cell-to-em ratio, and tmHeight is exactly height;
 //   height 0:   the default GUI font's size (an 11-pixel em).
-// Ascent and descent are the family's metrics at that em size, each rounded to whole pixels;
-// tmHeight is their sum and the internal leading is tmHeight - em (never below 0).
+// tmHeight is the family's ascent + descent at that em size rounded to whole pixels (or the
+// cell height asked for), tmAscent the ascent rounded up, tmDescent the rest; the internal
+// leading is tmHeight - em (never below 0).
 
 #include "platform/DC.h"
 

@@ -377,7 +377,9 @@ GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment al
 // starting there, centre: centred on it, far: ending there); one of zero height likewise on its
 // top edge. So a zero-size rectangle without a format puts the text's top-left corner on the
 // rectangle's. Otherwise the text wraps between words inside the width, is aligned in the
-// rectangle by the format (near without one) and clipped to it.
+// rectangle by the format (near without one) and clipped to it. As in GDI+, each line has a
+// sixth of the em of space before and after it: near-aligned glyphs start that far inside,
+// and the measured box includes it.
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                         const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush);
 // The bounding box the text would take (x, y, width, height) without drawing it.

@@ -489,13 +489,19 @@ void stroke_line(GpGraphics* g, const GpPen* pen, double x1, double y1, double x
     set_pen(cr, pen);
     bool custom = !(pen->start_cap == pen->end_cap && plain_cap(pen->start_cap));
     if (custom) cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
     double len = std::hypot(x2 - x1, y2 - y1);
-    if (!custom || len == 0) return;
-    double dx = (x2 - x1) / len, dy = (y2 - y1) / len;
+    double dx = len > 0 ? (x2 - x1) / len : 0, dy = len > 0 ? (y2 - y1) / len : 0;
     double w = pen_width(pen);
+    // Under an arrow head the shaft stops where the head has grown as wide as the pen, so the
+    // head's point stays sharp instead of being buried in a blunt shaft end.
+    double cut1 = pen->start_cap == LineCapArrowAnchor ? w : 0;
+    double cut2 = pen->end_cap == LineCapArrowAnchor ? w : 0;
+    if (len == 0 || cut1 + cut2 < len) {
+        cairo_move_to(cr, x1 + dx * cut1, y1 + dy * cut1);
+        cairo_line_to(cr, x2 - dx * cut2, y2 - dy * cut2);
+        cairo_stroke(cr);
+    }
+    if (!custom || len == 0) return;
     draw_cap(cr, pen->start_cap, x1, y1, -dx, -dy, w);
     draw_cap(cr, pen->end_cap, x2, y2, dx, dy, w);
 }

@@ -6,6 +6,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Gdiplus {
@@ -95,6 +96,11 @@ double offset_for(StringAlignment align, double room, double size) {
     }
 }
 
+// GDI+ lays a line out with a sixth of the em of space before and after it (room for glyphs
+// that overhang their advance), so text placed at a point starts that far to its right, and a
+// measured box is that much wider on each side.
+constexpr double kLinePaddingEms = 1.0 / 6.0;
+
 // The text laid out for a rectangle: the cached single line when it fits, or a layout of its
 // own when it has line breaks or must wrap. Owns that layout when it made one.
 class PlacedText {
@@ -103,15 +109,17 @@ public:
         const platform::ShapedText& shaped = platform::shape_text(*font.data, utf8);
         StringAlignment align = format ? format->align : StringAlignmentNear;
         StringAlignment line_align = format ? format->line_align : StringAlignmentNear;
+        const double pad = font.size * kLinePaddingEms;
         bool breaks = utf8.find_first_of("\r\n") != std::string::npos;
-        bool wraps = rect.Width > 0 && shaped.width > rect.Width;
+        bool wraps = rect.Width > 0 && shaped.width + 2 * pad > rect.Width;
         m_layout = shaped.layout;
         if (breaks || wraps) {
             m_own = pango_layout_copy(shaped.layout);
             m_layout = m_own;
             pango_layout_set_single_paragraph_mode(m_own, FALSE);
             if (rect.Width > 0) {
-                pango_layout_set_width(m_own, int(rect.Width * PANGO_SCALE));
+                double room = std::max(1.0, rect.Width - 2 * pad);
+                pango_layout_set_width(m_own, int(room * PANGO_SCALE));
                 pango_layout_set_wrap(m_own, PANGO_WRAP_WORD_CHAR);
             }
             pango_layout_set_alignment(m_own, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
@@ -120,15 +128,15 @@ public:
         }
         PangoRectangle logical;
         pango_layout_get_extents(m_layout, nullptr, &logical);
-        m_width = double(logical.width) / PANGO_SCALE;
+        m_width = double(logical.width) / PANGO_SCALE + 2 * pad;
         m_height = double(logical.height) / PANGO_SCALE;
         double lx = double(logical.x) / PANGO_SCALE;
         if (m_own && rect.Width > 0) {
-            m_x = rect.X; // pango aligns the lines inside the width
-            m_box_x = rect.X + lx;
+            m_x = rect.X + pad; // pango aligns the lines inside the width
+            m_box_x = m_x + lx - pad;
         } else {
-            m_x = rect.X + offset_for(align, rect.Width, m_width) - lx;
-            m_box_x = m_x + lx;
+            m_box_x = rect.X + offset_for(align, rect.Width, m_width);
+            m_x = m_box_x + pad - lx;
         }
         m_y = rect.Y + offset_for(line_align, rect.Height, m_height);
     }
@@ -148,6 +156,20 @@ private:
     PangoLayout* m_own = nullptr;
     double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0;
 };
+
+// How far to move the text so that, drawn upright, its first baseline lies on a pixel edge.
+// Text put at a whole-pixel position would otherwise sit half a pixel below the same text from
+// TextOut and have its baseline smeared over two rows; a baseline already on an edge stays.
+double baseline_snap(cairo_t* cr, const PlacedText& placed) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.yy > 0)) return 0;
+    double x = placed.x();
+    double y = placed.y() + double(pango_layout_get_baseline(placed.layout())) / PANGO_SCALE;
+    cairo_user_to_device(cr, &x, &y);
+    double edge = std::ceil(y - 0.5);
+    return (edge - y) / m.yy;
+}
 
 bool valid_rect(const GpRectF* r) {
     return r && std::isfinite(r->X) && std::isfinite(r->Y) && std::isfinite(r->Width) && std::isfinite(r->Height) &&
@@ -181,7 +203,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
         cairo_clip(cr);
     }
     if (detail::set_brush_source(cr, brush)) {
-        cairo_move_to(cr, placed.x(), placed.y());
+        cairo_move_to(cr, placed.x(), placed.y() + baseline_snap(cr, placed));
         pango_cairo_show_layout(cr, placed.layout());
     }
     cairo_restore(cr);

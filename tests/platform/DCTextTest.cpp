@@ -68,9 +68,12 @@ TEST(Font, WindowsFacesMapToInstalledFamilies) {
         {"Arial Narrow", "Liberation Sans Narrow"}, {"Courier New", "Liberation Mono"},
         {"Times New Roman", "Liberation Serif"},    {"Tahoma", "DejaVu Sans"},
         {"No Such Face", "DejaVu Sans"},            {"", "DejaVu Sans"},
+        // Windows' own substitutes for faces it does not ship
+        {"Helvetica", "Liberation Sans"},           {"Times", "Liberation Serif"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_family(c.face), c.family) << c.face;
     EXPECT_TRUE(family_known("Arial"));
+    EXPECT_TRUE(family_known("Helvetica")); // so a GDI+ family can be made for it
     EXPECT_TRUE(family_known("DejaVu Serif"));
     EXPECT_FALSE(family_known("No Such Face"));
     EXPECT_FALSE(family_known(""));
@@ -99,6 +102,29 @@ TEST(Font, HeightMapsToCellOrCharacterHeight) {
     EXPECT_EQ(gui.data()->family(), "DejaVu Sans");
     auto dc = DC::create_memory(10, 10);
     EXPECT_EQ(dc->text_metrics().height, gui.data()->metrics().height);
+}
+
+TEST(Font, CellsAreAsTallAsGdiMakesThem) {
+    // tmHeight of the fonts the calendars and the clock ask for, as Windows reports them; the
+    // ascent is what TextOut puts above the baseline.
+    struct Case {
+        const char* face;
+        int height, weight;
+        int tm_height, tm_ascent;
+    } cases[] = {
+        {"Tahoma", -11, 400, 13, 11}, // 8 pt, the default GUI font
+        {"Tahoma", -11, 700, 13, 11}, // 8 pt bold, the weekday names
+        {"Arial", -16, 400, 18, 15},  // 12 pt
+    };
+    for (const Case& c : cases) {
+        Font f(LogFont{.face = c.face, .height = c.height, .weight = c.weight});
+        const TextMetrics& tm = f.data()->metrics();
+        EXPECT_EQ(tm.height, c.tm_height) << c.face << " " << c.height;
+        EXPECT_EQ(tm.ascent, c.tm_ascent) << c.face << " " << c.height;
+        EXPECT_EQ(tm.descent, tm.height - tm.ascent) << c.face << " " << c.height;
+    }
+    // Tahoma 8 pt: about five pixels a character on average.
+    EXPECT_NEAR(Font::default_gui().data()->metrics().ave_char_width, 5, 1);
 }
 
 TEST(Font, EqualLogicalFontsShareOneResolution) {

@@ -276,6 +276,35 @@ TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
     GdipDeletePen(pen);
 }
 
+TEST_F(GdiplusDraw, ArrowAnchorEndsInAPointNotInTheBluntShaft) {
+    // A vertical 10-pixel pen from (30, 60) up to its arrow tip at (30, 10); the head is 20
+    // across at its base, 20 back from the tip.
+    open(60, 80);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF000000, 10, UnitWorld, &pen);
+    GdipSetPenEndCap(pen, LineCapArrowAnchor);
+    ASSERT_EQ(GdipDrawLine(g, pen, 30, 60, 30, 10), Ok);
+    GdipDeletePen(pen);
+    struct Probe {
+        int x, y;
+        bool inked;
+    } probes[] = {
+        {30, 12, true},  // on the axis just behind the tip
+        {27, 13, false}, // beside the point, where a shaft running to the tip would be
+        {33, 13, false},
+        {26, 27, true},  // the head's shoulders, outside the shaft
+        {34, 27, true},
+        {21, 29, true},
+        {27, 45, true},  // the shaft
+        {22, 45, false}, // beside the shaft
+    };
+    for (const Probe& p : probes) {
+        int a = probe::alpha(dc->pixel(p.x, p.y));
+        if (p.inked) EXPECT_GT(a, 200) << p.x << "," << p.y;
+        else EXPECT_LT(a, 60) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
     open(20, 20);
     GpSolidFill* brush = nullptr;

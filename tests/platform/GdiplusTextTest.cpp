@@ -75,8 +75,9 @@ TEST_F(GdiplusText, ZeroSizeRectanglePlacesTheTextAtItsCornerUnwrapped) {
     GpRectF at{20, 10, 0, 0};
     ASSERT_EQ(GdipDrawString(g, u"10 11 12", -1, font, &at, nullptr, brush), Ok);
     Rect ink = probe::ink_bounds(*dc, {0, 0, 120, 60}, 32);
-    EXPECT_GE(ink.left, 20);
-    EXPECT_LE(ink.left, 22);
+    // The glyphs start a sixth of the em (2 pixels) inside the box, as GDI+ pads its lines.
+    EXPECT_GE(ink.left, 22);
+    EXPECT_LE(ink.left, 24);
     EXPECT_GE(ink.top, 10);
     EXPECT_LE(ink.bottom, 10 + 16);
     EXPECT_GT(ink.width(), 35); // one line: nothing wrapped
@@ -117,16 +118,88 @@ TEST_F(GdiplusText, ZeroWidthRectangleAlignsTheTextOnItsEdge) {
     GdipDeleteFont(font);
 }
 
+// Lines carry a sixth of the em of space on each side: the clock's numerals, placed by their
+// boxes' corners, sit that far right of where their ink would start unpadded, and the same
+// text measures one third of the em wider than its glyphs advance.
+TEST_F(GdiplusText, LinesArePaddedBySixthOfTheEmOnEachSide) {
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFont(family, 24, FontStyleRegular, UnitPixel, &font), Ok);
+    GpRectF none{0, 0, 0, 0}, one{}, two{};
+    ASSERT_EQ(GdipMeasureString(g, u"0", -1, font, &none, nullptr, &one), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"00", -1, font, &none, nullptr, &two), Ok);
+    const double advance = two.Width - one.Width;
+    EXPECT_NEAR(one.Width - advance, 24.0 / 3, 0.01);
+    struct Case {
+        StringAlignment align;
+        double ink_left; // expected left edge of the ink, less the glyph's own side bearing
+    };
+    const Case cases[] = {{StringAlignmentNear, 10 + 4}, {StringAlignmentFar, 110 - 4 - advance}};
+    for (const Case& c : cases) {
+        dc = DC::create_memory(120, 40);
+        GpGraphics* gc = nullptr;
+        GdipCreateFromHDC(dc.get(), &gc);
+        GpStringFormat* format = nullptr;
+        GdipCreateStringFormat(0, 0, &format);
+        GdipSetStringFormatAlign(format, c.align);
+        GpRectF rect{10, 0, 100, 40};
+        ASSERT_EQ(GdipDrawString(gc, u"0", -1, font, &rect, format, brush), Ok);
+        GdipDeleteStringFormat(format);
+        GdipDeleteGraphics(gc);
+        Rect ink = probe::ink_bounds(*dc, {0, 0, 120, 40}, 64);
+        ASSERT_FALSE(ink.is_empty());
+        // "0" in this face has a side bearing of about 1 pixel at 24 pixels.
+        EXPECT_GE(ink.left, c.ink_left) << c.align;
+        EXPECT_LE(ink.left, c.ink_left + 3) << c.align;
+    }
+    GdipDeleteFont(font);
+}
+
+// A label drawn with TextOut next to a caption drawn with DrawString at the same top must not
+// sit a pixel higher or lower, nor have its baseline smeared over two rows.
+TEST_F(GdiplusText, DrawStringAtAPointSharesTextOutsBaseline) {
+    struct Case {
+        const char* face;
+        const char16_t* family;
+        int pixels;
+    } cases[] = {{"Tahoma", u"Tahoma", 11}, {"Arial", u"Arial", 11}, {"Arial", u"Arial", 16}};
+    for (const Case& c : cases) {
+        dc = DC::create_memory(100, 40);
+        dc->set_bk_mode(platform::TRANSPARENT);
+        dc->select_font(platform::Font(platform::LogFont{.face = c.face, .height = -c.pixels}));
+        dc->text_out(2, 5, "H");
+        GpGraphics* gc = nullptr;
+        GdipCreateFromHDC(dc.get(), &gc);
+        GdipSetSmoothingMode(gc, SmoothingModeAntiAlias);
+        GpFontFamily* fam = nullptr;
+        ASSERT_EQ(GdipCreateFontFamilyFromName(c.family, nullptr, &fam), Ok);
+        GpFont* font = nullptr;
+        GdipCreateFont(fam, REAL(c.pixels), FontStyleRegular, UnitPixel, &font);
+        GpRectF at{50, 5, 0, 0};
+        ASSERT_EQ(GdipDrawString(gc, u"H", -1, font, &at, nullptr, brush), Ok);
+        GdipDeleteFont(font);
+        GdipDeleteFontFamily(fam);
+        GdipDeleteGraphics(gc);
+        Rect gdi = probe::ink_bounds(*dc, {0, 0, 50, 40}, 100);
+        Rect gdip = probe::ink_bounds(*dc, {50, 0, 100, 40}, 100);
+        EXPECT_EQ(gdip.top, gdi.top) << c.face << " " << c.pixels;
+        EXPECT_EQ(gdip.bottom, gdi.bottom) << c.face << " " << c.pixels;
+        // The row under the baseline is clear: the bottom of the H is sharp.
+        int under = 0;
+        for (int x = gdip.left; x < gdip.right; ++x) under = std::max(under, probe::alpha(dc->pixel(x, gdip.bottom)));
+        EXPECT_LT(under, 40) << c.face << " " << c.pixels;
+    }
+}
+
 TEST_F(GdiplusText, LongTextWrapsInsideAWideEnoughRectangle) {
     GpFont* font = nullptr;
     GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font);
-    GpRectF narrow{0, 0, 50, 60};
+    GpRectF narrow{0, 0, 60, 60}; // the longer word and the lines' padding fit
     GpRectF wide{0, 0, 0, 0};
     GpRectF one{}, two{};
     ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font, &wide, nullptr, &one), Ok);
     ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font, &narrow, nullptr, &two), Ok);
-    EXPECT_GT(one.Width, 50);
-    EXPECT_LE(two.Width, 50);
+    EXPECT_GT(one.Width, 60);
+    EXPECT_LE(two.Width, 60);
     EXPECT_NEAR(two.Height, 2 * one.Height, 1.5);
     GdipDeleteFont(font);
 }
