@@ -58,16 +58,11 @@ void show_text(cairo_t* cr, const DC& dc, const FontData& font, const ShapedText
         cairo_fill(cr);
     }
     set_source(cr, dc.text_color());
-    // The cell bounds the glyphs vertically, as the font's Windows ascent and descent bound
-    // them in GDI; unhinted, a descender would otherwise leave a faint row under the cell.
-    // Sideways, overhangs stay.
-    cairo_save(cr);
-    const double slack = 4.0 * font.em_pixels();
-    cairo_rectangle(cr, x - slack, y, shaped.width + 2 * slack, tm.height);
-    cairo_clip(cr);
+    // Glyphs are not cut at the cell: GDI draws the whole glyph, and the stand-in faces reach a
+    // little further below the baseline than the Windows faces whose cells they take (an
+    // underscore would vanish).
     cairo_move_to(cr, x, double(y) + tm.ascent - shaped.baseline);
     pango_cairo_show_layout(cr, shaped.layout);
-    cairo_restore(cr);
 }
 
 // DrawText's '&' prefixes: "&x" shows x, "&&" shows '&'.

@@ -175,14 +175,27 @@ TEST(DCText, CyrillicInTheAnsiCodePageDrawsGlyphs) {
     const FontData& fd = *dc->font().data();
     EXPECT_EQ(shape_text(fd, ansi_to_utf8(kJanuary1251)).unknown_glyphs, 0);
     EXPECT_GT(ink_pixels(*dc, {0, 0, 120, 30}), 40);
-    // The ink starts at the cell's left edge and stays inside the cell.
+    // The ink starts at the cell's left edge and stays inside the cell, but for the faint
+    // antialiased row that an unhinted descender may leave just below it.
     Size ext = dc->text_extent(kJanuary1251);
     Rect ink = ink_bounds(*dc, {0, 0, 120, 30});
     EXPECT_GE(ink.left, 2);
     EXPECT_LE(ink.left, 4);
     EXPECT_LE(ink.right, 2 + ext.cx + 1);
     EXPECT_GE(ink.top, 2);
-    EXPECT_LE(ink.bottom, 2 + ext.cy);
+    EXPECT_LE(ink.bottom, 2 + ext.cy + 1);
+}
+
+// An underscore lies below the baseline, deeper in the stand-in faces than in the Windows faces
+// whose cells they take; it must still be drawn.
+TEST(DCText, UnderscoresAreDrawnInTheDefaultFont) {
+    auto dc = DC::create_memory(60, 20);
+    dc->set_bk_mode(TRANSPARENT);
+    ASSERT_TRUE(dc->text_out(2, 2, "_"));
+    int solid = 0; // a line, not the faint rim of one
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) solid += (dc->pixel(x, y) >> 24) >= 128;
+    EXPECT_GE(solid, 4);
 }
 
 TEST(DCText, OpaqueBackgroundFillsTheCell) {
