@@ -251,6 +251,10 @@ protected:
     virtual LRESULT default_proc(Message& m);
     // The class's own client painting, after on_paint (labels draw their text here).
     virtual void paint_client(DC&) {}
+    // Draws the two-pixel edge that WS_EX_CLIENTEDGE puts around the client area; edge is its
+    // outer rectangle in dc, whose origin is the window's outer corner. Returning false leaves
+    // it to the toolkit's classic sunken edge; the themed controls (edit, list box) draw theirs.
+    virtual bool paint_client_edge(DC&, const Rect& /*edge*/) { return false; }
     // The default erase: the parent's picture for transparent controls, else the colour.
     void erase_background(DC& dc);
     void paint_notify(DC& dc);

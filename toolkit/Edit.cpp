@@ -1,5 +1,6 @@
 #include "toolkit/Edit.h"
 
+#include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/WindowManager.h"
 
@@ -18,6 +19,11 @@ constexpr ColorRef kBtnFace = 0x8000000F;
 constexpr ColorRef kGrayText = 0x80000011;
 constexpr ColorRef kHighlight = 0x8000000D;
 constexpr ColorRef kHighlightText = 0x8000000E;
+// The Windows 10 themed edit's one-pixel border (the edge's inner pixel is the background).
+constexpr ColorRef kEdgeBorder = platform::rgb(0x7A, 0x7A, 0x7A);
+constexpr ColorRef kEdgeHot = platform::rgb(0x17, 0x17, 0x17);
+constexpr ColorRef kEdgeFocused = platform::rgb(0x00, 0x78, 0xD7);
+constexpr ColorRef kEdgeDisabled = platform::rgb(0xCC, 0xCC, 0xCC);
 
 const WindowClass& edit_class() {
     auto& wm = WindowManager::instance();
@@ -27,6 +33,19 @@ const WindowClass& edit_class() {
 }
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+void frame(DC& dc, const Rect& r, ColorRef c) {
+    const auto b = platform::Brush::solid(c);
+    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
+    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
+    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
+}
+
+// The edge lies outside the client area: only the parent's repaint under the control draws it.
+void repaint_edge(Control& c) {
+    if (Control* p = c.parent(); p && !c.is_top_level() && (c.ex_style() & WS_EX_CLIENTEDGE)) p->invalidate_rect(c.bounds(), true);
+}
 
 } // namespace
 
@@ -337,6 +356,10 @@ LRESULT Edit::default_proc(Message& m) {
     }
     case WM_MOUSEMOVE:
         Control::default_proc(m);
+        if (!m_hot && !is_destroyed()) {
+            m_hot = true;
+            repaint_edge(*this);
+        }
         if (m_mouse_selecting && !is_destroyed()) {
             const int pos = char_at(get_x_lparam(m.lparam));
             if (pos != m_caret) move_caret(pos, true);
@@ -360,6 +383,7 @@ LRESULT Edit::default_proc(Message& m) {
         // window gets its characters as WM_CHAR, not only edits.
         if (in) backend().set_text_input(true);
         invalidate();
+        repaint_edge(*this);
         if (Control* p = parent(); p && !is_top_level())
             p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(in ? EN_SETFOCUS : EN_KILLFOCUS) << 16),
                     LPARAM(to_wparam(handle())));
@@ -412,7 +436,17 @@ LRESULT Edit::default_proc(Message& m) {
     case EM_SETREADONLY:
         set_style(m.wparam ? style() | ES_READONLY : style() & ~ES_READONLY);
         invalidate();
+        repaint_edge(*this);
         return 1;
+    case WM_MOUSELEAVE:
+        if (m_hot) {
+            m_hot = false;
+            repaint_edge(*this);
+        }
+        return Control::default_proc(m);
+    case WM_ENABLE:
+        repaint_edge(*this);
+        return Control::default_proc(m);
     case EM_GETMODIFY: return m_modified ? 1 : 0;
     case EM_SETMODIFY: m_modified = m.wparam != 0; return 0;
     case EM_CANUNDO: return m_has_undo ? 1 : 0;
@@ -432,10 +466,20 @@ LRESULT Edit::default_proc(Message& m) {
 
 // ---- Painting -----------------------------------------------------------------------------------
 
+ColorRef Edit::background() const { return (!enabled() || read_only()) && color() == kWindow ? kBtnFace : color(); }
+
+bool Edit::paint_client_edge(DC& dc, const Rect& edge) {
+    // Windows 10 draws the client edge of an edit as its theme's border: grey, darker under
+    // the pointer, blue with the focus.
+    const ColorRef border = !enabled() ? kEdgeDisabled : focused() ? kEdgeFocused : m_hot ? kEdgeHot : kEdgeBorder;
+    frame(dc, edge, border);
+    frame(dc, edge.inflate(-1, -1), background());
+    return true;
+}
+
 void Edit::paint_client(DC& dc) {
     const Rect r = client_rect();
-    const bool grey = !enabled() || read_only();
-    const ColorRef back = grey && color() == kWindow ? kBtnFace : color();
+    const ColorRef back = background();
     dc.fill_rect(r, platform::Brush::solid(back));
     dc.select_font(platform::Font(font()));
     dc.set_bk_mode(platform::TRANSPARENT);

@@ -92,6 +92,7 @@ public:
 protected:
     LRESULT default_proc(Message& m) override;
     void paint_client(DC& dc) override;
+    bool paint_client_edge(DC& dc, const Rect& edge) override;
 
 private:
     friend Edit* new_edit(Control*, std::string_view, std::uint32_t);
@@ -101,6 +102,7 @@ private:
     platform::DC& measure_dc() const;
     int text_width(std::string_view shown) const; // width of a prefix of display_text()
     int text_height() const;
+    ColorRef background() const; // grey while disabled or read-only, as Windows shows it
     int text_origin_x() const;                    // client x of character 0
     int char_at(int client_x) const;              // nearest caret position to a client x
     void keep_caret_visible();
@@ -128,6 +130,7 @@ private:
     char m_password = 0;
     bool m_modified = false;
     bool m_mouse_selecting = false;
+    bool m_hot = false; // the pointer is over it
     bool m_caret_on = true;
     bool m_has_undo = false;
     std::string m_undo_text;

@@ -26,6 +26,8 @@ constexpr ColorRef kTrack = rgb(0xF0, 0xF0, 0xF0);
 constexpr ColorRef kThumb = rgb(0xCD, 0xCD, 0xCD);
 constexpr ColorRef kThumbDragged = rgb(0x60, 0x60, 0x60);
 constexpr ColorRef kArrow = rgb(0x60, 0x60, 0x60);
+// The Windows 10 themed list box border (the edge's inner pixel is the list's colour).
+constexpr ColorRef kEdgeBorder = rgb(0x82, 0x87, 0x90);
 
 const WindowClass& list_box_class() {
     auto& wm = WindowManager::instance();
@@ -353,6 +355,19 @@ LRESULT ListBox::default_proc(Message& m) {
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
+
+bool ListBox::paint_client_edge(DC& dc, const Rect& edge) {
+    auto frame = [&](const Rect& r, ColorRef c) {
+        const auto b = platform::Brush::solid(c);
+        dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
+        dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+        dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
+        dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
+    };
+    frame(edge, kEdgeBorder);
+    frame(edge.inflate(-1, -1), color());
+    return true;
+}
 
 void ListBox::paint_client(DC& dc) {
     const Size cs = client_size();

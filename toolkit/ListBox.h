@@ -81,6 +81,7 @@ public:
 protected:
     LRESULT default_proc(Message& m) override;
     void paint_client(DC& dc) override;
+    bool paint_client_edge(DC& dc, const Rect& edge) override;
 
 private:
     friend ListBox* new_list_box(Control*, std::uint32_t);

@@ -15,7 +15,8 @@ using platform::rgb;
 // The Windows 10 popup menu.
 constexpr int kFrame = 3;       // one-pixel border and two of padding
 constexpr int kGutter = 28;     // the check-mark column
-constexpr int kTextRight = 28;  // room right of the text (where accelerators and arrows go)
+constexpr int kTextRight = 28;  // room right of the text (where submenu arrows go)
+constexpr int kAccelGap = 24;   // between the longest label and the accelerator column
 constexpr int kItemPad = 9;     // item height over the text height
 constexpr int kSeparatorHeight = 9;
 constexpr ColorRef kBack = rgb(0xF2, 0xF2, 0xF2);
@@ -30,6 +31,26 @@ const WindowClass& menu_class() {
     if (const WindowClass* c = wm.find_class(kPopupMenuClass)) return *c;
     wm.register_class({std::string(kPopupMenuClass), CS_DROPSHADOW | CS_SAVEBITS, IDC_ARROW, kBack, false});
     return *wm.find_class(kPopupMenuClass);
+}
+
+// An item's text is "label\taccelerator": the label with '&' marking its mnemonic ("&&" is an
+// ampersand), the accelerator shown in a column of its own.
+struct ItemText {
+    std::string label; // as shown: the '&' marks taken out
+    std::string_view accel;
+};
+
+ItemText split_item_text(std::string_view text) {
+    ItemText out;
+    const std::size_t tab = text.find('\t');
+    const std::string_view label = text.substr(0, tab);
+    if (tab != std::string_view::npos) out.accel = text.substr(tab + 1);
+    // Windows 10 shows no mnemonic underline in a menu opened with the mouse.
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && ++i >= label.size()) break;
+        out.label.push_back(label[i]);
+    }
+    return out;
 }
 
 } // namespace
@@ -107,12 +128,23 @@ int PopupMenu::item_height(int pos) const {
 }
 
 Size PopupMenu::layout_size() const {
-    int w = 0, h = 0;
+    const Columns c = columns();
+    int h = 0;
+    for (int i = 0; i < item_count(); ++i) h += item_height(i);
+    const int accel = c.accel > 0 ? kAccelGap + c.accel : 0;
+    return {2 * kFrame + kGutter + c.label + accel + kTextRight, 2 * kFrame + h};
+}
+
+PopupMenu::Columns PopupMenu::columns() const {
+    Columns c;
+    platform::DC& dc = measure_dc();
     for (int i = 0; i < item_count(); ++i) {
-        h += item_height(i);
-        if (!item_separator(i)) w = std::max(w, measure_dc().text_extent(m_items[std::size_t(i)].text).cx);
+        if (item_separator(i)) continue;
+        const ItemText t = split_item_text(m_items[std::size_t(i)].text);
+        if (!t.label.empty()) c.label = std::max(c.label, dc.text_extent(t.label).cx);
+        if (!t.accel.empty()) c.accel = std::max(c.accel, dc.text_extent(t.accel).cx);
     }
-    return {2 * kFrame + kGutter + w + kTextRight, 2 * kFrame + h};
+    return c;
 }
 
 Rect PopupMenu::item_rect(int pos) const {
@@ -294,6 +326,7 @@ void PopupMenu::paint_client(DC& dc) {
     dc.select_font(platform::Font(font()));
     dc.set_bk_mode(platform::TRANSPARENT);
     const int th = dc.text_metrics().height;
+    const Columns cols = columns();
     for (int i = 0; i < item_count(); ++i) {
         const Rect ir = item_rect(i);
         if (item_separator(i)) {
@@ -310,7 +343,10 @@ void PopupMenu::paint_client(DC& dc) {
             for (int k = 0; k < 7; ++k) dc.fill_rect({cx + k, cy + kRise[k], cx + k + 1, cy + kRise[k] + 2}, platform::Brush::solid(ink));
         }
         dc.set_text_color(ink);
-        dc.text_out(ir.left + kGutter, ir.top + (ir.height() - th) / 2, m_items[std::size_t(i)].text);
+        const ItemText t = split_item_text(m_items[std::size_t(i)].text);
+        const int ty = ir.top + (ir.height() - th) / 2;
+        dc.text_out(ir.left + kGutter, ty, t.label);
+        if (!t.accel.empty()) dc.text_out(ir.left + kGutter + cols.label + kAccelGap, ty, t.accel);
     }
 }
 

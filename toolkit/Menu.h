@@ -9,6 +9,9 @@
 // Unlike TrackPopupMenu, track does not wait for the choice: it returns once the menu is shown and
 // the choice arrives as the notifications above.
 //
+// An item's text is drawn as AppendMenu's is: '&' marks the mnemonic and is not shown ("&&" shows
+// one ampersand), and what follows a tab is the accelerator, in a column of its own.
+//
 // The menu window is a child of its owner in the toolkit's tree (listed among its children as
 // owned popups are), so it is destroyed with the owner.
 
@@ -89,6 +92,12 @@ private:
     };
     int find(UINT item, UINT by) const;
     Size layout_size() const;
+    // Widths of the longest label and the longest accelerator (the text after a tab).
+    struct Columns {
+        int label = 0;
+        int accel = 0;
+    };
+    Columns columns() const;
     int item_height(int pos) const;
     void set_hot(int pos);
     void step_hot(int dir);

@@ -170,6 +170,7 @@ void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area)
     }
     if (w->m_ex_style & WS_EX_CLIENTEDGE) {
         const int l = in.left - 2, t = in.top - 2, r = W - in.right + 2, b = H - in.bottom + 2;
+        if (w->paint_client_edge(dc, {l, t, r, b})) return;
         fill(l, t, r - 1, t + 1, 16);         // COLOR_BTNSHADOW
         fill(l, t, l + 1, b - 1, 16);
         fill(l, b - 1, r, b, 20);             // COLOR_BTNHIGHLIGHT

@@ -281,6 +281,42 @@ TEST_F(EditTest, ClickGivesTheFocusAndTheCaretBlinksOnlyWithIt) {
     EXPECT_TRUE(other->focused());
 }
 
+// The edge is the Windows 10 theme's: a one-pixel border that follows the edit's state, and
+// inside it a pixel of the edit's own background (grey when read-only or disabled).
+TEST_F(EditTest, TheEdgeIsAThemedBorderThatFollowsTheState) {
+    form = make_form();
+    Edit* e = new_edit(form, "abc");
+    e->set_bounds({10, 10, 210, 31});
+    Edit* other = new_edit(form, "xyz");
+    other->set_bounds({10, 40, 210, 61});
+    process();
+    const Point outer = on_screen(e, {-2, -2}), inner = on_screen(e, {-1, -1});
+    const Point outer_br = on_screen(e, {e->client_size().cx + 1, e->client_size().cy + 1});
+    auto border = [&] { return screen->screen_pixel(outer); };
+    EXPECT_EQ(border(), 0xFF7A7A7Au);
+    EXPECT_EQ(screen->screen_pixel(outer_br), 0xFF7A7A7Au);
+    EXPECT_EQ(screen->screen_pixel(inner), argb(0x80000005));
+    screen->mouse_move(on_screen(e, {20, 5}));
+    process();
+    EXPECT_EQ(border(), 0xFF171717u) << "under the pointer";
+    screen->mouse_move(on_screen(other, {20, 5}));
+    process();
+    EXPECT_EQ(border(), 0xFF7A7A7Au) << "the pointer left";
+    e->set_focus();
+    process();
+    EXPECT_EQ(border(), 0xFF0078D7u) << "focused";
+    EXPECT_EQ(screen->screen_pixel(outer_br), 0xFF0078D7u);
+    other->set_focus();
+    process();
+    EXPECT_EQ(border(), 0xFF7A7A7Au) << "the focus left";
+    e->send(EM_SETREADONLY, 1);
+    process();
+    EXPECT_EQ(screen->screen_pixel(inner), argb(0x8000000F)) << "read-only";
+    e->set_enabled(false);
+    process();
+    EXPECT_EQ(border(), 0xFFCCCCCCu) << "disabled";
+}
+
 TEST_F(EditTest, SelectionIsHighlightedOnlyWhileFocused) {
     Edit* e = make_edit("aaaaaaaa");
     e->set_selection(0, -1);

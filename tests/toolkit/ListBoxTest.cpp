@@ -37,6 +37,15 @@ protected:
     std::vector<int> dblclk_items;
 };
 
+// The Windows 10 theme's list box border, with a pixel of the list's colour inside it.
+TEST_F(ListBoxTest, TheEdgeIsAThemedBorder) {
+    const Size cs = list->client_size();
+    for (Point p : {Point{-2, -2}, Point{cs.cx + 1, -2}, Point{-2, cs.cy + 1}, Point{cs.cx + 1, cs.cy + 1}})
+        EXPECT_EQ(screen->screen_pixel(list->client_to_screen(p)), 0xFF828790u) << p.x << "," << p.y;
+    EXPECT_EQ(screen->screen_pixel(list->client_to_screen({-1, 5})), 0xFFFFFFFFu);
+    EXPECT_EQ(screen->screen_pixel(list->client_to_screen({5, cs.cy})), 0xFFFFFFFFu);
+}
+
 TEST_F(ListBoxTest, AClickSelectsTheItemUnderItAndReportsOnlyAChange) {
     ASSERT_GT(list->item_height(), 0);
     ASSERT_TRUE(list->scroll_bar_shown());

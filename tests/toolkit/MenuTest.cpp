@@ -1,5 +1,6 @@
 #include "ToolkitFixture.h"
 
+#include "platform/DrawRecord.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
 
@@ -177,6 +178,42 @@ TEST_F(MenuTest, TheMenuGoesWithItsOwner) {
     EXPECT_TRUE(edit->focused());
     PopupMenu* empty = new_popup_menu(form);
     EXPECT_FALSE(empty->track({10, 10}));
+}
+
+
+// Texts as AppendMenu takes them: the mnemonic's '&' is not drawn, and an accelerator after a tab
+// starts in one column for every item, right of the longest label.
+TEST_F(MenuTest, MnemonicMarksAreHiddenAndAcceleratorsShareAColumn) {
+    PopupMenu* m = new_popup_menu(form);
+    m->append(1, "&Open");
+    m->append(2, "Save &As...\tCtrl+Shift+S");
+    m->append(3, "Fish && Chips");
+    m->append(4, "E&xit\tAlt+F4");
+    m->append(5, "Trailing &");
+    ASSERT_TRUE(m->track(form->client_to_screen({0, 0})));
+    process();
+    auto dc = DC::create_memory(m->width(), m->height());
+    platform::DrawRecord record;
+    dc->set_record(&record);
+    m->send(WM_PRINTCLIENT, to_wparam(dc.get()), PRF_CLIENT);
+    std::vector<std::pair<std::string, int>> texts;
+    for (const auto& op : record.ops())
+        if (op.op == "TextOut" && !op.text.empty()) texts.push_back({op.text, int(op.args[0])});
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0].first, "Open");
+    EXPECT_EQ(texts[1].first, "Save As...");
+    EXPECT_EQ(texts[2].first, "Ctrl+Shift+S");
+    EXPECT_EQ(texts[3].first, "Fish & Chips");
+    EXPECT_EQ(texts[4].first, "Exit");
+    EXPECT_EQ(texts[5].first, "Alt+F4");
+    EXPECT_EQ(texts[6].first, "Trailing ");
+    // Labels start together; both accelerators start together, past the widest label.
+    for (int i : {1, 3, 4, 6}) EXPECT_EQ(texts[std::size_t(i)].second, texts[0].second) << texts[std::size_t(i)].first;
+    EXPECT_EQ(texts[5].second, texts[2].second);
+    const int widest_label = dc->text_extent("Save As...").cx;
+    EXPECT_GT(texts[2].second, texts[0].second + widest_label);
+    // The menu is wide enough for the accelerator column.
+    EXPECT_GE(m->client_size().cx, texts[2].second + dc->text_extent("Ctrl+Shift+S").cx);
 }
 
 } // namespace

@@ -1,0 +1,238 @@
+#include "app/WindowSnapshot.h"
+
+#include "app/Entry.h"
+#include "toolkit/Controls.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/backends/headless/HeadlessBackend.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool parse_number(std::string_view text, std::int64_t& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool parse_size(std::string_view text, platform::Size& out)
+{
+    const std::size_t x = text.find_first_of("xX");
+    std::int64_t w = 0, h = 0;
+    if (x == std::string_view::npos || !parse_number(text.substr(0, x), w) || !parse_number(text.substr(x + 1), h))
+        return false;
+    // Beyond this the screen's pixels alone would take gigabytes.
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);                              // [0, 399]
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;      // [0, 365]
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                 // [0, 146096]
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+platform::SystemTime civil_from_ms(std::int64_t ms)
+{
+    const std::int64_t days = (ms >= 0 ? ms : ms - 86399999) / 86400000;
+    const std::int64_t in_day = ms - days * 86400000;                          // [0, 86399999]
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);                           // [0, 146096]
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
+    const unsigned mp = (5 * doy + 2) / 153;                                    // [0, 11]
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    platform::SystemTime t;
+    t.year = std::uint16_t(std::int64_t(yoe) + era * 400 + (month <= 2));
+    t.month = std::uint16_t(month);
+    t.day = std::uint16_t(doy - (153 * mp + 2) / 5 + 1);
+    t.day_of_week = std::uint16_t(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
+    t.hour = std::uint16_t(in_day / 3600000);
+    t.minute = std::uint16_t(in_day / 60000 % 60);
+    t.second = std::uint16_t(in_day / 1000 % 60);
+    t.milliseconds = std::uint16_t(in_day % 1000);
+    return t;
+}
+
+std::int64_t ms_from_civil(const platform::SystemTime& t)
+{
+    return days_from_civil(t.year, t.month, t.day) * 86400000 + t.hour * 3600000LL + t.minute * 60000LL +
+           t.second * 1000LL + t.milliseconds;
+}
+
+// "YYYY-MM-DDTHH:MM[:SS]" (a space in place of the T will do), a real date and time of day.
+bool parse_time(std::string_view text, platform::SystemTime& out)
+{
+    std::int64_t v[6] = {0, 0, 0, 0, 0, 0};
+    const char seps[] = {'-', '-', 'T', ':', ':'};
+    int field = 0;
+    std::size_t at = 0;
+    while (field < 6) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == at || !parse_number(text.substr(at, end - at), v[field]))
+            return false;
+        ++field;
+        if (end == text.size())
+            break;
+        if (field == 6 || !(text[end] == seps[field - 1] || (field == 3 && text[end] == ' ')))
+            return false;
+        at = end + 1;
+    }
+    if (field < 5 || v[0] < 1 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[3] > 23 || v[4] > 59 || v[5] > 59)
+        return false;
+    platform::SystemTime t;
+    t.year = std::uint16_t(v[0]);
+    t.month = std::uint16_t(v[1]);
+    t.day = std::uint16_t(v[2]);
+    t.hour = std::uint16_t(v[3]);
+    t.minute = std::uint16_t(v[4]);
+    t.second = std::uint16_t(v[5]);
+    // A day past the month's end would come back as another date.
+    const platform::SystemTime back = civil_from_ms(ms_from_civil(t));
+    if (back.month != t.month || back.day != t.day)
+        return false;
+    out = back;
+    return true;
+}
+
+// Lets the window live through ms of virtual time, stopping at every timer tick on the way so
+// that each tick is handled in its turn rather than all at the end.
+void live_through(toolkit::HeadlessBackend& screen, std::int64_t ms)
+{
+    toolkit::WindowManager& wm = toolkit::WindowManager::instance();
+    wm.process_pending();
+    while (ms > 0) {
+        const int next = wm.next_timer_delay();
+        const std::int64_t stride = next < 0 ? ms : std::clamp<std::int64_t>(next, 1, ms);
+        screen.advance_clock(stride);
+        ms -= stride;
+        wm.process_pending();
+    }
+}
+
+// The main form's client area as the screen shows it (popups over it included).
+cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolkit::NativeWindowId form)
+{
+    const toolkit::HeadlessBackend::Window* w = screen.window(form);
+    if (!w || w->desc.client.width() < 1 || w->desc.client.height() < 1)
+        return nullptr;
+    const platform::Rect client = w->desc.client;
+    platform::Rect all;
+    for (const platform::Rect& s : screen.screens)
+        all = all.unite(s);
+    cairo_surface_t* whole = screen.screenshot();
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width(), client.height());
+    cairo_t* cr = cairo_create(shot);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, whole, all.left - client.left, all.top - client.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(whole);
+    cairo_surface_flush(shot);
+    return shot;
+}
+
+} // namespace
+
+bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out, std::string& error)
+{
+    out = SnapshotOptions{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (a == "--whole-screen") {
+            out.whole_screen = true;
+        } else if (a == "--screen") {
+            if (!has_value || !parse_size(args[++i], out.screen)) {
+                error = "--screen wants WIDTHxHEIGHT, 1 to 16384 each";
+                return false;
+            }
+        } else if (a == "--advance") {
+            if (!has_value || !parse_number(args[++i], out.advance_ms) || out.advance_ms < 0) {
+                error = "--advance wants milliseconds, 0 or more";
+                return false;
+            }
+        } else if (a == "--time") {
+            if (!has_value || !parse_time(args[++i], out.time)) {
+                error = "--time wants YYYY-MM-DDTHH:MM[:SS], a real date";
+                return false;
+            }
+            out.fixed_time = true;
+        } else if (a.starts_with("--")) {
+            error = "unknown option " + a;
+            return false;
+        } else if (out.path.empty()) {
+            out.path = a;
+        } else {
+            error = "more than one output path";
+            return false;
+        }
+    }
+    if (out.path.empty()) {
+        error = "no output path";
+        return false;
+    }
+    return true;
+}
+
+int take_snapshot(const SnapshotOptions& options, std::ostream& err)
+{
+    toolkit::HeadlessBackend& screen = toolkit::install_headless_backend(options.screen);
+    std::string failure = "the window did not come up";
+    // The window's local time runs on the virtual clock, so that --advance moves the clock's hands.
+    const platform::SystemTime begin = options.fixed_time ? options.time : platform::system_local_time();
+    const std::int64_t start = ms_from_civil(begin) - screen.now_ms();
+    platform::LocalTimeSource previous_time =
+        platform::set_local_time_source([start, &screen] { return civil_from_ms(start + screen.now_ms()); });
+
+    EntryOptions entry;
+    std::ostringstream quiet; // the entry's own output has no reader here
+    entry.out = &quiet;
+    entry.started = [&] {
+        live_through(screen, options.advance_ms);
+        toolkit::Application* application = toolkit::Application::instance();
+        auto* form = application ? dynamic_cast<toolkit::Form*>(application->main_form()) : nullptr;
+        if (!form) {
+            failure = "the program has no main form";
+            return;
+        }
+        cairo_surface_t* shot = options.whole_screen ? screen.screenshot() : client_area_shot(screen, form->native_window());
+        if (!shot)
+            failure = "the main form has no client area";
+        else if (cairo_surface_write_to_png(shot, options.path.c_str()) != CAIRO_STATUS_SUCCESS)
+            failure = "cannot write " + options.path;
+        else
+            failure.clear();
+        if (shot)
+            cairo_surface_destroy(shot);
+        form->close();
+    };
+    run_entry({}, entry);
+    toolkit::WindowManager::instance().reset();
+    platform::set_local_time_source(std::move(previous_time));
+
+    if (!failure.empty()) {
+        err << "gdipsnapshot: " << failure << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace app
