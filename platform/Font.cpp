@@ -14,7 +14,10 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kDefaultSans = "DejaVu Sans";
+// The default sans takes the place of Tahoma, MS Sans Serif and Segoe UI: Liberation Sans has
+// their narrow advances (DejaVu Sans sets text about a fifth wider than Tahoma, which overflows
+// layouts sized on Windows). DejaVu Sans stands in for the wide Verdana.
+constexpr const char* kDefaultSans = "Liberation Sans";
 constexpr double kDefaultEm = 11.0; // Tahoma 8 pt at 96 DPI: lfHeight -11
 constexpr double kReferenceEm = 1000.0; // where whole-pixel rounding of metrics is negligible
 constexpr double kAscentSlack = 0.05;   // pixels
@@ -28,6 +31,12 @@ std::string lower(std::string_view s) {
 struct FaceMapping {
     const char* windows_face;
     const char* family;
+    // The Windows face's own cell above and below the baseline, in ems (its usWinAscent and
+    // usWinDescent over its units per em), where the stand-in's differ: layouts sized on Windows
+    // keep their line heights. Zero: the stand-in's proportions are the face's (the Liberation
+    // faces are metric twins of theirs).
+    double ascent = 0;
+    double descent = 0;
 };
 // Lower-case Windows faces the program's texts ask for, and what stands in for them here.
 // "Helvetica" and "Times" are not installed on Windows either; its standard font substitutes
@@ -41,13 +50,23 @@ constexpr std::array<FaceMapping, 14> kFaceMap = {{
     {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
     {"times new roman", "Liberation Serif"},
-    {"tahoma", kDefaultSans},
-    {"verdana", kDefaultSans},
-    {"segoe ui", kDefaultSans},
-    {"ms sans serif", kDefaultSans},
-    {"microsoft sans serif", kDefaultSans},
-    {"ms shell dlg", kDefaultSans},
+    {"tahoma", kDefaultSans, 2049.0 / 2048, 423.0 / 2048},
+    {"verdana", "DejaVu Sans", 2059.0 / 2048, 430.0 / 2048},
+    {"segoe ui", kDefaultSans, 2210.0 / 2048, 514.0 / 2048},
+    // The bitmap face: a 13-pixel cell with an 11-pixel ascent at 8 pt.
+    {"ms sans serif", kDefaultSans, 1.0, 2.0 / 11},
+    {"microsoft sans serif", kDefaultSans, 1888.0 / 2048, 430.0 / 2048},
+    {"ms shell dlg", kDefaultSans, 1888.0 / 2048, 430.0 / 2048},
 }};
+
+// The mapping of a Windows face; an empty face is the default GUI font, Tahoma.
+const FaceMapping* mapping_of(std::string_view face) {
+    std::string key = face.empty() ? std::string("tahoma") : lower(face);
+    for (const FaceMapping& m : kFaceMap) {
+        if (key == m.windows_face) return &m;
+    }
+    return nullptr;
+}
 
 const std::set<std::string>& installed_families() {
     static const std::set<std::string> families = [] {
@@ -114,11 +133,8 @@ PangoContext* text_context() {
 }
 
 std::string resolve_family(std::string_view face) {
-    std::string key = lower(face);
-    for (const FaceMapping& m : kFaceMap) {
-        if (key == m.windows_face) return m.family;
-    }
-    if (!key.empty() && installed_families().count(key)) return std::string(face);
+    if (const FaceMapping* m = mapping_of(face)) return m->family;
+    if (!face.empty() && installed_families().count(lower(face))) return std::string(face);
     return kDefaultSans;
 }
 
@@ -150,10 +166,18 @@ void FontData::measure(double em) {
     pango_font_description_set_absolute_size(m_desc, m_em * PANGO_SCALE);
     double scale = m_em / (kReferenceEm * PANGO_SCALE);
     double ascent = ref.ascent * scale, descent = ref.descent * scale;
+    const double own_ascent = ascent; // the stand-in's, as its layouts place the baseline
+    if (const FaceMapping* m = mapping_of(m_log_font.face); m && m->ascent > 0) {
+        ascent = m->ascent * m_em;
+        descent = m->descent * m_em;
+    }
     // GDI gives the cell its rounded full height and the ascent rounded up, so that the tops
     // of accented capitals stay inside it; a hair above a whole pixel is not rounded up.
     int height = m_log_font.height > 0 ? m_log_font.height : int(std::lround(ascent + descent));
     m_metrics.ascent = std::clamp(int(std::ceil(ascent - kAscentSlack)), 0, height);
+    // Whole pixels, as the text context rounds the stand-in's ascent, so that a shifted line keeps
+    // its baseline on the same pixel edge as TextOut's.
+    m_baseline_shift = m_metrics.ascent - std::ceil(own_ascent - kAscentSlack);
     m_metrics.descent = height - m_metrics.ascent;
     m_metrics.height = height;
     m_metrics.internal_leading = std::max(0, m_metrics.height - int(std::lround(m_em)));
@@ -171,6 +195,7 @@ FontData::FontData(const LogFont& lf) : m_log_font(lf), m_serial(next_serial()) 
         pango_font_description_set_absolute_size(m_desc, kReferenceEm * PANGO_SCALE);
         RawMetrics ref = raw_metrics(m_desc);
         double cell = double(ref.ascent + ref.descent) / PANGO_SCALE;
+        if (const FaceMapping* m = mapping_of(lf.face); m && m->ascent > 0) cell = (m->ascent + m->descent) * kReferenceEm;
         em = cell > 0 ? lf.height * kReferenceEm / cell : double(lf.height);
     }
     measure(em);

@@ -38,6 +38,10 @@ public:
     const std::string& family() const { return m_family; } // the installed family used
     double em_pixels() const { return m_em; }
     const TextMetrics& metrics() const { return m_metrics; }
+    // How far the Windows face's baseline lies below the stand-in's, in pixels, when the face
+    // keeps its own cell (Tahoma drawn with a narrower stand-in): text laid out by the stand-in's
+    // own line metrics moves down by this much to sit where Windows puts it. 0 otherwise.
+    double baseline_shift() const { return m_baseline_shift; }
     // Unique for the life of the program: keys caches without the risk of a reused address.
     std::uint64_t serial() const { return m_serial; }
 
@@ -50,6 +54,7 @@ private:
     std::string m_family;
     double m_em = 11.0;
     TextMetrics m_metrics;
+    double m_baseline_shift = 0;
     std::uint64_t m_serial = 0;
 };
 

@@ -49,7 +49,7 @@ GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, GpUnit
     f->family = family->family;
     f->size = REAL(px);
     f->style = style;
-    f->data = platform::font_for_em(family->family, px, style);
+    f->data = platform::font_for_em(family->name, px, style); // the asked-for face keeps its cell
     *font = f;
     return Ok;
 }
@@ -129,7 +129,9 @@ public:
         PangoRectangle logical;
         pango_layout_get_extents(m_layout, nullptr, &logical);
         m_width = double(logical.width) / PANGO_SCALE + 2 * pad;
-        m_height = double(logical.height) / PANGO_SCALE;
+        // A face that keeps its Windows cell has its baseline lower than the stand-in puts it.
+        m_shift = font.data->baseline_shift();
+        m_height = double(logical.height) / PANGO_SCALE + m_shift;
         double lx = double(logical.x) / PANGO_SCALE;
         if (m_own && rect.Width > 0) {
             m_x = rect.X + pad; // pango aligns the lines inside the width
@@ -148,13 +150,13 @@ public:
 
     PangoLayout* layout() const { return m_layout; }
     double x() const { return m_x; } // where the layout's origin goes
-    double y() const { return m_y; }
+    double y() const { return m_y + m_shift; }
     GpRectF box() const { return {REAL(m_box_x), REAL(m_y), REAL(m_width), REAL(m_height)}; }
 
 private:
     PangoLayout* m_layout = nullptr;
     PangoLayout* m_own = nullptr;
-    double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0;
+    double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0, m_shift = 0;
 };
 
 // How far to move the text so that, drawn upright, its first baseline lies on a pixel edge.

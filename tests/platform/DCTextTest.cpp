@@ -66,8 +66,9 @@ TEST(Font, WindowsFacesMapToInstalledFamilies) {
     const Case cases[] = {
         {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
         {"Arial Narrow", "Liberation Sans Narrow"}, {"Courier New", "Liberation Mono"},
-        {"Times New Roman", "Liberation Serif"},    {"Tahoma", "DejaVu Sans"},
-        {"No Such Face", "DejaVu Sans"},            {"", "DejaVu Sans"},
+        {"Times New Roman", "Liberation Serif"},    {"Tahoma", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},       {"Verdana", "DejaVu Sans"},
+        {"No Such Face", "Liberation Sans"},        {"", "Liberation Sans"},
         // Windows' own substitutes for faces it does not ship
         {"Helvetica", "Liberation Sans"},           {"Times", "Liberation Serif"},
     };
@@ -99,7 +100,7 @@ TEST(Font, HeightMapsToCellOrCharacterHeight) {
     // Default GUI font: Tahoma 8 pt, drawn here in the default sans.
     Font gui = Font::default_gui();
     EXPECT_EQ(gui.log_font().height, -11);
-    EXPECT_EQ(gui.data()->family(), "DejaVu Sans");
+    EXPECT_EQ(gui.data()->family(), "Liberation Sans");
     auto dc = DC::create_memory(10, 10);
     EXPECT_EQ(dc->text_metrics().height, gui.data()->metrics().height);
 }
@@ -115,6 +116,8 @@ TEST(Font, CellsAreAsTallAsGdiMakesThem) {
         {"Tahoma", -11, 400, 13, 11}, // 8 pt, the default GUI font
         {"Tahoma", -11, 700, 13, 11}, // 8 pt bold, the weekday names
         {"Arial", -16, 400, 18, 15},  // 12 pt
+        {"MS Sans Serif", -11, 400, 13, 11}, // 8 pt, the edit box and the button
+        {"", 13, 400, 13, 11},        // a cell height gives the same Tahoma cell
     };
     for (const Case& c : cases) {
         Font f(LogFont{.face = c.face, .height = c.height, .weight = c.weight});
