@@ -598,4 +598,13 @@ LRESULT Control::default_proc(Message& m) {
     }
 }
 
+DC& Control::measure_dc() const {
+    if (!m_measure || !(m_measure_font == m_font)) {
+        if (!m_measure) m_measure = DC::create_memory(1, 1);
+        m_measure->select_font(platform::Font(m_font));
+        m_measure_font = m_font;
+    }
+    return *m_measure;
+}
+
 } // namespace toolkit

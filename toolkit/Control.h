@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -258,6 +259,9 @@ protected:
     // The default erase: the parent's picture for transparent controls, else the colour.
     void erase_background(DC& dc);
     void paint_notify(DC& dc);
+    // A DC with the control's font selected, for measuring text outside a paint (GetDC and
+    // SelectObject of the control's font); kept while the font stays the same.
+    DC& measure_dc() const;
 
 private:
     friend class WindowManager;
@@ -308,6 +312,8 @@ private:
     ColorRef m_font_color = 0;
     platform::Canvas m_canvas;
     DC* m_canvas_dc = nullptr; // what the canvas is bound to now
+    mutable std::unique_ptr<DC> m_measure;
+    mutable LogFont m_measure_font;
     bool m_double_buffered = false;
     bool m_transparent = false;
     int m_cursor = 0;

@@ -68,16 +68,6 @@ Edit* new_edit(Control* parent, std::string_view text_ansi, std::uint32_t style)
 
 // ---- Text geometry ------------------------------------------------------------------------------
 
-platform::DC& Edit::measure_dc() const {
-    if (!m_measure) m_measure = platform::DC::create_memory(1, 1);
-    if (!m_measure_ready || !(m_measure_font == font())) {
-        m_measure->select_font(platform::Font(font()));
-        m_measure_font = font();
-        m_measure_ready = true;
-    }
-    return *m_measure;
-}
-
 std::string Edit::display_text() const {
     return m_password ? std::string(text().size(), m_password) : text();
 }

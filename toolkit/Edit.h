@@ -98,8 +98,7 @@ private:
     friend Edit* new_edit(Control*, std::string_view, std::uint32_t);
     Edit(Control* parent, std::uint32_t style);
 
-    // Text geometry through a small memory DC with the control's font.
-    platform::DC& measure_dc() const;
+    // Text geometry, measured through the control's measuring DC.
     int text_width(std::string_view shown) const; // width of a prefix of display_text()
     int text_height() const;
     ColorRef background() const; // grey while disabled or read-only, as Windows shows it
@@ -135,9 +134,6 @@ private:
     bool m_has_undo = false;
     std::string m_undo_text;
     int m_undo_caret = 0;
-    mutable std::unique_ptr<platform::DC> m_measure;
-    mutable LogFont m_measure_font;
-    mutable bool m_measure_ready = false;
 };
 
 // A one-line edit on the parent, visible, a tab stop, with a sunken edge (WS_EX_CLIENTEDGE).

@@ -70,16 +70,6 @@ ListBox* new_list_box(Control* parent, std::uint32_t style) {
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-platform::DC& ListBox::measure_dc() const {
-    if (!m_measure) m_measure = platform::DC::create_memory(1, 1);
-    if (!m_measure_ready || !(m_measure_font == font())) {
-        m_measure->select_font(platform::Font(font()));
-        m_measure_font = font();
-        m_measure_ready = true;
-    }
-    return *m_measure;
-}
-
 int ListBox::item_height() const { return m_item_height > 0 ? m_item_height : std::max(1, measure_dc().text_metrics().height); }
 
 int ListBox::visible_rows() const { return std::max(1, client_size().cy / item_height()); }

@@ -101,7 +101,6 @@ private:
     Rect down_arrow_rect() const;
     Rect thumb_rect() const;
     bool scroll_bar_mouse_down(Point p);
-    platform::DC& measure_dc() const;
 
     std::vector<Item> m_items;
     int m_current = -1;
@@ -110,9 +109,6 @@ private:
     bool m_selecting = false;    // dragging the selection with the left button
     bool m_thumb_drag = false;
     int m_thumb_grab = 0;        // pointer y minus the thumb's top when the drag began
-    mutable std::unique_ptr<platform::DC> m_measure;
-    mutable LogFont m_measure_font;
-    mutable bool m_measure_ready = false;
 };
 
 // An empty list box on the parent, visible, a tab stop, with a sunken edge, LBS_NOTIFY.

@@ -66,16 +66,6 @@ PopupMenu* new_popup_menu(Control* owner) {
     return raw;
 }
 
-platform::DC& PopupMenu::measure_dc() const {
-    if (!m_measure) m_measure = platform::DC::create_memory(1, 1);
-    if (!m_measure_ready || !(m_measure_font == font())) {
-        m_measure->select_font(platform::Font(font()));
-        m_measure_font = font();
-        m_measure_ready = true;
-    }
-    return *m_measure;
-}
-
 // ---- Items --------------------------------------------------------------------------------------
 
 int PopupMenu::append(UINT id, std::string_view text, UINT flags) {

@@ -104,7 +104,6 @@ private:
     void choose(int pos);
     void end(bool restore_focus);
     void give_focus_back();
-    platform::DC& measure_dc() const;
 
     std::vector<Item> m_items;
     bool m_open = false;
@@ -112,9 +111,6 @@ private:
     int m_hot = -1;
     UINT m_track_flags = 0;
     HWND m_prev_focus{};
-    mutable std::unique_ptr<platform::DC> m_measure;
-    mutable LogFont m_measure_font;
-    mutable bool m_measure_ready = false;
 };
 
 // An empty, hidden popup menu whose notifications go to the owner, in the default GUI font.
