@@ -6,6 +6,7 @@
 
 #include "toolkit/Api.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Menu.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
 
 #include <cstdio>
@@ -42,11 +43,44 @@ int main(int argc, char** argv)
         // after this paint, in the same round of the loop.
         std::printf("painted\n");
     };
+    // A right click on the panel opens a popup menu there; the script clicks its items (it is
+    // told where they are on the screen) or closes it with Escape. The menu's opening and closing
+    // are polled: a menu that closes by itself at once shows as "menu closed" right after "menu open".
+    toolkit::PopupMenu* menu = toolkit::new_popup_menu(form);
+    menu->append(101, "&First");
+    menu->append(102, "&Second");
+    menu->on_item = [](toolkit::PopupMenu& m, int pos) { std::printf("menu item %u\n", m.item_id(pos)); };
+    bool menu_was_open = false;
+    toolkit::set_timer(form->handle(), 2, 20, [&] {
+        if (menu->is_open() == menu_was_open)
+            return;
+        menu_was_open = menu->is_open();
+        if (!menu_was_open) {
+            std::printf("menu closed\n");
+            return;
+        }
+        const toolkit::Point origin = menu->client_to_screen({0, 0});
+        std::printf("menu open at %d %d size %d %d\n", origin.x, origin.y, menu->client_size().cx, menu->client_size().cy);
+        for (int pos = 0; pos < menu->item_count(); ++pos) {
+            const toolkit::Rect r = menu->item_rect(pos);
+            std::printf("menu item %u at %d %d size %d %d\n", menu->item_id(pos), origin.x + r.left, origin.y + r.top,
+                        r.width(), r.height());
+        }
+    });
+    const toolkit::MessageHandler form_handler = form->message_handler();
+    form->set_message_handler([form_handler](toolkit::Message& m, toolkit::LRESULT& result) {
+        if (m.msg == toolkit::WM_COMMAND && m.lparam == 0)
+            std::printf("command %d\n", toolkit::loword(m.wparam));
+        return form_handler ? form_handler(m, result) : false;
+    });
+
     toolkit::Point last_up;
     panel->on_mouse_down = [](toolkit::Control&, toolkit::MouseData& m) { std::printf("panel down %d %d\n", m.x, m.y); };
-    panel->on_mouse_up = [&](toolkit::Control&, toolkit::MouseData& m) {
+    panel->on_mouse_up = [&](toolkit::Control& c, toolkit::MouseData& m) {
         std::printf("panel up %d %d\n", m.x, m.y);
         last_up = {m.x, m.y};
+        if (m.button == 2)
+            std::printf("menu track %d\n", menu->track(c.client_to_screen({m.x, m.y})) ? 1 : 0);
     };
     panel->on_click = [&](toolkit::Control&) { std::printf("panel click %d %d\n", last_up.x, last_up.y); };
     // Windows sends the wheel to the focus, a toolkit may route it by the pointer: either will do.

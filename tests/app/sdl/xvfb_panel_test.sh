@@ -3,9 +3,10 @@
 # panel; a screenshot shows the panel's colour where it should be; a click injected with xdotool
 # reaches the panel at the right client point; the wheel gives 120 per notch; keys arrive with
 # their virtual-key codes; the clipboard works both ways with another program (xclip); a popup
-# shows undecorated at its place without taking the keyboard; the form follows a resize and a
-# move made from outside; asking the window to close (as a window manager does) ends the message
-# loop and the program.
+# shows undecorated at its place without taking the keyboard; a popup menu opened with a right
+# click stays open, takes a click on an item (WM_COMMAND) and Escape, and leaves the keys with the
+# form; the form follows a resize and a move made from outside; asking the window to close (as a
+# window manager does) ends the message loop and the program.
 #   xvfb_panel_test.sh <panel program> <x11_close_window> <output folder>
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
 set -euo pipefail
@@ -86,6 +87,54 @@ colour=$(pixel_of $((ux + 119)) $((uy + 79)))
 [ "$colour" = "40,180,40" ] || fail "the popup's last pixel is $colour: it is not at its place and size"
 xdotool key F9
 wait_for_line "^key 78$" || fail "after the popup showed, the form no longer gets the keys"
+
+# A popup menu: a right click on the panel opens it there. Shown without a window manager it must
+# not take the native focus from the form (that would deactivate the form and close the menu);
+# a click on an item chooses it, Escape closes it with nothing chosen, and the form keeps the keys.
+open_menu() {
+  local before
+  before=$(grep -c "^menu open at " "$out/program.log" || true)
+  xdotool mousemove --sync $((px + 60)) $((py + 20)) click 3
+  for _ in $(seq 200); do
+    [ "$(grep -c "^menu open at " "$out/program.log" || true)" -gt "$before" ] && break
+    sleep 0.05
+  done
+  [ "$(grep -c "^menu open at " "$out/program.log" || true)" -gt "$before" ] || fail "a right click did not open the menu ($1)"
+  read -r mx my mw mh < <(sed -n 's/^menu open at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log" | tail -n 1)
+  # Time for the focus events of the showing to arrive and be handled.
+  sleep 0.5
+  [ "$(grep -c "^menu open at " "$out/program.log")" -gt "$(grep -c "^menu closed$" "$out/program.log" || true)" ] ||
+    fail "the menu closed by itself right after it opened ($1)"
+  [ "$(xdotool getwindowfocus)" = "$((window))" ] || fail "the menu took the native focus from the form ($1)"
+}
+grep -q "^menu track 1$" "$out/program.log" && fail "a menu was open before the right click"
+open_menu "to choose"
+# The pixel right of the menu's left border, between its items' text and the panel's colour.
+screenshot_showing "$out/menu.png" $((mx + 2)) $((my + mh / 2)) "242,242,242" ||
+  fail "the screenshot does not show the open menu at ($mx, $my) (screenshot $out/menu.png)"
+read -r ix iy iw ih < <(sed -n 's/^menu item 102 at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log" | tail -n 1)
+[ -n "${ih:-}" ] || fail "the program did not say where the menu's second item is"
+xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
+sleep 0.1
+xdotool click 1
+wait_for_line "^command 102$" || fail "a click on the second item did not send WM_COMMAND 102 to the form"
+wait_for_line "^menu item 102$" || fail "the chosen item did not reach on_item"
+wait_for_line "^menu closed$" || fail "the menu stayed open after an item was chosen"
+
+open_menu "to close with Escape"
+commands=$(grep -c "^command " "$out/program.log" || true)
+xdotool key Escape
+for _ in $(seq 200); do
+  [ "$(grep -c "^menu closed$" "$out/program.log")" -ge 2 ] && break
+  sleep 0.05
+done
+[ "$(grep -c "^menu closed$" "$out/program.log")" -ge 2 ] || fail "Escape did not close the menu"
+sleep 0.2
+[ "$(grep -c "^command " "$out/program.log")" -eq "$commands" ] || fail "Escape chose an item"
+[ "$(xdotool getwindowfocus)" = "$((window))" ] || fail "the form lost the native focus to the menu"
+# F11 (VK 0x7A): after the menu the keys reach the form again.
+xdotool key F11
+wait_for_line "^key 7a$" || fail "after the menu closed, the form no longer gets the keys"
 
 # The window resized and moved from outside, as a window manager does: the form follows.
 xdotool windowsize "$window" 500 350

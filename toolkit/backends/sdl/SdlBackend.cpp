@@ -137,11 +137,13 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
         return 0;
     if (desc.alpha != 255)
         SDL_SetWindowOpacity(window.get(), desc.alpha / 255.0f);
-    if (desc.visible)
-        SDL_ShowWindow(window.get());
-
+    SDL_Window* shown = desc.visible ? window.get() : nullptr;
     const NativeWindowId id = m_next_id++;
     m_windows.emplace(id, Window{std::move(window), desc.kind});
+    if (shown && desc.kind == NativeWindowKind::Popup)
+        show_popup(shown);
+    else if (shown)
+        SDL_ShowWindow(shown);
     return id;
 }
 
@@ -174,7 +176,9 @@ void SdlBackend::set_window_visible(NativeWindowId id, bool visible)
     SDL_Window* w = find(id);
     if (!w)
         return;
-    if (visible)
+    if (visible && is_popup(id))
+        show_popup(w);
+    else if (visible)
         SDL_ShowWindow(w);
     else
         SDL_HideWindow(w);

@@ -34,6 +34,12 @@ using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 void watch_x11_connection();
 bool display_lost();
 
+// The native focus on X11, for keeping it away from popups. All three do nothing (0) off X11.
+// x11_input_focus: the X window holding the keyboard focus on w's display, 0 for none or the root.
+unsigned long x11_window(SDL_Window* w);
+unsigned long x11_input_focus(SDL_Window* w);
+void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default; // SDL's video subsystem is already up (create_sdl_backend)
@@ -81,10 +87,22 @@ private:
     bool translate_window_event(const SDL_WindowEvent& e, BackendEvent& out);
     void fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const;
 
+    // Popups never hold the native focus (SdlPopupFocus.cpp). Without a window manager SDL gives
+    // every window it shows the X input focus, so a menu would deactivate its own form, which
+    // closes it. show_popup gives the focus straight back; the focus events that round trip
+    // leaves in the queue are not reported, nor any focus event of a popup.
+    bool is_popup(NativeWindowId id) const;
+    void show_popup(SDL_Window* popup);
+    bool translate_focus_event(NativeWindowId id, bool gained, BackendEvent& out);
+    NativeWindowId next_focus_gain();  // the window of the next focus gain queued, 0 none
+    NativeWindowId key_window(Uint32 sdl_window_id) const; // keys a popup got belong to its form
+
     std::map<NativeWindowId, Window> m_windows;
     NativeWindowId m_next_id = 1;
     std::array<CursorPtr, 11> m_cursors{};
     CursorShape m_cursor = CursorShape::Arrow;
+    NativeWindowId m_focus = 0;      // the form last reported as having the native focus
+    NativeWindowId m_focus_lent = 0; // a form whose loss of the focus to a popup was not reported
 };
 
 } // namespace toolkit::sdl

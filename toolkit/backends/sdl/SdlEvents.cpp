@@ -113,7 +113,7 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
         if (!vk)
             return false;
         out.type = e.type == SDL_KEYDOWN ? BackendEventType::KeyDown : BackendEventType::KeyUp;
-        out.window = id_of(e.key.windowID);
+        out.window = key_window(e.key.windowID);
         out.vk = vk;
         out.repeat = e.key.repeat != 0;
         out.modifiers = modifiers_from_sdl(e.key.keysym.mod);
@@ -121,7 +121,7 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
     }
     case SDL_TEXTINPUT:
         out.type = BackendEventType::Text;
-        out.window = id_of(e.text.windowID);
+        out.window = key_window(e.text.windowID);
         out.text = e.text.text;
         return !out.text.empty();
     default:
@@ -163,11 +163,8 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& 
         out.type = BackendEventType::MouseLeave;
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        out.type = BackendEventType::FocusIn;
-        return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        out.type = BackendEventType::FocusOut;
-        return true;
+        return translate_focus_event(id, e.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
     case SDL_WINDOWEVENT_CLOSE:
         out.type = BackendEventType::CloseRequest;
         return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #if RYX_SDL_HAS_X11
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -28,9 +29,69 @@ int on_x11_io_error(Display*)
     std::fputs("gdipcalendar: the connection to the display was lost\n", stderr);
     std::exit(1);
 }
+
+Display* x11_display_of(SDL_Window* w, Window* xwindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    if (xwindow)
+        *xwindow = info.info.x11.window;
+    return info.info.x11.display;
+#else
+    (void)w;
+    (void)xwindow;
+    return nullptr;
+#endif
+}
 #endif
 
 } // namespace
+
+unsigned long x11_window(SDL_Window* w)
+{
+#if RYX_SDL_HAS_X11
+    Window xwindow = 0;
+    return x11_display_of(w, &xwindow) ? xwindow : 0;
+#else
+    (void)w;
+    return 0;
+#endif
+}
+
+unsigned long x11_input_focus(SDL_Window* w)
+{
+#if RYX_SDL_HAS_X11
+    Display* display = g_display_lost ? nullptr : x11_display_of(w, nullptr);
+    if (!display)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == None || focus == PointerRoot ? 0 : focus;
+#else
+    (void)w;
+    return 0;
+#endif
+}
+
+void x11_set_input_focus(SDL_Window* w, unsigned long xwindow)
+{
+#if RYX_SDL_HAS_X11
+    Display* display = g_display_lost || !xwindow ? nullptr : x11_display_of(w, nullptr);
+    if (!display)
+        return;
+    // A window that went away meanwhile fails the request; on_x11_error lets that pass.
+    // The round trip puts the focus events this makes in the queue before the caller reads it.
+    XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    XSync(display, False);
+#else
+    (void)w;
+    (void)xwindow;
+#endif
+}
 
 void watch_x11_connection()
 {
