@@ -92,6 +92,7 @@ public:
     const std::vector<toolkit::HeadlessBackend::MessageBoxCall>& boxes() const { return m_backend->message_boxes; }
     const std::vector<std::string>& windows_made() const { return m_backend->windows_made; }
     bool started() const { return m_started; }
+    TracingBackend& screen() { return *m_backend; }
 
     std::function<void()> on_started;
 

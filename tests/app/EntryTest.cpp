@@ -103,6 +103,47 @@ TEST_F(EntryFixture, NormalPathRunsTheWindowBetweenInitialisationAndFinalisation
     EXPECT_EQ(steps.back(), "fin runtime1");
 }
 
+// Whatever the program does in between, every module is up before it and down after it, in
+// reverse, including when it ends because it has no display.
+TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool display;
+        std::vector<std::string> between;
+    } cases[] = {
+        {{}, true, {"started"}},
+        {{"/ih"}, true, {"box"}},
+        {{}, false, {}},
+        {{"/ih"}, false, {}},
+    };
+    const auto table = app::module_table();
+    for (const auto& c : cases) {
+        reset();
+        std::ostringstream out, err;
+        run(c.args, c.display, &out, &err);
+        std::vector<std::string> expected;
+        for (const app::ModuleEntry& m : table)
+            expected.push_back("init " + std::string(m.name));
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        for (auto it = table.rbegin(); it != table.rend(); ++it)
+            expected.push_back("fin " + std::string(it->name));
+        EXPECT_EQ(trace(), expected) << (c.args.empty() ? "(no argument)" : c.args.front())
+                                     << (c.display ? "" : " without a display");
+    }
+}
+
+// A box the screen could not show must not pass for one the user saw and dismissed.
+TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead)
+{
+    screen().message_box_answer = 0;
+    std::ostringstream out, err;
+    EXPECT_EQ(run({"/ih"}, true, &out, &err), app::exit_ok);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(out.str(), "Сделано в Ryx.\n");
+    EXPECT_TRUE(windows_made().empty());
+}
+
 TEST_F(EntryFixture, NormalPathOpensTheCaptionedFormAndSaysTheWindowIsNotBuilt)
 {
     toolkit::Form* form = nullptr;

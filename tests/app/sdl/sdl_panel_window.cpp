@@ -46,12 +46,13 @@ int main(int argc, char** argv)
     // A right click on the panel opens a popup menu there; the script clicks its items (it is
     // told where they are on the screen) or closes it with Escape. The menu's opening and closing
     // are polled: a menu that closes by itself at once shows as "menu closed" right after "menu open".
+    // The idle measurement (--tick) goes without the poll, which would wake the loop 50 times a second.
     toolkit::PopupMenu* menu = toolkit::new_popup_menu(form);
     menu->append(101, "&First");
     menu->append(102, "&Second");
     menu->on_item = [](toolkit::PopupMenu& m, int pos) { std::printf("menu item %u\n", m.item_id(pos)); };
     bool menu_was_open = false;
-    toolkit::set_timer(form->handle(), 2, 20, [&] {
+    if (!tick) toolkit::set_timer(form->handle(), 2, 20, [&] {
         if (menu->is_open() == menu_was_open)
             return;
         menu_was_open = menu->is_open();
