@@ -91,12 +91,16 @@ std::int64_t TRyxTextBox::LineX(std::int64_t width) const {
     }
 }
 
+// The canvas's brush paints the rectangle; the colour only becomes the DC's background colour
+// (the selection's fill passes BackColor while its brush holds SelBackColor). No colour leaves
+// the DC's background settings alone but still fills.
 void TRyxTextBox::BackgroundFill(Canvas& canvas, const Rect& rect, ColorRef color) {
-    if (color == platform::kNoColor) return;
     DC* dc = canvas.dc();
     if (!dc) return;
-    dc->set_bk_mode(platform::OPAQUE);
-    dc->set_bk_color(platform::resolve_color(color));
+    if (color != platform::kNoColor) {
+        dc->set_bk_mode(platform::OPAQUE);
+        dc->set_bk_color(platform::resolve_color(color));
+    }
     dc->fill_rect(drawable(rect), canvas.brush());
 }
 
@@ -340,74 +344,72 @@ void TRyxTextBox::CharRectLine(std::int64_t y, int start, int count) {
     m_ResultRect[3] = saturate(y + m_LineHeight);
 }
 
-void TRyxTextBox::DrawLine(std::int64_t y, int start, int count) {
-    if (y < std::int64_t{m_LayoutRect.top} - m_LineHeight || y > m_LayoutRect.bottom) return;
-    const int last = start + count - 1;
+// The over-long line shortened by the ellipsis option in force, or nothing when the line stays
+// as it is (too short to shorten, fits, or a path form without a separator after its first
+// character). Widths are summed character by character.
+std::optional<std::string> TRyxTextBox::EllipsisLine(int start, int count, std::int64_t width) {
     const bool end = Options.has(TTextBoxOption::EllipsisEnd);
     const bool head = Options.has(TTextBoxOption::EllipsisStart);
     const bool path = Options.has(TTextBoxOption::EllipsisPath);
+    if (!(end || head || path) || count < 2 || width <= m_AvailWidth) return std::nullopt;
+    const int last = start + count - 1;
+
+    if (end) {
+        // The first character is kept even when it alone passes the limit.
+        const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+        int keepEnd = last;
+        std::int64_t sum = 0;
+        for (int i = start; i <= last; ++i) {
+            sum += CharWidth(i);
+            if (i > start && sum >= limit) {
+                keepEnd = i - 1;
+                break;
+            }
+        }
+        return SpanText(start, keepEnd - start + 1) + std::string(kEllipsis);
+    }
+
+    if (head) {
+        // The first character is always given up; the last is kept even when it alone passes.
+        const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+        int keepStart = start + 1;
+        std::int64_t sum = 0;
+        for (int i = last; i > start; --i) {
+            sum += CharWidth(i);
+            if (sum >= limit) {
+                keepStart = i == last ? last : i + 1;
+                break;
+            }
+        }
+        return std::string(kEllipsis) + SpanText(keepStart, last - keepStart + 1);
+    }
+
+    int slash = 0;
+    for (int p = last; p > start && slash == 0; --p)
+        if (CharAt(p) == '/' || CharAt(p) == '\\') slash = p;
+    if (slash == 0) return std::nullopt;
+    const std::string tail = SpanText(slash, last - slash + 1);
+    const std::int64_t limit = m_AvailWidth - StringWidth(tail) - m_EllipsisWidth;
+    int headEnd = slash - 1; // the head may end up empty
+    std::int64_t sum = 0;
+    for (int i = start; i < slash; ++i) {
+        sum += CharWidth(i);
+        if (sum >= limit) {
+            headEnd = i - 1;
+            break;
+        }
+    }
+    return SpanText(start, headEnd - start + 1) + std::string(kEllipsis) + tail;
+}
+
+void TRyxTextBox::DrawLine(std::int64_t y, int start, int count) {
+    if (y < std::int64_t{m_LayoutRect.top} - m_LineHeight || y > m_LayoutRect.bottom) return;
     const std::int64_t width = SpanWidth(start, count);
 
-    if ((end || head || path) && count >= 2 && width > m_AvailWidth) {
-        std::string line;
-        bool shortened = true;
-        if (end) {
-            const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
-            int keepEnd = last; // last kept character
-            std::int64_t sum = 0;
-            for (int i = start; i <= last; ++i) {
-                sum += CharWidth(i);
-                if (i > start && sum >= limit) {
-                    keepEnd = i - 1;
-                    break;
-                }
-            }
-            line = SpanText(start, keepEnd - start + 1);
-            line += kEllipsis;
-        } else if (head) {
-            const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
-            int keepStart = start + 1; // first kept character
-            std::int64_t sum = 0;
-            for (int i = last; i > start; --i) {
-                sum += CharWidth(i);
-                if (sum >= limit) {
-                    keepStart = i == last ? last : i + 1;
-                    break;
-                }
-            }
-            line = std::string(kEllipsis);
-            line += SpanText(keepStart, last - keepStart + 1);
-        } else {
-            int slash = 0;
-            for (int p = last; p > start; --p) {
-                if (CharAt(p) == '/' || CharAt(p) == '\\') {
-                    slash = p;
-                    break;
-                }
-            }
-            if (slash == 0) {
-                shortened = false;
-            } else {
-                const std::string tail = SpanText(slash, last - slash + 1);
-                const std::int64_t limit = m_AvailWidth - StringWidth(tail) - m_EllipsisWidth;
-                int headEnd = slash - 1; // last character of the head
-                std::int64_t sum = 0;
-                for (int i = start; i < slash; ++i) {
-                    sum += CharWidth(i);
-                    if (sum >= limit) {
-                        headEnd = i - 1;
-                        break;
-                    }
-                }
-                line = SpanText(start, headEnd - start + 1);
-                line += kEllipsis;
-                line += tail;
-            }
-        }
-        if (shortened) {
-            DrawString(LineX(StringWidth(line)), y, line);
-            return;
-        }
+    // A shortened line is a new string: it is drawn whole, without the selection's colours.
+    if (const std::optional<std::string> line = EllipsisLine(start, count, width)) {
+        DrawString(LineX(StringWidth(*line)), y, *line);
+        return;
     }
 
     if (SelStart == SelEnd) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,7 @@ protected:
     void LineAction(WalkMode mode, std::int64_t y, int start, int count);
     void MeasureLine(int start, int count);
     void DrawLine(std::int64_t y, int start, int count);
+    std::optional<std::string> EllipsisLine(int start, int count, std::int64_t width);
     void HitTestLine(std::int64_t y, int start, int count);
     void CharRectLine(std::int64_t y, int start, int count);
 

@@ -86,6 +86,8 @@ const std::vector<DrawCase>& AllDrawCases() {
         {"end wins over start", "abcdefghij", kEnd | kStart, 6, 1, 0, 0, 8, {{"ab...", 0, 0}}},
         {"start", "abcdefghij", kStart, 6, 1, 0, 0, 8, {{"...ij", 0, 0}}},
         {"start, last character over the limit", "abcdef", kStart, 3.5, 1, 0, 0, 8, {{"...f", 0, 0}}},
+        {"start, limit never reached: the first character still goes", "\tab", kStart, 9, 1, 0, 0, 8,
+         {{"...ab", 0, 0}}},
         {"path", "C:\\dir\\sub\\file.txt", kPath, 14, 1, 0, 0, 8, {{"C...\\file.txt", 0, 0}}},
         {"path, roomy head", "C:\\dir\\sub\\file.txt", kPath, 17, 1, 0, 0, 8, {{"C:\\d...\\file.txt", 0, 0}}},
         {"path, empty head", "C:\\dir\\sub\\file.txt", kPath, 12, 1, 0, 0, 8, {{"...\\file.txt", 0, 0}}},
@@ -172,11 +174,17 @@ TEST_F(DrawCases, FillBackgroundPaintsWithTheBrushAndSetsBackColor) {
     EXPECT_EQ(dc->bk_color(), platform::resolve_color(0x8000000F));
     EXPECT_EQ(dc->bk_mode(), platform::OPAQUE);
 
-    // The no-colour value fills nothing.
+    // The no-colour value still fills with the brush; only the DC's background settings stay.
     record.clear();
+    dc->set_bk_mode(platform::TRANSPARENT);
+    dc->set_bk_color(0x00010203);
     box.BackColor = platform::kNoColor;
     box.Draw(canvas, Box(5, 2));
-    EXPECT_EQ(record.count("FillRect"), 0u);
+    fills = record.find("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->color, platform::argb_of(0x00336699));
+    EXPECT_EQ(dc->bk_color(), 0x00010203u);
+    EXPECT_EQ(dc->bk_mode(), platform::TRANSPARENT);
 }
 
 // A selection from "bc" on the first line to "d" on the second: the colours switch at SelStart
