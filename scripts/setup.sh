@@ -9,7 +9,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
           libicu-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          fonts-dejavu-core xvfb xdotool xauth imagemagick xclip)
+          fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick xclip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
