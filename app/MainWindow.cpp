@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "toolkit/Backend.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/Resources.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/WindowSnapshot.h"
 
 #include "app/Entry.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 

@@ -3,7 +3,7 @@
 // do), and the repaint of one small child alone (as a clock tick).
 
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 

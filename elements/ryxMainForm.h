@@ -10,7 +10,7 @@
 #include "elements/FormPlacement.h"
 #include "elements/Win.h"
 #include "platform/DC.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/DC.h"
 #include "platform/SystemColors.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // installs, see set_message_handler); what the handler leaves unhandled reaches the control's
 // own processing (default_proc), which fires the notifications below.
 //
-// Controls are owned by the toolkit: they are made with the factories in toolkit/Controls.h and
+// Controls are owned by the toolkit: they are made with the factories in toolkit/Forms.h and
 // ended with destroy(). A destroyed control's object lives on until the message being handled
 // returns, so code that fired a notification can still look at it (is_destroyed()); its handle
 // is invalid at once.

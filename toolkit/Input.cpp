@@ -3,7 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
 #include <cstdlib>

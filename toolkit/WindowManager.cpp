@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 
 #include <cairo.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/Entry.h"
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 

@@ -2,7 +2,7 @@
 
 #include "elements/ryxMainForm.h"
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
 #include "AppFixture.h"

@@ -6,7 +6,7 @@
 #include "elements/ryxMainForm.h"
 #include "runtime/Share.h"
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 

@@ -2,7 +2,7 @@
 // A fresh toolkit on a headless screen for every test, and a form to put controls on.
 
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 

@@ -5,7 +5,7 @@
 // CPU such a window takes between ticks).
 
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/Menu.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
 

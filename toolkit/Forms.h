@@ -1,7 +1,7 @@
 #pragma once
-// The toolkit's controls: the application object, forms, panels, labels and controls of a
-// custom window class. All are Controls (toolkit/Control.h) made by the factories below and
-// owned by the toolkit.
+// Forms and the plain windows around them: the application object that owns every form, forms,
+// popups, panels, labels, and the factories that make these and controls of a custom window
+// class. All are Controls (toolkit/Control.h), owned by the toolkit.
 
 #include "toolkit/Control.h"
 

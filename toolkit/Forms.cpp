@@ -1,4 +1,4 @@
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 
 #include "toolkit/Api.h"
 #include "toolkit/WindowManager.h"
