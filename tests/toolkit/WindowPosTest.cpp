@@ -3,9 +3,9 @@
 namespace toolkit_test {
 namespace {
 
-class GeometryTest : public ToolkitTest {};
+class WindowPosTest : public ToolkitTest {};
 
-TEST_F(GeometryTest, SizableCaptionedFormOf740x629HasA724x590ClientArea) {
+TEST_F(WindowPosTest, SizableCaptionedFormOf740x629HasA724x590ClientArea) {
     Form* f = make_form(740, 629);
     EXPECT_EQ(f->client_size(), (Size{724, 590}));
     EXPECT_EQ(f->client_to_screen({0, 0}), (Point{108, 131}));
@@ -15,7 +15,7 @@ TEST_F(GeometryTest, SizableCaptionedFormOf740x629HasA724x590ClientArea) {
     EXPECT_EQ(w->desc.outer, Rect::from_xywh(100, 100, 740, 629));
 }
 
-TEST_F(GeometryTest, FrameMetricsFollowTheStyleBits) {
+TEST_F(WindowPosTest, FrameMetricsFollowTheStyleBits) {
     struct Case {
         std::uint32_t style, ex;
         bool top;
@@ -38,7 +38,7 @@ TEST_F(GeometryTest, FrameMetricsFollowTheStyleBits) {
     for (const auto& c : cases) EXPECT_EQ(nonclient_metrics(c.style, c.ex, c.top), c.insets) << std::hex << c.style << " " << c.ex;
 }
 
-TEST_F(GeometryTest, WindowPosChangingCanVetoOrChangeAResize) {
+TEST_F(WindowPosTest, WindowPosChangingCanVetoOrChangeAResize) {
     Form* f = make_form();
     Control* p = make_panel(f, {10, 10, 110, 60});
     int mode = 0; // 1: cancel the width change, 2: halve the height change
@@ -63,7 +63,7 @@ TEST_F(GeometryTest, WindowPosChangingCanVetoOrChangeAResize) {
     p->set_message_handler(nullptr);
 }
 
-TEST_F(GeometryTest, SizeLimitsBoundEveryResize) {
+TEST_F(WindowPosTest, SizeLimitsBoundEveryResize) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 100, 100});
     p->set_min_width(50);
@@ -78,7 +78,7 @@ TEST_F(GeometryTest, SizeLimitsBoundEveryResize) {
 
 // The limits are applied after the window's own WM_WINDOWPOSCHANGING handler, so they bind what
 // the handler asks for too; a WM_GETMINMAXINFO handler can tighten them.
-TEST_F(GeometryTest, SizeLimitsBindWhatAWindowPosChangingHandlerAsksFor) {
+TEST_F(WindowPosTest, SizeLimitsBindWhatAWindowPosChangingHandlerAsksFor) {
     struct Case {
         const char* what;
         int handler_extra; // added to the requested width by the WM_WINDOWPOSCHANGING handler
@@ -108,7 +108,7 @@ TEST_F(GeometryTest, SizeLimitsBindWhatAWindowPosChangingHandlerAsksFor) {
     }
 }
 
-TEST_F(GeometryTest, MoveAndSizeMessagesFollowChanges) {
+TEST_F(WindowPosTest, MoveAndSizeMessagesFollowChanges) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 100, 100});
     MessageLog log{{WM_MOVE, WM_SIZE}};
@@ -121,7 +121,7 @@ TEST_F(GeometryTest, MoveAndSizeMessagesFollowChanges) {
     EXPECT_EQ(log.messages[1].lparam, make_lparam(40, 30));
 }
 
-TEST_F(GeometryTest, HideOnlyFlagsHideWithoutMovingOrSizing) {
+TEST_F(WindowPosTest, HideOnlyFlagsHideWithoutMovingOrSizing) {
     Form* f = make_form();
     Control* p = make_panel(f, {10, 20, 60, 70});
     Control* above = make_panel(f, {0, 0, 5, 5});
@@ -135,7 +135,7 @@ TEST_F(GeometryTest, HideOnlyFlagsHideWithoutMovingOrSizing) {
     EXPECT_EQ(f->children(), (std::vector<Control*>{p, above})); // still below its later sibling
 }
 
-TEST_F(GeometryTest, ClientAndScreenConversionAcrossBorders) {
+TEST_F(WindowPosTest, ClientAndScreenConversionAcrossBorders) {
     Form* f = make_form();
     Control* p = make_panel(f, {10, 20, 110, 120});
     p->set_ex_style(WS_EX_CLIENTEDGE);
@@ -156,7 +156,7 @@ TEST_F(GeometryTest, ClientAndScreenConversionAcrossBorders) {
 }
 
 // The calendar's rows: seven 26-wide cells in a 200-wide panel with spacing 2.
-TEST_F(GeometryTest, LeftAlignedChildrenKeepTheSpacingAroundAndBetween) {
+TEST_F(WindowPosTest, LeftAlignedChildrenKeepTheSpacingAroundAndBetween) {
     Form* f = make_form();
     Control* row = make_panel(f, {0, 0, 200, 30});
     row->set_spacing(2);
@@ -169,7 +169,7 @@ TEST_F(GeometryTest, LeftAlignedChildrenKeepTheSpacingAroundAndBetween) {
     for (int k = 0; k < 7; ++k) EXPECT_EQ(cells[k]->bounds(), Rect::from_xywh(2 + 28 * k, 2, 26, 26)) << k;
 }
 
-TEST_F(GeometryTest, ThreePassAlignmentWithMarginsInCreationOrder) {
+TEST_F(WindowPosTest, ThreePassAlignmentWithMarginsInCreationOrder) {
     Form* f = make_form();
     Control* box = make_panel(f, {0, 0, 300, 200});
     box->set_spacing(2);
@@ -199,7 +199,7 @@ TEST_F(GeometryTest, ThreePassAlignmentWithMarginsInCreationOrder) {
     EXPECT_EQ(client->bounds(), (Rect{7, 29, 351, 181}));
 }
 
-TEST_F(GeometryTest, TopAlignedRowsWithoutSpacingStackDirectly) {
+TEST_F(WindowPosTest, TopAlignedRowsWithoutSpacingStackDirectly) {
     Form* f = make_form();
     Control* cal = make_panel(f, {0, 0, 198, 178});
     std::vector<int> heights{20, 20, 23, 23, 23, 23, 23, 23};

@@ -1,7 +1,8 @@
-// SetWindowPos and the geometry calls built on it.
+// SetWindowPos and the geometry calls built on it: frame metrics, moves and resizes, z-order,
+// size limits.
 
 #include "toolkit/Api.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
