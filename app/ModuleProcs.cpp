@@ -14,7 +14,7 @@ Gdiplus::ULONG_PTR g_gdiplus_token = 0;
 
 // The toolkit frees what it caches when its application object goes; nothing is left for the
 // end of the program.
-void kol_fin() {}
+void toolkit_fin() {}
 
 void share_fin() { FinalizeShare(); }
 

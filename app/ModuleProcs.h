@@ -5,7 +5,7 @@
 
 namespace app::modules {
 
-void kol_fin();
+void toolkit_fin();
 void share_fin();
 void hint_icon_data_init();
 void hint_icon_data_fin();

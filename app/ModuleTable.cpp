@@ -19,7 +19,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"winapi5"},
     {"winapi6"},
     {"winapi7"},
-    {"KOL", nullptr, modules::kol_fin},
+    {"Toolkit", nullptr, modules::toolkit_fin},
     {"module09"},
     {"module10"},
     {"Share", nullptr, modules::share_fin},

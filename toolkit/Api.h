@@ -38,8 +38,8 @@ bool post_message(HWND h, UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
 void post_quit_message(int code);
 // The same name always gets the same number, from 0xC000 on; an empty name gets 0.
 UINT register_window_message(std::string_view name);
-// Passes a message to the handler an element replaced, or to the control's own processing
-// when that handler is empty (KOL's CallMessageHandler convention).
+// Passes a message on along an element's handler chain: to the handler the element replaced, or
+// to the control's own processing when there is none, so that every element can call it alike.
 bool call_message_handler(const MessageHandler& h, Message& m, LRESULT& result);
 void register_class(const WindowClass& cls);
 

@@ -38,7 +38,7 @@ class Application;
 
 enum class Align : std::uint8_t { None = 0, Left = 1, Top = 2, Right = 3, Bottom = 4, Client = 5 };
 
-// What a mouse notification carries (KOL's mouse event data).
+// What a mouse notification carries.
 struct MouseData {
     int button = 0;  // 0 none, 1 left, 2 right, 3 middle
     WPARAM keys = 0; // the message's wParam: MK_* bits (MK_ALT while Alt is held); wheel delta in the high word

@@ -31,7 +31,7 @@ TEST(ModuleTable, HasThirtySixModulesWithTheFixedPositionsOfTheNamedOnes)
     const auto table = app::module_table();
     ASSERT_EQ(table.size(), 36u);
     const std::pair<int, std::string_view> positions[] = {
-        {8, "KOL"},          {11, "Share"},         {12, "HintManagerIconData"}, {13, "ryxHintManager"},
+        {8, "Toolkit"},       {11, "Share"},         {12, "HintManagerIconData"}, {13, "ryxHintManager"},
         {18, "GDIPAPI"},     {19, "GDIPOBJ"},       {20, "TKTextBox"},           {21, "ryxGDIPPanel"},
         {22, "ryxWinGDIPSplitter"}, {23, "ryxEdit"}, {24, "Win"},                {27, "ryxMainForm"},
         {29, "ryxGDIPLabel"}, {30, "GDIPButton"},   {31, "ryxGDIPCalendar"},     {32, "ryxButton"},
