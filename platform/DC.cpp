@@ -356,6 +356,27 @@ void DC::fill_rect(const Rect& r, const Brush& b) {
     cairo_fill(cr.get());
 }
 
+void DC::frame_rect(const Rect& r, const Brush& b) {
+    if (r.is_empty()) return;
+    fill_rect({r.left, r.top, r.right, r.top + 1}, b);
+    fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+    fill_rect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
+    fill_rect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, b);
+}
+
+void DC::draw_focus_rect(const Rect& r, ColorRef c) {
+    if (r.is_empty()) return;
+    const Brush b = Brush::solid(c);
+    for (int x = r.left; x < r.right; x += 2) {
+        fill_rect({x, r.top, x + 1, r.top + 1}, b);
+        fill_rect({x, r.bottom - 1, x + 1, r.bottom}, b);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        fill_rect({r.left, y, r.left + 1, y + 1}, b);
+        fill_rect({r.right - 1, y, r.right, y + 1}, b);
+    }
+}
+
 void DC::rectangle(const Rect& r) {
     if (m_record) {
         DrawOp op;

@@ -221,6 +221,11 @@ public:
 
     // FillRect with a brush (system colour codes resolved); the right/bottom edges excluded.
     void fill_rect(const Rect& r, const Brush& b);
+    // FrameRect: a one-pixel outline just inside r in the brush's colour.
+    void frame_rect(const Rect& r, const Brush& b);
+    // DrawFocusRect: every other pixel of a one-pixel outline just inside r. Windows inverts the
+    // pixels; here they take the colour, which callers choose against the background they know.
+    void draw_focus_rect(const Rect& r, ColorRef c);
     // Rectangle: outline with the selected pen, interior with the selected brush.
     void rectangle(const Rect& r);
     // BitBlt with SRCCOPY from another DC.

@@ -29,27 +29,6 @@ const WindowClass& button_class() {
     return *wm.find_class(kButtonClass);
 }
 
-void frame(DC& dc, const Rect& r, ColorRef c) {
-    const auto b = platform::Brush::solid(c);
-    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
-    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
-    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
-    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
-}
-
-// DrawFocusRect: every other pixel of the outline.
-void focus_rect(DC& dc, const Rect& r) {
-    const auto b = platform::Brush::solid(0x000000);
-    for (int x = r.left; x < r.right; x += 2) {
-        dc.fill_rect({x, r.top, x + 1, r.top + 1}, b);
-        dc.fill_rect({x, r.bottom - 1, x + 1, r.bottom}, b);
-    }
-    for (int y = r.top; y < r.bottom; y += 2) {
-        dc.fill_rect({r.left, y, r.left + 1, y + 1}, b);
-        dc.fill_rect({r.right - 1, y, r.right, y + 1}, b);
-    }
-}
-
 } // namespace
 
 Button::Button(Control* parent, std::uint32_t style) : Control(parent, button_class(), style, 0) {}
@@ -88,102 +67,125 @@ void Button::clicked() {
 
 LRESULT Button::default_proc(Message& m) {
     switch (m.msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: // a quick second click is a second click, not a double click
-        Control::default_proc(m);
-        if (is_destroyed() || !enabled()) return 0;
-        if (!focused()) set_focus();
-        m_tracking = true;
-        set_pushed(true);
-        toolkit::set_capture(handle());
-        return 0;
-    case WM_MOUSEMOVE: {
-        Control::default_proc(m);
-        if (is_destroyed()) return 0;
-        const bool inside = client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
-        if (inside != m_hot) {
-            m_hot = inside;
-            invalidate();
-        }
-        if (m_tracking) set_pushed(inside);
-        return 0;
-    }
-    case WM_MOUSELEAVE:
-        if (m_hot) {
-            m_hot = false;
-            invalidate();
-        }
-        return Control::default_proc(m);
-    case WM_LBUTTONUP: {
-        // The click is this control's own (BN_CLICKED), so the common processing, which would
-        // report a click of its own, only gets to tell of the release.
-        const bool click = m_tracking && client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
-        const bool was_tracking = m_tracking;
-        m_tracking = false;
-        set_pushed(false);
-        if (was_tracking) release_capture();
-        if (on_mouse_up) {
-            MouseData d{1, m.wparam, get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
-            auto handler = on_mouse_up;
-            handler(*this, d);
-        }
-        if (click && !is_destroyed()) clicked();
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        m_tracking = false;
-        if (!m_space_down) set_pushed(false);
-        return 0;
-    case WM_KEYDOWN:
-        Control::default_proc(m);
-        if (is_destroyed() || !m.wparam) return 0;
-        if (m.wparam == VK_SPACE && !m_tracking) {
-            m_space_down = true;
-            set_pushed(true);
-        } else if (m.wparam == VK_RETURN) {
-            m.wparam = 0; // used up: no character follows
-            clicked();
-        }
-        return 0;
-    case WM_KEYUP:
-        Control::default_proc(m);
-        if (is_destroyed() || m.wparam != VK_SPACE || !m_space_down) return 0;
-        m_space_down = false;
-        if (m_pushed) {
-            set_pushed(false);
-            clicked();
-        }
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        if (m.msg == WM_KILLFOCUS && m_space_down) {
-            m_space_down = false;
-            set_pushed(false);
-        }
-        invalidate();
-        return 0;
-    case BM_CLICK:
-        clicked();
-        return 0;
+    // A quick second click is a second click, not a double click.
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
+    case WM_MOUSEMOVE: return handle_mouse_move(m);
+    case WM_MOUSELEAVE: return handle_mouse_leave(m);
+    case WM_LBUTTONUP: return handle_button_up(m);
+    case WM_CAPTURECHANGED: return handle_capture_changed();
+    case WM_KEYDOWN: return handle_key_down(m);
+    case WM_KEYUP: return handle_key_up(m);
+    case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
+    case BM_CLICK: clicked(); return 0;
     case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-        m_checked = m.wparam == WPARAM(BST_CHECKED);
-        invalidate();
-        return 0;
+    case BM_SETCHECK: return handle_set_check(m.wparam == WPARAM(BST_CHECKED));
     case BM_GETSTATE: return (m_checked ? BST_CHECKED : 0) | (m_pushed ? BST_PUSHED : 0) | (focused() ? BST_FOCUS : 0);
     case BM_SETSTATE: set_pushed(m.wparam != 0); return 0;
-    case BM_GETIMAGE:
-        return m.wparam == IMAGE_ICON && !m_image.is_null() ? reinterpret_cast<LRESULT>(&m_image) : 0;
-    case BM_SETIMAGE:
-        // The icon is copied, so there is no previous handle to give back for deleting.
-        if (m.wparam != IMAGE_ICON) return 0;
-        if (const auto* icon = reinterpret_cast<const platform::Icon*>(m.lparam)) m_image = *icon;
-        else m_image = {};
-        invalidate();
-        return 0;
-    default:
-        return Control::default_proc(m);
+    case BM_GETIMAGE: return m.wparam == IMAGE_ICON && !m_image.is_null() ? reinterpret_cast<LRESULT>(&m_image) : 0;
+    case BM_SETIMAGE: return handle_set_image(m);
+    default: return Control::default_proc(m);
     }
+}
+
+LRESULT Button::handle_button_down(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !enabled()) return 0;
+    if (!focused()) set_focus();
+    m_tracking = true;
+    set_pushed(true);
+    toolkit::set_capture(handle());
+    return 0;
+}
+
+LRESULT Button::handle_mouse_move(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed()) return 0;
+    const bool inside = client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
+    if (inside != m_hot) {
+        m_hot = inside;
+        invalidate();
+    }
+    if (m_tracking) set_pushed(inside);
+    return 0;
+}
+
+LRESULT Button::handle_mouse_leave(Message& m) {
+    if (m_hot) {
+        m_hot = false;
+        invalidate();
+    }
+    return Control::default_proc(m);
+}
+
+LRESULT Button::handle_button_up(Message& m) {
+    // The click is this control's own (BN_CLICKED), so the common processing, which would
+    // report a click of its own, only gets to tell of the release.
+    const bool click = m_tracking && client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
+    const bool was_tracking = m_tracking;
+    m_tracking = false;
+    set_pushed(false);
+    if (was_tracking) release_capture();
+    if (on_mouse_up) {
+        MouseData d{1, m.wparam, get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
+        auto handler = on_mouse_up;
+        handler(*this, d);
+    }
+    if (click && !is_destroyed()) clicked();
+    return 0;
+}
+
+LRESULT Button::handle_capture_changed() {
+    m_tracking = false;
+    if (!m_space_down) set_pushed(false);
+    return 0;
+}
+
+LRESULT Button::handle_key_down(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !m.wparam) return 0;
+    if (m.wparam == VK_SPACE && !m_tracking) {
+        m_space_down = true;
+        set_pushed(true);
+    } else if (m.wparam == VK_RETURN) {
+        m.wparam = 0; // used up: no character follows
+        clicked();
+    }
+    return 0;
+}
+
+LRESULT Button::handle_key_up(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || m.wparam != VK_SPACE || !m_space_down) return 0;
+    m_space_down = false;
+    if (m_pushed) {
+        set_pushed(false);
+        clicked();
+    }
+    return 0;
+}
+
+LRESULT Button::handle_focus(bool in) {
+    if (!in && m_space_down) {
+        m_space_down = false;
+        set_pushed(false);
+    }
+    invalidate();
+    return 0;
+}
+
+LRESULT Button::handle_set_check(bool checked) {
+    m_checked = checked;
+    invalidate();
+    return 0;
+}
+
+LRESULT Button::handle_set_image(Message& m) {
+    // The icon is copied, so there is no previous handle to give back for deleting.
+    if (m.wparam != IMAGE_ICON) return 0;
+    if (const auto* icon = reinterpret_cast<const platform::Icon*>(m.lparam)) m_image = *icon;
+    else m_image = {};
+    invalidate();
+    return 0;
 }
 
 void Button::paint_client(DC& dc) {
@@ -197,8 +199,8 @@ void Button::paint_client(DC& dc) {
     else if (m_hot) face = kHotFace, border = kAccent;
     else if (accent) border = kAccent;
     dc.fill_rect(r, platform::Brush::solid(face));
-    frame(dc, r, border);
-    if (enabled() && accent && !down && !m_hot) frame(dc, r.inflate(-1, -1), kAccent);
+    dc.frame_rect(r, platform::Brush::solid(border));
+    if (enabled() && accent && !down && !m_hot) dc.frame_rect(r.inflate(-1, -1), platform::Brush::solid(kAccent));
 
     const Rect inner = r.inflate(-3, -3);
     if ((style() & BS_ICON) && !m_image.is_null()) {
@@ -217,7 +219,7 @@ void Button::paint_client(DC& dc) {
             dc.draw_text(text(), t, platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE);
         }
     }
-    if (focused()) focus_rect(dc, inner);
+    if (focused()) dc.draw_focus_rect(inner, 0x000000);
 }
 
 } // namespace toolkit

@@ -66,6 +66,17 @@ private:
     void set_pushed(bool p);
     void clicked();
 
+    LRESULT handle_button_down(Message& m);
+    LRESULT handle_mouse_move(Message& m);
+    LRESULT handle_mouse_leave(Message& m);
+    LRESULT handle_button_up(Message& m);
+    LRESULT handle_capture_changed();
+    LRESULT handle_key_down(Message& m);
+    LRESULT handle_key_up(Message& m);
+    LRESULT handle_focus(bool in);
+    LRESULT handle_set_check(bool checked);
+    LRESULT handle_set_image(Message& m);
+
     bool m_pushed = false;
     bool m_tracking = false;  // the left button went down here and is still held
     bool m_space_down = false;

@@ -34,14 +34,6 @@ const WindowClass& edit_class() {
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-void frame(DC& dc, const Rect& r, ColorRef c) {
-    const auto b = platform::Brush::solid(c);
-    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
-    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
-    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
-    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
-}
-
 // The edge lies outside the client area: only the parent's repaint under the control draws it.
 void repaint_edge(Control& c) {
     if (Control* p = c.parent(); p && !c.is_top_level() && (c.ex_style() & WS_EX_CLIENTEDGE)) p->invalidate_rect(c.bounds(), true);
@@ -226,9 +218,14 @@ void Edit::cut() {
 void Edit::paste() {
     if (read_only()) return;
     std::string s = get_clipboard_text();
-    // One line only: what follows the first line break stays on the clipboard.
-    if (auto nl = s.find_first_of("\r\n"); nl != std::string::npos) s.resize(nl);
+    // One line only: what follows the first line break stays on the clipboard. A NUL ends the
+    // text as it ends a C string on every other clipboard reader.
+    if (auto end = s.find_first_of(std::string_view("\r\n\0", 3)); end != std::string::npos) s.resize(end);
     if (!s.empty()) insert(s, true);
+}
+
+void Edit::clear() {
+    if (!read_only() && selection_start() != selection_end()) insert({}, false);
 }
 
 void Edit::undo() {
@@ -303,140 +300,27 @@ void Edit::stop_blink() { kill_timer(handle(), kBlinkTimer); }
 // ---- Messages -----------------------------------------------------------------------------------
 
 LRESULT Edit::default_proc(Message& m) {
-    auto& wm = WindowManager::instance();
-    const WPARAM keys = wm.key_state_word();
     switch (m.msg) {
-    case WM_SETTEXT: {
-        Control::default_proc(m);
-        m_anchor = m_caret = 0;
-        m_scroll = 0;
-        m_has_undo = false;
-        m_modified = false;
-        notify_change();
-        return 1;
-    }
-    case WM_KEYDOWN:
-        Control::default_proc(m); // key notifications may swallow the key
-        if (m.wparam && !is_destroyed()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
-        return 0;
-    case WM_CHAR:
-        Control::default_proc(m);
-        if (m.wparam && !is_destroyed()) typed(static_cast<unsigned char>(m.wparam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        Control::default_proc(m);
-        if (is_destroyed() || !enabled()) return 0;
-        if (!focused()) set_focus();
-        const int pos = char_at(get_x_lparam(m.lparam));
-        if (m.msg == WM_LBUTTONDBLCLK) {
-            int s = pos, e = pos;
-            const std::string& t = text();
-            const bool space = pos < int(t.size()) && is_space(t[std::size_t(pos)]);
-            while (s > 0 && is_space(t[std::size_t(s) - 1]) == space) --s;
-            while (e < int(t.size()) && is_space(t[std::size_t(e)]) == space) ++e;
-            move_caret(s, false);
-            move_caret(e, true);
-            return 0;
-        }
-        move_caret(pos, (m.wparam & MK_SHIFT) != 0);
-        m_mouse_selecting = true;
-        toolkit::set_capture(handle());
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        Control::default_proc(m);
-        if (!m_hot && !is_destroyed()) {
-            m_hot = true;
-            repaint_edge(*this);
-        }
-        if (m_mouse_selecting && !is_destroyed()) {
-            const int pos = char_at(get_x_lparam(m.lparam));
-            if (pos != m_caret) move_caret(pos, true);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_mouse_selecting) {
-            m_mouse_selecting = false;
-            release_capture();
-        }
-        return Control::default_proc(m);
-    case WM_CAPTURECHANGED:
-        m_mouse_selecting = false;
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        const bool in = m.msg == WM_SETFOCUS;
-        if (in) start_blink();
-        else stop_blink();
-        // Typed text is wanted now. It is not switched off when the edit loses the focus: every
-        // window gets its characters as WM_CHAR, not only edits.
-        if (in) backend().set_text_input(true);
-        invalidate();
-        repaint_edge(*this);
-        if (Control* p = parent(); p && !is_top_level())
-            p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(in ? EN_SETFOCUS : EN_KILLFOCUS) << 16),
-                    LPARAM(to_wparam(handle())));
-        return 0;
-    }
-    case WM_TIMER:
-        if (m.wparam == kBlinkTimer) {
-            m_caret_on = !m_caret_on;
-            invalidate();
-            return 0;
-        }
-        return Control::default_proc(m);
-    case WM_SIZE:
-        keep_caret_visible();
-        return Control::default_proc(m);
-    case EM_GETSEL: {
-        if (auto* p = reinterpret_cast<std::uint32_t*>(m.wparam)) *p = std::uint32_t(selection_start());
-        if (auto* p = reinterpret_cast<std::uint32_t*>(m.lparam)) *p = std::uint32_t(selection_end());
-        return make_lparam(selection_start(), selection_end());
-    }
-    case EM_SETSEL: {
-        const int n = int(text().size());
-        const int start = int(std::intptr_t(m.wparam));
-        int end = int(m.lparam);
-        if (start == -1) {
-            m_anchor = m_caret;
-        } else {
-            if (end < 0 || end > n) end = n;
-            m_anchor = std::clamp(start, 0, n);
-            m_caret = end;
-        }
-        m_caret_on = true;
-        keep_caret_visible();
-        invalidate();
-        return 1;
-    }
-    case EM_REPLACESEL:
-        if (const char* s = reinterpret_cast<const char*>(m.lparam)) insert(s, false);
-        return 0;
-    case EM_LIMITTEXT:
-        m_limit = m.wparam == 0 ? kEditLargestLimit : int(std::min<WPARAM>(m.wparam, kEditLargestLimit));
-        return 0;
+    case WM_SETTEXT: return handle_set_text(m);
+    case WM_KEYDOWN: return handle_key_down(m);
+    case WM_CHAR: return handle_char(m);
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
+    case WM_MOUSEMOVE: return handle_mouse_move(m);
+    case WM_LBUTTONUP: return handle_button_up(m);
+    case WM_CAPTURECHANGED: m_mouse_selecting = false; return 0;
+    case WM_MOUSELEAVE: return handle_mouse_leave(m);
+    case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
+    case WM_TIMER: return handle_timer(m);
+    case WM_SIZE: keep_caret_visible(); return Control::default_proc(m);
+    case WM_ENABLE: repaint_edge(*this); return Control::default_proc(m);
+    case EM_GETSEL: return handle_get_sel(m);
+    case EM_SETSEL: return handle_set_sel(int(std::intptr_t(m.wparam)), int(m.lparam));
+    case EM_REPLACESEL: return handle_replace_sel(reinterpret_cast<const char*>(m.lparam));
+    case EM_LIMITTEXT: return handle_limit_text(m.wparam);
     case EM_GETLIMITTEXT: return m_limit;
-    case EM_SETPASSWORDCHAR:
-        m_password = char(m.wparam & 0xFF);
-        keep_caret_visible();
-        invalidate();
-        return 0;
+    case EM_SETPASSWORDCHAR: return handle_set_password_char(char(m.wparam & 0xFF));
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(m_password);
-    case EM_SETREADONLY:
-        set_style(m.wparam ? style() | ES_READONLY : style() & ~ES_READONLY);
-        invalidate();
-        repaint_edge(*this);
-        return 1;
-    case WM_MOUSELEAVE:
-        if (m_hot) {
-            m_hot = false;
-            repaint_edge(*this);
-        }
-        return Control::default_proc(m);
-    case WM_ENABLE:
-        repaint_edge(*this);
-        return Control::default_proc(m);
+    case EM_SETREADONLY: return handle_set_read_only(m.wparam != 0);
     case EM_GETMODIFY: return m_modified ? 1 : 0;
     case EM_SETMODIFY: m_modified = m.wparam != 0; return 0;
     case EM_CANUNDO: return m_has_undo ? 1 : 0;
@@ -446,12 +330,153 @@ LRESULT Edit::default_proc(Message& m) {
     case WM_CUT: cut(); return 0;
     case WM_COPY: copy(); return 0;
     case WM_PASTE: paste(); return 0;
-    case WM_CLEAR:
-        if (!read_only() && selection_start() != selection_end()) insert({}, false);
-        return 0;
-    default:
-        return Control::default_proc(m);
+    case WM_CLEAR: clear(); return 0;
+    default: return Control::default_proc(m);
     }
+}
+
+LRESULT Edit::handle_set_text(Message& m) {
+    Control::default_proc(m);
+    m_anchor = m_caret = 0;
+    m_scroll = 0;
+    m_has_undo = false;
+    m_modified = false;
+    notify_change();
+    return 1;
+}
+
+LRESULT Edit::handle_key_down(Message& m) {
+    Control::default_proc(m); // key notifications may swallow the key
+    const WPARAM keys = WindowManager::instance().key_state_word();
+    if (m.wparam && !is_destroyed()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
+    return 0;
+}
+
+LRESULT Edit::handle_char(Message& m) {
+    Control::default_proc(m);
+    if (m.wparam && !is_destroyed()) typed(static_cast<unsigned char>(m.wparam));
+    return 0;
+}
+
+LRESULT Edit::handle_button_down(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !enabled()) return 0;
+    if (!focused()) set_focus();
+    const int pos = char_at(get_x_lparam(m.lparam));
+    if (m.msg == WM_LBUTTONDBLCLK) {
+        select_word(pos);
+        return 0;
+    }
+    move_caret(pos, (m.wparam & MK_SHIFT) != 0);
+    m_mouse_selecting = true;
+    toolkit::set_capture(handle());
+    return 0;
+}
+
+void Edit::select_word(int pos) {
+    // The run of word characters, or of spaces, that the position lies in.
+    int s = pos, e = pos;
+    const std::string& t = text();
+    const bool space = pos < int(t.size()) && is_space(t[std::size_t(pos)]);
+    while (s > 0 && is_space(t[std::size_t(s) - 1]) == space) --s;
+    while (e < int(t.size()) && is_space(t[std::size_t(e)]) == space) ++e;
+    move_caret(s, false);
+    move_caret(e, true);
+}
+
+LRESULT Edit::handle_mouse_move(Message& m) {
+    Control::default_proc(m);
+    if (!m_hot && !is_destroyed()) {
+        m_hot = true;
+        repaint_edge(*this);
+    }
+    if (m_mouse_selecting && !is_destroyed()) {
+        const int pos = char_at(get_x_lparam(m.lparam));
+        if (pos != m_caret) move_caret(pos, true);
+    }
+    return 0;
+}
+
+LRESULT Edit::handle_button_up(Message& m) {
+    if (m_mouse_selecting) {
+        m_mouse_selecting = false;
+        release_capture();
+    }
+    return Control::default_proc(m);
+}
+
+LRESULT Edit::handle_mouse_leave(Message& m) {
+    if (m_hot) {
+        m_hot = false;
+        repaint_edge(*this);
+    }
+    return Control::default_proc(m);
+}
+
+LRESULT Edit::handle_focus(bool in) {
+    if (in) start_blink();
+    else stop_blink();
+    // Typed text is wanted now. It is not switched off when the edit loses the focus: every
+    // window gets its characters as WM_CHAR, not only edits.
+    if (in) backend().set_text_input(true);
+    invalidate();
+    repaint_edge(*this);
+    if (Control* p = parent(); p && !is_top_level())
+        p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(in ? EN_SETFOCUS : EN_KILLFOCUS) << 16),
+                LPARAM(to_wparam(handle())));
+    return 0;
+}
+
+LRESULT Edit::handle_timer(Message& m) {
+    if (m.wparam != kBlinkTimer) return Control::default_proc(m);
+    m_caret_on = !m_caret_on;
+    invalidate();
+    return 0;
+}
+
+LRESULT Edit::handle_get_sel(Message& m) {
+    if (auto* p = reinterpret_cast<std::uint32_t*>(m.wparam)) *p = std::uint32_t(selection_start());
+    if (auto* p = reinterpret_cast<std::uint32_t*>(m.lparam)) *p = std::uint32_t(selection_end());
+    return make_lparam(selection_start(), selection_end());
+}
+
+LRESULT Edit::handle_set_sel(int start, int end) {
+    const int n = int(text().size());
+    if (start == -1) {
+        m_anchor = m_caret;
+    } else {
+        if (end < 0 || end > n) end = n;
+        m_anchor = std::clamp(start, 0, n);
+        m_caret = end;
+    }
+    m_caret_on = true;
+    keep_caret_visible();
+    invalidate();
+    return 1;
+}
+
+LRESULT Edit::handle_replace_sel(const char* ansi) {
+    if (ansi) insert(ansi, false);
+    return 0;
+}
+
+LRESULT Edit::handle_limit_text(WPARAM limit) {
+    m_limit = limit == 0 ? kEditLargestLimit : int(std::min<WPARAM>(limit, kEditLargestLimit));
+    return 0;
+}
+
+LRESULT Edit::handle_set_password_char(char ch) {
+    m_password = ch;
+    keep_caret_visible();
+    invalidate();
+    return 0;
+}
+
+LRESULT Edit::handle_set_read_only(bool on) {
+    set_style(on ? style() | ES_READONLY : style() & ~ES_READONLY);
+    invalidate();
+    repaint_edge(*this);
+    return 1;
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
@@ -462,8 +487,8 @@ bool Edit::paint_client_edge(DC& dc, const Rect& edge) {
     // Windows 10 draws the client edge of an edit as its theme's border: grey, darker under
     // the pointer, blue with the focus.
     const ColorRef border = !enabled() ? kEdgeDisabled : focused() ? kEdgeFocused : m_hot ? kEdgeHot : kEdgeBorder;
-    frame(dc, edge, border);
-    frame(dc, edge.inflate(-1, -1), background());
+    dc.frame_rect(edge, platform::Brush::solid(border));
+    dc.frame_rect(edge.inflate(-1, -1), platform::Brush::solid(background()));
     return true;
 }
 

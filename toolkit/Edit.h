@@ -117,7 +117,26 @@ private:
     void copy() const;
     void cut();
     void paste();
+    void clear();
     void undo();
+    void select_word(int pos);
+
+    // The messages that do more than one thing.
+    LRESULT handle_set_text(Message& m);
+    LRESULT handle_key_down(Message& m);
+    LRESULT handle_char(Message& m);
+    LRESULT handle_button_down(Message& m);
+    LRESULT handle_mouse_move(Message& m);
+    LRESULT handle_button_up(Message& m);
+    LRESULT handle_mouse_leave(Message& m);
+    LRESULT handle_focus(bool in);
+    LRESULT handle_timer(Message& m);
+    LRESULT handle_get_sel(Message& m);
+    LRESULT handle_set_sel(int start, int end);
+    LRESULT handle_replace_sel(const char* ansi);
+    LRESULT handle_limit_text(WPARAM limit);
+    LRESULT handle_set_password_char(char ch);
+    LRESULT handle_set_read_only(bool on);
     void notify_change();
     void start_blink();
     void stop_blink();

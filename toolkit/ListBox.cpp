@@ -347,15 +347,8 @@ LRESULT ListBox::default_proc(Message& m) {
 // ---- Painting -----------------------------------------------------------------------------------
 
 bool ListBox::paint_client_edge(DC& dc, const Rect& edge) {
-    auto frame = [&](const Rect& r, ColorRef c) {
-        const auto b = platform::Brush::solid(c);
-        dc.fill_rect({r.left, r.top, r.right, r.top + 1}, b);
-        dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
-        dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, b);
-        dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, b);
-    };
-    frame(edge, kEdgeBorder);
-    frame(edge.inflate(-1, -1), color());
+    dc.frame_rect(edge, platform::Brush::solid(kEdgeBorder));
+    dc.frame_rect(edge.inflate(-1, -1), platform::Brush::solid(color()));
     return true;
 }
 
@@ -374,18 +367,7 @@ void ListBox::paint_client(DC& dc) {
         if (sel) dc.fill_rect(r, platform::Brush::solid(kHighlight));
         dc.set_text_color(sel && enabled() ? kHighlightText : normal);
         dc.text_out(kTextX, r.top + (r.height() - th) / 2, m_items[std::size_t(i)].text);
-        if (sel && focused()) {
-            // DrawFocusRect in the highlight's inverse: every other pixel of the outline.
-            const auto b = platform::Brush::solid(0xFFFFFF);
-            for (int x = r.left; x < r.right; x += 2) {
-                dc.fill_rect({x, r.top, x + 1, r.top + 1}, b);
-                dc.fill_rect({x, r.bottom - 1, x + 1, r.bottom}, b);
-            }
-            for (int y = r.top; y < r.bottom; y += 2) {
-                dc.fill_rect({r.left, y, r.left + 1, y + 1}, b);
-                dc.fill_rect({r.right - 1, y, r.right, y + 1}, b);
-            }
-        }
+        if (sel && focused()) dc.draw_focus_rect(r, 0xFFFFFF); // the highlight's inverse
     }
     if (!scroll_bar_shown()) return;
     dc.fill_rect(scroll_bar_rect(), platform::Brush::solid(kTrack));

@@ -45,6 +45,33 @@ TEST(DCClip, EffectiveClipIsSystemClipAndApplicationClip) {
     EXPECT_FALSE(dc.clip_region().has_value());
 }
 
+TEST(DCDraw, FrameAndFocusRectanglesOutlineTheInsideOfTheRect) {
+    auto dc = DC::create_memory(20, 20);
+    dc->set_viewport_origin({2, 2});
+    dc->frame_rect({0, 0, 7, 5}, Brush::solid(rgb(255, 0, 0)));
+    EXPECT_EQ(probe::ink_count(*dc, {0, 0, 20, 20}), 2 * 7 + 2 * 3); // each pixel once
+    for (Point p : {Point{2, 2}, Point{8, 2}, Point{2, 6}, Point{8, 6}, Point{5, 2}, Point{2, 4}})
+        EXPECT_EQ(dc->pixel(p.x, p.y), kRed) << p.x << "," << p.y;
+    EXPECT_EQ(dc->pixel(5, 4), 0u);  // the inside stays
+    EXPECT_EQ(dc->pixel(9, 2), 0u);  // right and bottom excluded
+    EXPECT_EQ(dc->pixel(2, 7), 0u);
+
+    auto focus = DC::create_memory(20, 20);
+    focus->draw_focus_rect({0, 0, 9, 5}, rgb(0, 0, 255));
+    const std::uint32_t top[] = {kBlue, 0, kBlue, 0, kBlue, 0, kBlue, 0, kBlue};
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(focus->pixel(x, 0), top[x]) << x;
+    EXPECT_EQ(focus->pixel(0, 1), 0u);
+    EXPECT_EQ(focus->pixel(0, 2), kBlue);
+    EXPECT_EQ(focus->pixel(8, 4), kBlue);
+    EXPECT_EQ(focus->pixel(4, 2), 0u);
+    {
+        auto empty = DC::create_memory(4, 4);
+        empty->frame_rect({2, 2, 2, 3}, Brush::solid(rgb(255, 0, 0)));
+        empty->draw_focus_rect({1, 1, 1, 1}, rgb(255, 0, 0));
+        EXPECT_EQ(probe::ink_count(*empty, {0, 0, 4, 4}), 0);
+    }
+}
+
 TEST(DCDraw, FillRectHonoursOriginsAndExcludesRightAndBottom) {
     auto dc = DC::create_memory(30, 30);
     DrawRecord rec;
