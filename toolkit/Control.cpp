@@ -11,7 +11,7 @@
 namespace toolkit {
 
 Control::Control(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style)
-    : m_class(cls), m_parent(parent), m_style(style), m_ex_style(ex_style), m_color(cls.background) {
+    : WindowRecord(cls, parent, style, ex_style), m_color(cls.background) {
     if (cls.tab_stop) m_style |= WS_TABSTOP;
     if (parent) {
         // A new control starts with a copy of its parent's font, as the toolkit's controls do.

@@ -32,6 +32,7 @@ using platform::DC;
 using platform::LogFont;
 
 class WindowManager;
+class Control;
 class Form;
 class Label;
 class Application;
@@ -60,7 +61,44 @@ struct WindowClass {
     bool tab_stop = false;            // new controls of the class are tab stops
 };
 
-class Control {
+// The key to the toolkit's core door: only the window manager and SetWindowPos can make one.
+// Whoever holds it reaches a window's bookkeeping (Control::record) and the few steps the core
+// runs on a window, and nothing else of the control.
+class CoreKey {
+    friend class WindowManager;
+    friend bool set_window_pos(HWND, HWND, int, int, int, int, UINT);
+    CoreKey() {}
+};
+
+// What the core keeps for every window: handle, place in the tree, styles, caption, bounds,
+// and the native window and paint state of a top-level window.
+struct WindowRecord {
+    WindowRecord(const WindowClass& cls, Control* parent, std::uint32_t style, std::uint32_t ex_style)
+        : m_class(cls), m_parent(parent), m_style(style), m_ex_style(ex_style) {}
+
+    HWND m_handle{};
+    bool m_destroyed = false;
+    WindowClass m_class;
+    Control* m_parent = nullptr;
+    std::vector<Control*> m_children;
+    std::uint64_t m_creation_seq = 0;
+    bool m_is_form = false;
+    std::uint32_t m_style = 0;
+    std::uint32_t m_ex_style = 0;
+    std::string m_text;
+    Rect m_bounds;
+    int m_tab_order = 0;
+    Control* m_form_focus = nullptr; // forms: the control that had the focus when the form was left
+
+    Rect m_update; // invalid part, client coordinates
+    bool m_erase = false;
+    NativeWindowId m_native = 0;  // top-level windows
+    bool m_paint_pending = false; // top-level windows: something inside is invalid
+    cairo_surface_t* m_back_buffer = nullptr;
+    Rect m_dirty; // back-buffer part painted but not yet presented
+};
+
+class Control : private WindowRecord {
 public:
     virtual ~Control();
     Control(const Control&) = delete;
@@ -245,6 +283,16 @@ public:
     std::function<void(Control&)> on_destroy;
     std::function<void(Control&, bool& accept)> on_close; // forms: WM_CLOSE; clear accept to keep it open
 
+    // ---- The core's door (see CoreKey) ---------------------------------------------------------------
+    WindowRecord& record(CoreKey) { return *this; }
+    const WindowRecord& record(CoreKey) const { return *this; }
+    // The client edge the control's class draws (paint_client_edge), for the frame painter.
+    bool paint_client_edge(CoreKey, DC& dc, const Rect& edge) { return paint_client_edge(dc, edge); }
+    void set_state_bits(CoreKey, NativeWindowState s) { set_state_bits(s); }
+    void send_size(CoreKey) { send_size(); }
+    // The form this control belongs to (itself for a form), where the focus is remembered.
+    Control* nearest_form(CoreKey) { return nearest_form(); }
+
 protected:
     Control(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style);
 
@@ -262,44 +310,28 @@ protected:
     // A DC with the control's font selected, for measuring text outside a paint (GetDC and
     // SelectObject of the control's font); kept while the font stays the same.
     DC& measure_dc() const;
-
-private:
-    friend class WindowManager;
-    friend bool set_window_pos(HWND, HWND, int, int, int, int, UINT);
-    friend class Application;
-    friend class Form;
-    friend class Label;
-    friend Form* new_form(Control*, std::string_view);
-    friend Control* new_popup(Control*, const Rect&);
-    friend Control* new_panel(Control*);
-    friend Label* new_label(Control*, std::string_view);
-    friend Control* new_control(Control*, std::string_view, std::uint32_t, std::uint32_t);
-    void mouse_notify(const Message& m);
-    void key_notify(Message& m);
-    Control* nearest_form();
-    void frame_changed(const Rect& insets_before);
     // The WS_MINIMIZE / WS_MAXIMIZE bits for a window state, and WM_SIZE's wParam from them.
     void set_state_bits(NativeWindowState s);
     WPARAM size_kind() const;
     void send_size(); // WM_SIZE with the client size
+    // Sets what a factory gives a new control before the core adopts it.
+    void set_initial(const Rect& bounds, std::string_view text = {}) {
+        m_bounds = bounds;
+        m_text = std::string(text);
+    }
+    void mark_as_form() { m_is_form = true; }
 
-    HWND m_handle{};
-    bool m_destroyed = false;
-    WindowClass m_class;
-    Control* m_parent = nullptr;
-    std::vector<Control*> m_children;
-    std::uint64_t m_creation_seq = 0;
-    bool m_is_form = false;
+private:
+    Control* nearest_form();
+    void mouse_notify(const Message& m);
+    void key_notify(Message& m);
+    void frame_changed(const Rect& insets_before);
 
-    std::uint32_t m_style = 0;
-    std::uint32_t m_ex_style = 0;
     std::map<std::string, std::uintptr_t, std::less<>> m_props;
     std::string m_name;
     std::intptr_t m_user_data = 0;
     int m_id = 0;
-    std::string m_text;
 
-    Rect m_bounds;
     Align m_align = Align::None;
     Rect m_margins;
     int m_spacing = 0;
@@ -319,21 +351,12 @@ private:
     int m_cursor = 0;
     std::uint8_t m_alpha = 255;
 
-    int m_tab_order = 0;
     bool m_tab_leaves = true;
     bool m_tabulate = false;
-    Control* m_form_focus = nullptr; // forms: the control that had the focus when the form was left
 
     MessageHandler m_handler;
 
-    Rect m_update;       // invalid part, client coordinates
-    bool m_erase = false;
     bool m_pressed_left = false; // left button went down here (for on_click)
-
-    NativeWindowId m_native = 0; // top-level windows
-    bool m_paint_pending = false; // top-level windows: something inside is invalid
-    cairo_surface_t* m_back_buffer = nullptr;
-    Rect m_dirty;                // back-buffer part painted but not yet presented
 };
 
 } // namespace toolkit

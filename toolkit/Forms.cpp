@@ -16,23 +16,25 @@ const WindowClass& class_named(std::string_view name) {
     return *wm.find_class(name);
 }
 
-// A control with nothing of its own beyond the common behaviour (panels, custom classes).
-class PlainControl : public Control {
-public:
-    PlainControl(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style)
-        : Control(parent, cls, style, ex_style) {}
-};
-
 // New controls' sizes before anybody sets them.
 constexpr Rect kDefaultChildBounds{0, 0, 100, 64};
 constexpr Rect kDefaultLabelBounds{0, 0, 64, 22};
 constexpr Rect kDefaultFormBounds{100, 100, 420, 340};
 
+// A control with nothing of its own beyond the common behaviour (panels, custom classes).
+class PlainControl : public Control {
+public:
+    PlainControl(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style)
+        : Control(parent, cls, style, ex_style) {
+        set_initial(kDefaultChildBounds);
+    }
+};
+
 } // namespace
 
 // ---- Application -----------------------------------------------------------------------------------
 
-Application::Application() : Control(nullptr, class_named(kApplicationClass), 0, 0) {}
+Application::Application() : Control(nullptr, class_named(kApplicationClass), 0, 0) { set_initial({0, 0, 0, 0}); }
 
 Application* Application::instance() { return g_application; }
 
@@ -41,7 +43,6 @@ void Application::instance_reset() { g_application = nullptr; }
 Application* Application::create() {
     if (g_application) return g_application;
     auto app = std::unique_ptr<Application>(new Application());
-    app->m_bounds = {0, 0, 0, 0};
     g_application = static_cast<Application*>(WindowManager::instance().adopt(std::move(app)));
     return g_application;
 }
@@ -62,17 +63,21 @@ LRESULT Application::default_proc(Message& m) {
 
 // ---- Form ---------------------------------------------------------------------------------------------
 
-Form::Form(Control* parent, std::uint32_t style, std::uint32_t ex_style)
-    : Control(parent, class_named(kFormClass), style, ex_style) {}
+Form::Form(Control* parent, std::uint32_t style, std::uint32_t ex_style, const Rect& bounds, std::string_view caption,
+           bool is_form)
+    : Control(parent, class_named(kFormClass), style, ex_style) {
+    set_initial(bounds, caption);
+    if (is_form) mark_as_form();
+}
 
 void Form::set_icon(const platform::Icon& icon) {
     m_icon = icon;
-    if (m_native) backend().set_window_icon(m_native, icon);
+    if (native_window()) backend().set_window_icon(native_window(), icon);
 }
 
 void Form::set_window_state(NativeWindowState s) {
     set_state_bits(s);
-    if (m_native) backend().set_window_state(m_native, s);
+    if (native_window()) backend().set_window_state(native_window(), s);
     send_size();
 }
 
@@ -81,7 +86,7 @@ bool Form::active() const { return WindowManager::instance().active_form() == th
 void Form::activate() {
     show(SW_SHOW);
     if (is_destroyed()) return;
-    if (m_native) backend().activate_window(m_native);
+    if (native_window()) backend().activate_window(native_window());
     WindowManager::instance().activate(this);
 }
 
@@ -116,7 +121,10 @@ LRESULT Form::default_proc(Message& m) {
 
 // ---- Label --------------------------------------------------------------------------------------------
 
-Label::Label(Control* parent) : Control(parent, class_named(kLabelClass), WS_CHILD | WS_VISIBLE, 0) {}
+Label::Label(Control* parent, std::string_view text)
+    : Control(parent, class_named(kLabelClass), (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE, 0) {
+    set_initial(kDefaultLabelBounds, text);
+}
 
 void Label::set_text_format(unsigned dt_flags) {
     m_format = dt_flags;
@@ -135,34 +143,26 @@ void Label::paint_client(DC&) {
 
 Form* new_form(Control* owner, std::string_view caption_ansi) {
     if (!owner) owner = Application::instance();
-    auto f = std::unique_ptr<Form>(new Form(owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
-    f->m_is_form = true;
-    f->m_bounds = kDefaultFormBounds;
-    f->m_text = std::string(caption_ansi);
+    auto f = std::unique_ptr<Form>(new Form(owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, kDefaultFormBounds, caption_ansi, true));
     Form* raw = static_cast<Form*>(WindowManager::instance().adopt(std::move(f)));
     if (Application* app = Application::instance(); app && owner == app && !app->main_form()) app->set_main_form(raw);
     return raw;
 }
 
 Control* new_popup(Control* owner, const Rect& screen_bounds) {
-    auto p = std::unique_ptr<Form>(new Form(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
-    p->m_bounds = screen_bounds;
+    auto p = std::unique_ptr<Form>(new Form(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, screen_bounds, {}, false));
     return WindowManager::instance().adopt(std::move(p));
 }
 
 Control* new_panel(Control* parent) {
     auto c = std::make_unique<PlainControl>(parent, class_named(kPanelClass), WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP), 0);
-    c->m_bounds = kDefaultChildBounds;
     Control* raw = WindowManager::instance().adopt(std::move(c));
     if (parent) parent->invalidate_rect(raw->bounds(), true);
     return raw;
 }
 
 Label* new_label(Control* parent, std::string_view text_ansi) {
-    auto l = std::unique_ptr<Label>(new Label(parent));
-    if (!parent) l->m_style = (l->m_style & ~WS_CHILD) | WS_POPUP;
-    l->m_bounds = kDefaultLabelBounds;
-    l->m_text = std::string(text_ansi);
+    auto l = std::unique_ptr<Label>(new Label(parent, text_ansi));
     Label* raw = static_cast<Label*>(WindowManager::instance().adopt(std::move(l)));
     if (parent) parent->invalidate_rect(raw->bounds(), true);
     return raw;
@@ -172,7 +172,6 @@ Control* new_control(Control* parent, std::string_view class_name, std::uint32_t
     if (parent) style |= WS_CHILD;
     else style &= ~WS_CHILD;
     auto c = std::make_unique<PlainControl>(parent, class_named(class_name), style, ex_style);
-    c->m_bounds = kDefaultChildBounds;
     Control* raw = WindowManager::instance().adopt(std::move(c));
     if (parent && raw->visible()) parent->invalidate_rect(raw->bounds(), true);
     return raw;

@@ -73,7 +73,8 @@ protected:
 private:
     friend Form* new_form(Control*, std::string_view);
     friend Control* new_popup(Control*, const Rect&);
-    Form(Control* parent, std::uint32_t style, std::uint32_t ex_style);
+    Form(Control* parent, std::uint32_t style, std::uint32_t ex_style, const Rect& bounds, std::string_view caption,
+         bool is_form);
     platform::Icon m_icon;
 };
 
@@ -90,7 +91,7 @@ protected:
 
 private:
     friend Label* new_label(Control*, std::string_view);
-    Label(Control* parent);
+    Label(Control* parent, std::string_view text);
     unsigned m_format = platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
 };
 

@@ -54,28 +54,28 @@ void WindowManager::handle_event(const BackendEvent& e) {
         if (top) top->send(WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case BackendEventType::Expose:
-        if (top && top->m_back_buffer && top->m_native)
-            backend().present(top->m_native, top->m_back_buffer, top->client_rect());
+        if (top && rec(top).m_back_buffer && rec(top).m_native)
+            backend().present(rec(top).m_native, rec(top).m_back_buffer, top->client_rect());
         else if (top) top->invalidate_all(true);
         break;
     case BackendEventType::Resized:
         if (top) {
             Rect in = top->nonclient_insets();
-            set_window_pos(top->m_handle, kNoWindow, 0, 0, e.size.cx + in.left + in.right, e.size.cy + in.top + in.bottom,
+            set_window_pos(rec(top).m_handle, kNoWindow, 0, 0, e.size.cx + in.left + in.right, e.size.cy + in.top + in.bottom,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
         }
         break;
     case BackendEventType::Moved:
         if (top) {
             Rect in = top->nonclient_insets();
-            set_window_pos(top->m_handle, kNoWindow, e.point.x - in.left, e.point.y - in.top, 0, 0,
+            set_window_pos(rec(top).m_handle, kNoWindow, e.point.x - in.left, e.point.y - in.top, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
         }
         break;
     case BackendEventType::StateChanged:
         if (top) {
-            top->set_state_bits(e.state);
-            top->send_size();
+            top->set_state_bits(CoreKey{}, e.state);
+            top->send_size(CoreKey{});
         }
         break;
     case BackendEventType::Quit:
@@ -92,13 +92,13 @@ void WindowManager::handle_event(const BackendEvent& e) {
 }
 
 Control* WindowManager::hit_test(Control* w, Point p) {
-    const auto& kids = w->m_children;
+    const auto& kids = rec(w).m_children;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* k = *it;
         // A disabled child is not there for the mouse: what is behind it (its parent) gets it.
-        if (k->is_top_level() || k->m_destroyed || !k->visible() || !k->enabled() || !k->m_bounds.contains(p)) continue;
+        if (k->is_top_level() || rec(k).m_destroyed || !k->visible() || !k->enabled() || !rec(k).m_bounds.contains(p)) continue;
         Rect in = k->nonclient_insets();
-        return hit_test(k, p - Point{k->m_bounds.left + in.left, k->m_bounds.top + in.top});
+        return hit_test(k, p - Point{rec(k).m_bounds.left + in.left, rec(k).m_bounds.top + in.top});
     }
     return w;
 }
@@ -115,17 +115,17 @@ void WindowManager::update_hover(Control* top, Point screen) {
         // The mouse-over test lets a control say the pointer is not over it (it then counts as
         // over its parent).
         while (now && now->on_test_mouse_over && !now->on_test_mouse_over(*now, now->screen_to_client(screen)))
-            now = now->is_top_level() || m_capture ? nullptr : now->m_parent;
+            now = now->is_top_level() || m_capture ? nullptr : rec(now).m_parent;
     }
     if (now == m_hover) return;
     Control* old = m_hover;
     m_hover = now;
-    if (old && !old->m_destroyed) old->send(WM_MOUSELEAVE);
-    if (now && m_hover == now && !now->m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
+    if (old && !rec(old).m_destroyed) old->send(WM_MOUSELEAVE);
+    if (now && m_hover == now && !rec(now).m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
 }
 
 void WindowManager::deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra) {
-    if (!target || target->m_destroyed) return;
+    if (!target || rec(target).m_destroyed) return;
     const WPARAM keys = key_state_word() | extra;
     if (msg == WM_MOUSEWHEEL) {
         target->send(msg, keys, make_lparam(screen.x, screen.y));
@@ -145,10 +145,10 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     if (m_drag_form) {
         if (e.type == BackendEventType::MouseMove) {
             Point d = screen - m_drag_start;
-            set_window_pos(m_drag_form->m_handle, kNoWindow, m_drag_origin.x + d.x, m_drag_origin.y + d.y, 0, 0,
+            set_window_pos(rec(m_drag_form).m_handle, kNoWindow, m_drag_origin.x + d.x, m_drag_origin.y + d.y, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else if (e.type == BackendEventType::MouseUp && e.button == MouseButton::Left) {
-            if (m_drag_form->m_native) backend().capture_mouse(m_drag_form->m_native, false);
+            if (rec(m_drag_form).m_native) backend().capture_mouse(rec(m_drag_form).m_native, false);
             m_drag_form = nullptr;
         }
         return;
@@ -158,21 +158,21 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     if (top && top->is_showing()) under = hit_test(top, top->screen_to_client(screen));
     update_hover(top, screen);
     Control* target = m_capture ? m_capture : under;
-    if (!target || target->m_destroyed) return;
+    if (!target || rec(target).m_destroyed) return;
     if (!target->enabled() && !m_capture) return; // a disabled form swallows the mouse
 
     switch (e.type) {
     case BackendEventType::MouseMove:
         deliver_mouse(target, WM_MOUSEMOVE, screen, 0);
-        if (!target->m_destroyed && !m_capture) target->send(WM_SETCURSOR, to_wparam(target->m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
+        if (!rec(target).m_destroyed && !m_capture) target->send(WM_SETCURSOR, to_wparam(rec(target).m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
         break;
     case BackendEventType::MouseDown: {
         UINT msg = down_message(e.button);
         if (!msg) break;
         if (Control* t = target->top_level(); t && t->is_form() && t != m_active) activate(t);
-        if (target->m_destroyed) break;
+        if (rec(target).m_destroyed) break;
         const std::int64_t now = backend().now_ms();
-        const bool dbl = (target->m_class.style & CS_DBLCLKS) && m_last_down == target && m_last_down_msg == msg &&
+        const bool dbl = (rec(target).m_class.style & CS_DBLCLKS) && m_last_down == target && m_last_down_msg == msg &&
                          !m_last_was_dblclk && now - m_last_down_time <= kDoubleClickMs &&
                          std::abs(screen.x - m_last_down_pt.x) <= kDoubleClickBox / 2 &&
                          std::abs(screen.y - m_last_down_pt.y) <= kDoubleClickBox / 2;
@@ -203,7 +203,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
 void WindowManager::handle_key(const BackendEvent& e) {
     m_modifiers = e.modifiers;
     Control* target = m_focus ? m_focus : m_active;
-    if (!target || target->m_destroyed) return;
+    if (!target || rec(target).m_destroyed) return;
     const bool down = e.type == BackendEventType::KeyDown;
     const bool alt = (e.modifiers & kModAlt) != 0;
     const UINT msg = down ? (alt || e.vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
@@ -213,7 +213,7 @@ void WindowManager::handle_key(const BackendEvent& e) {
     if (!down || e.repeat) l |= LPARAM(1) << 30;
     if (!down) l |= LPARAM(1) << 31;
     Control* before_focus = m_focus;
-    Message m{target->m_handle, msg, e.vk, l};
+    Message m{rec(target).m_handle, msg, e.vk, l};
     target->dispatch(m);
     if (!down || m.wparam == 0 || alt) return;
     // Keys whose characters the backend's text input does not report.
@@ -225,7 +225,7 @@ void WindowManager::handle_key(const BackendEvent& e) {
     else if ((e.modifiers & kModCtrl) && e.vk >= 'A' && e.vk <= 'Z') ch = int(e.vk - 'A' + 1);
     if (!ch) return;
     Control* to = m_focus ? m_focus : m_active;
-    if (to && !to->m_destroyed) to->send(WM_CHAR, WPARAM(ch), 1);
+    if (to && !rec(to).m_destroyed) to->send(WM_CHAR, WPARAM(ch), 1);
 }
 
 void WindowManager::handle_text(const BackendEvent& e) {
@@ -233,30 +233,30 @@ void WindowManager::handle_text(const BackendEvent& e) {
     if (!target) return;
     const std::string ansi = platform::utf8_to_ansi(e.text);
     for (unsigned char b : ansi) {
-        if (target->m_destroyed) return;
+        if (rec(target).m_destroyed) return;
         target->send(WM_CHAR, WPARAM(b), 1);
     }
 }
 
 void WindowManager::activate(Control* top) {
-    if (!top || top->m_destroyed || m_active == top) return;
+    if (!top || rec(top).m_destroyed || m_active == top) return;
     Control* old = m_active;
     m_active = top;
-    if (old && !old->m_destroyed) {
-        old->send(WM_ACTIVATE, WA_INACTIVE, LPARAM(top->m_handle));
+    if (old && !rec(old).m_destroyed) {
+        old->send(WM_ACTIVATE, WA_INACTIVE, LPARAM(rec(top).m_handle));
         if (m_focus && old->is_ancestor_of(m_focus)) set_focus(nullptr);
     }
-    if (top->m_destroyed || m_active != top) return;
-    top->send(WM_ACTIVATE, WA_ACTIVE, old ? LPARAM(old->m_handle) : 0);
-    if (m_active == top && top->m_form_focus && !top->m_form_focus->m_destroyed && !m_focus)
-        set_focus(top->m_form_focus);
+    if (rec(top).m_destroyed || m_active != top) return;
+    top->send(WM_ACTIVATE, WA_ACTIVE, old ? LPARAM(rec(old).m_handle) : 0);
+    if (m_active == top && rec(top).m_form_focus && !rec(top).m_form_focus->is_destroyed() && !m_focus)
+        set_focus(rec(top).m_form_focus);
 }
 
 void WindowManager::deactivate(Control* top) {
     if (!top || m_active != top) return;
     m_active = nullptr;
     if (m_focus && top->is_ancestor_of(m_focus)) set_focus(nullptr);
-    if (!top->m_destroyed) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
+    if (!rec(top).m_destroyed) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 } // namespace toolkit

@@ -12,60 +12,60 @@
 namespace toolkit {
 
 void WindowManager::invalidate(Control* c, const Rect& rect, bool erase, bool all_children) {
-    if (!c || c->m_destroyed || !c->is_showing()) return;
+    if (!c || rec(c).m_destroyed || !c->is_showing()) return;
     Control* top = c->top_level();
     if (!top) return;
     const Rect r = rect.intersect(c->client_rect());
     if (r.is_empty()) return;
-    c->m_update = c->m_update.unite(r);
-    if (erase) c->m_erase = true;
-    top->m_paint_pending = true;
+    rec(c).m_update = rec(c).m_update.unite(r);
+    if (erase) rec(c).m_erase = true;
+    rec(top).m_paint_pending = true;
     if (!all_children) return;
-    for (Control* k : c->m_children) {
-        if (k->is_top_level() || k->m_destroyed || !k->visible()) continue;
+    for (Control* k : rec(c).m_children) {
+        if (k->is_top_level() || rec(k).m_destroyed || !k->visible()) continue;
         Rect in = k->nonclient_insets();
-        Point o{k->m_bounds.left + in.left, k->m_bounds.top + in.top};
+        Point o{rec(k).m_bounds.left + in.left, rec(k).m_bounds.top + in.top};
         invalidate(k, r.offset(-o.x, -o.y), erase, true);
     }
 }
 
 bool WindowManager::has_invalid() const {
     for (const Control* t : m_tops)
-        if (t->m_paint_pending && t->m_native && t->visible()) return true;
+        if (rec(t).m_paint_pending && rec(t).m_native && t->visible()) return true;
     return false;
 }
 
 void WindowManager::paint_all() {
     std::vector<Control*> tops = m_tops; // a paint may open or close windows
     for (Control* t : tops)
-        if (!t->m_destroyed && t->m_paint_pending && t->m_native && t->visible()) paint_top_level(t);
+        if (!rec(t).m_destroyed && rec(t).m_paint_pending && rec(t).m_native && t->visible()) paint_top_level(t);
 }
 
 void WindowManager::paint_top_level(Control* top) {
-    if (!top || top->m_destroyed || !top->m_native || !top->visible()) return;
+    if (!top || rec(top).m_destroyed || !rec(top).m_native || !top->visible()) return;
     const Size cs = top->client_size();
-    top->m_paint_pending = false;
+    rec(top).m_paint_pending = false;
     if (cs.cx <= 0 || cs.cy <= 0) return;
-    cairo_surface_t*& buf = top->m_back_buffer;
+    cairo_surface_t*& buf = rec(top).m_back_buffer;
     if (!buf || cairo_image_surface_get_width(buf) != cs.cx || cairo_image_surface_get_height(buf) != cs.cy) {
         if (buf) cairo_surface_destroy(buf);
         buf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cs.cx, cs.cy);
-        top->m_update = top->client_rect();
-        top->m_erase = true;
+        rec(top).m_update = top->client_rect();
+        rec(top).m_erase = true;
     }
     enter_dispatch();
     std::vector<Rect> painted;
     Rect dirty;
     paint_tree(top, {0, 0}, top->client_rect(), painted, dirty);
-    if (!top->m_destroyed && !dirty.is_empty()) {
+    if (!rec(top).m_destroyed && !dirty.is_empty()) {
         cairo_surface_flush(buf);
-        backend().present(top->m_native, buf, dirty);
+        backend().present(rec(top).m_native, buf, dirty);
     }
     leave_dispatch();
 }
 
 void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty) {
-    Rect need = w->m_update.offset(origin).intersect(clip);
+    Rect need = rec(w).m_update.offset(origin).intersect(clip);
     bool forced = false;
     for (const Rect& p : painted) {
         Rect q = p.intersect(clip);
@@ -75,21 +75,21 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
             if (need == clip) break; // a full repaint: no need to look at the rest
         }
     }
-    const bool erase = w->m_erase || forced;
-    w->m_update = {};
-    w->m_erase = false;
+    const bool erase = rec(w).m_erase || forced;
+    rec(w).m_update = {};
+    rec(w).m_erase = false;
     if (!need.is_empty()) {
         paint_window(w, origin, need, erase);
-        if (w->m_destroyed) return;
+        if (rec(w).m_destroyed) return;
         painted.push_back(need);
         dirty = dirty.unite(need);
     }
-    const std::vector<Control*> kids = w->m_children;
+    const std::vector<Control*> kids = rec(w).m_children;
     for (Control* k : kids) {
-        if (k->m_destroyed || k->is_top_level() || !k->visible()) continue;
-        const Rect outer = k->m_bounds.offset(origin).intersect(clip);
+        if (rec(k).m_destroyed || k->is_top_level() || !k->visible()) continue;
+        const Rect outer = rec(k).m_bounds.offset(origin).intersect(clip);
         if (outer.is_empty()) {
-            k->m_update = {};
+            rec(k).m_update = {};
             continue;
         }
         const Rect in = k->nonclient_insets();
@@ -99,27 +99,27 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
                 frame_need = frame_need.unite(p.intersect(outer));
                 if (frame_need == outer) break;
             }
-            if (!frame_need.is_empty()) paint_frame(k, k->m_bounds.offset(origin), frame_need);
+            if (!frame_need.is_empty()) paint_frame(k, rec(k).m_bounds.offset(origin), frame_need);
         }
-        const Point corigin = origin + Point{k->m_bounds.left + in.left, k->m_bounds.top + in.top};
+        const Point corigin = origin + Point{rec(k).m_bounds.left + in.left, rec(k).m_bounds.top + in.top};
         const Rect cclip = k->client_rect().offset(corigin).intersect(clip);
         if (cclip.is_empty()) {
-            k->m_update = {};
+            rec(k).m_update = {};
             continue;
         }
         paint_tree(k, corigin, cclip, painted, dirty);
-        if (w->m_destroyed) return;
+        if (rec(w).m_destroyed) return;
     }
 }
 
 void WindowManager::paint_window(Control* w, Point origin, const Rect& area, bool erase) {
-    cairo_surface_t* buf = w->top_level()->m_back_buffer;
+    cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     const Rect local = area.offset(-origin.x, -origin.y);
     auto draw = [&](DC& dc) {
         if (erase) w->send(WM_ERASEBKGND, to_wparam(&dc), 0);
-        if (!w->m_destroyed) w->send(WM_PAINT, to_wparam(&dc), 0);
+        if (!rec(w).m_destroyed) w->send(WM_PAINT, to_wparam(&dc), 0);
     };
-    if (!w->m_double_buffered) {
+    if (!w->double_buffered()) {
         DC dc(buf, origin, local);
         draw(dc);
         return;
@@ -150,7 +150,7 @@ void WindowManager::paint_window(Control* w, Point origin, const Rect& area, boo
 }
 
 void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area) {
-    cairo_surface_t* buf = w->top_level()->m_back_buffer;
+    cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     const Rect local = area.offset(-outer.left, -outer.top);
     DC dc(buf, {outer.left, outer.top}, local);
     const Rect in = w->nonclient_insets();
@@ -161,16 +161,16 @@ void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area)
     fill(0, H - in.bottom, W, H, 15);
     fill(0, in.top, in.left, H - in.bottom, 15);
     fill(W - in.right, in.top, W, H - in.bottom, 15);
-    if ((w->m_style & WS_BORDER) && !(w->m_style & WS_DLGFRAME)) {
+    if ((rec(w).m_style & WS_BORDER) && !(rec(w).m_style & WS_DLGFRAME)) {
         // COLOR_WINDOWFRAME
         fill(0, 0, W, 1, 6);
         fill(0, H - 1, W, H, 6);
         fill(0, 0, 1, H, 6);
         fill(W - 1, 0, W, H, 6);
     }
-    if (w->m_ex_style & WS_EX_CLIENTEDGE) {
+    if (rec(w).m_ex_style & WS_EX_CLIENTEDGE) {
         const int l = in.left - 2, t = in.top - 2, r = W - in.right + 2, b = H - in.bottom + 2;
-        if (w->paint_client_edge(dc, {l, t, r, b})) return;
+        if (w->paint_client_edge(CoreKey{}, dc, {l, t, r, b})) return;
         fill(l, t, r - 1, t + 1, 16);         // COLOR_BTNSHADOW
         fill(l, t, l + 1, b - 1, 16);
         fill(l, b - 1, r, b, 20);             // COLOR_BTNHIGHLIGHT
@@ -179,7 +179,7 @@ void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area)
         fill(l + 1, t + 1, l + 2, b - 2, 21);
         fill(l + 1, b - 2, r - 1, b - 1, 22); // COLOR_3DLIGHT
         fill(r - 2, t + 1, r - 1, b - 1, 22);
-    } else if (w->m_ex_style & WS_EX_STATICEDGE) {
+    } else if (rec(w).m_ex_style & WS_EX_STATICEDGE) {
         const int l = in.left - 1, t = in.top - 1, r = W - in.right + 1, b = H - in.bottom + 1;
         fill(l, t, r, t + 1, 16);
         fill(l, t, l + 1, b, 16);

@@ -35,7 +35,7 @@ Control* WindowManager::from_handle(HWND h) const {
     const auto gen = static_cast<std::uint32_t>(v >> 32);
     if (slot == 0 || slot > m_slots.size()) return nullptr;
     const Slot& s = m_slots[slot - 1];
-    if (s.generation != gen || !s.control || s.control->m_destroyed) return nullptr;
+    if (s.generation != gen || !s.control || rec(s.control.get()).m_destroyed) return nullptr;
     return s.control.get();
 }
 
@@ -50,26 +50,26 @@ Control* WindowManager::adopt(std::unique_ptr<Control> c) {
     }
     Slot& s = m_slots[index];
     Control* raw = c.get();
-    raw->m_handle = HWND((std::uint64_t(s.generation) << 32) | (std::uint64_t(index) + 1));
-    raw->m_creation_seq = next_creation_seq();
+    rec(raw).m_handle = HWND((std::uint64_t(s.generation) << 32) | (std::uint64_t(index) + 1));
+    rec(raw).m_creation_seq = next_creation_seq();
     s.control = std::move(c);
-    if (raw->m_parent) {
-        raw->m_parent->m_children.push_back(raw);
-        raw->m_tab_order = int(raw->m_parent->m_children.size()) - 1;
+    if (rec(raw).m_parent) {
+        rec(rec(raw).m_parent).m_children.push_back(raw);
+        rec(raw).m_tab_order = int(rec(rec(raw).m_parent).m_children.size()) - 1;
     }
     if (raw->is_top_level()) {
         m_tops.push_back(raw);
-        if (raw->m_class.name != kApplicationClass) native_create(raw);
+        if (rec(raw).m_class.name != kApplicationClass) native_create(raw);
     }
     return raw;
 }
 
 void WindowManager::destroy(Control* c) {
-    if (!c || c->m_destroyed) return;
+    if (!c || rec(c).m_destroyed) return;
     enter_dispatch();
-    if (c->m_native) backend().set_window_visible(c->m_native, false);
+    if (rec(c).m_native) backend().set_window_visible(rec(c).m_native, false);
     c->send(WM_DESTROY);
-    std::vector<Control*> kids = c->m_children;
+    std::vector<Control*> kids = rec(c).m_children;
     for (Control* k : kids) destroy(k);
     c->send(WM_NCDESTROY);
     forget(c);
@@ -77,9 +77,9 @@ void WindowManager::destroy(Control* c) {
 }
 
 void WindowManager::forget(Control* c) {
-    Control* parent = c->m_parent;
+    Control* parent = rec(c).m_parent;
     const bool was_shown_child = parent && !c->is_top_level() && c->visible();
-    const bool was_aligned = c->m_align != Align::None;
+    const bool was_aligned = c->align() != Align::None;
     if (m_focus == c) m_focus = nullptr;
     if (m_capture == c) set_capture(nullptr);
     if (m_hover == c) m_hover = nullptr;
@@ -87,24 +87,24 @@ void WindowManager::forget(Control* c) {
     if (m_drag_form == c) m_drag_form = nullptr;
     if (m_last_down == c) m_last_down = nullptr;
     for (Control* t : m_tops)
-        if (t->m_form_focus == c) t->m_form_focus = nullptr;
-    std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == c->m_handle; });
-    if (c->m_native) backend().destroy_window(c->m_native);
-    c->m_native = 0;
-    if (c->m_back_buffer) cairo_surface_destroy(c->m_back_buffer);
-    c->m_back_buffer = nullptr;
+        if (rec(t).m_form_focus == c) rec(t).m_form_focus = nullptr;
+    std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == rec(c).m_handle; });
+    if (rec(c).m_native) backend().destroy_window(rec(c).m_native);
+    rec(c).m_native = 0;
+    if (rec(c).m_back_buffer) cairo_surface_destroy(rec(c).m_back_buffer);
+    rec(c).m_back_buffer = nullptr;
     std::erase(m_tops, c);
-    c->m_destroyed = true;
+    rec(c).m_destroyed = true;
     if (parent) {
-        std::erase(parent->m_children, c);
-        if (!parent->m_destroyed) {
-            if (was_shown_child) parent->invalidate_rect(c->m_bounds, true);
+        std::erase(rec(parent).m_children, c);
+        if (!rec(parent).m_destroyed) {
+            if (was_shown_child) parent->invalidate_rect(rec(c).m_bounds, true);
             if (was_aligned) parent->realign();
         }
     }
     if (Application::instance() == c) Application::instance_reset();
 
-    const auto v = static_cast<std::uint64_t>(c->m_handle);
+    const auto v = static_cast<std::uint64_t>(rec(c).m_handle);
     const std::uint32_t index = std::uint32_t(v & 0xFFFFFFFFu) - 1;
     Slot& s = m_slots[index];
     ++s.generation;
@@ -135,7 +135,7 @@ void WindowManager::destroy_all() {
     while (true) {
         Control* root = nullptr;
         for (auto& s : m_slots)
-            if (s.control && !s.control->m_destroyed && !s.control->m_parent) {
+            if (s.control && !rec(s.control.get()).m_destroyed && !rec(s.control.get()).m_parent) {
                 root = s.control.get();
                 break;
             }
@@ -203,7 +203,7 @@ void WindowManager::dispatch_posted() {
         Message m = m_queue.front();
         m_queue.pop_front();
         if (Control* c = from_handle(m.hwnd)) {
-            m.hwnd = c->m_handle;
+            m.hwnd = rec(c).m_handle;
             c->dispatch(m);
         }
     }
@@ -312,34 +312,34 @@ void WindowManager::run_due_timers() {
 // ---- Focus, capture, tab order ------------------------------------------------------------------------------
 
 void WindowManager::set_focus(Control* c) {
-    if (c && (c->m_destroyed || !c->enabled())) return;
+    if (c && (rec(c).m_destroyed || !c->enabled())) return;
     Control* old = m_focus;
     if (old == c) return;
     m_focus = c;
     if (c)
-        if (Control* f = c->nearest_form()) f->m_form_focus = c;
+        if (Control* f = c->nearest_form(CoreKey{})) rec(f).m_form_focus = c;
     enter_dispatch();
-    if (old && !old->m_destroyed) old->send(WM_KILLFOCUS, c ? to_wparam(c->m_handle) : 0, 0);
-    if (c && m_focus == c && !c->m_destroyed) c->send(WM_SETFOCUS, old && !old->m_destroyed ? to_wparam(old->m_handle) : 0, 0);
+    if (old && !rec(old).m_destroyed) old->send(WM_KILLFOCUS, c ? to_wparam(rec(c).m_handle) : 0, 0);
+    if (c && m_focus == c && !rec(c).m_destroyed) c->send(WM_SETFOCUS, old && !rec(old).m_destroyed ? to_wparam(rec(old).m_handle) : 0, 0);
     leave_dispatch();
 }
 
 void WindowManager::set_capture(Control* c) {
-    if (c && c->m_destroyed) return;
+    if (c && rec(c).m_destroyed) return;
     Control* old = m_capture;
     if (old == c) return;
     m_capture = c;
-    if (old && old->top_level() && old->top_level()->m_native) backend().capture_mouse(old->top_level()->m_native, false);
-    if (c && c->top_level() && c->top_level()->m_native) backend().capture_mouse(c->top_level()->m_native, true);
-    if (old && !old->m_destroyed) old->send(WM_CAPTURECHANGED, 0, c ? LPARAM(c->m_handle) : 0);
+    if (old && old->top_level() && rec(old->top_level()).m_native) backend().capture_mouse(rec(old->top_level()).m_native, false);
+    if (c && c->top_level() && rec(c->top_level()).m_native) backend().capture_mouse(rec(c->top_level()).m_native, true);
+    if (old && !rec(old).m_destroyed) old->send(WM_CAPTURECHANGED, 0, c ? LPARAM(rec(c).m_handle) : 0);
 }
 
 void WindowManager::begin_drag_move(Control* form) {
-    if (!form || form->m_destroyed || !form->is_top_level()) return;
+    if (!form || rec(form).m_destroyed || !form->is_top_level()) return;
     m_drag_form = form;
     m_drag_start = m_cursor_pos;
-    m_drag_origin = {form->m_bounds.left, form->m_bounds.top};
-    if (form->m_native) backend().capture_mouse(form->m_native, true);
+    m_drag_origin = {rec(form).m_bounds.left, rec(form).m_bounds.top};
+    if (rec(form).m_native) backend().capture_mouse(rec(form).m_native, true);
 }
 
 namespace {
@@ -359,7 +359,7 @@ void collect_tab_stops(Control* w, std::vector<Control*>& out) {
 } // namespace
 
 void WindowManager::tab_next(Control* from, bool backwards) {
-    Control* form = from ? from->nearest_form() : nullptr;
+    Control* form = from ? from->nearest_form(CoreKey{}) : nullptr;
     if (!form) return;
     std::vector<Control*> stops;
     collect_tab_stops(form, stops);
@@ -409,25 +409,25 @@ Rect client_on_screen(const Control* top) {
 
 void WindowManager::native_create(Control* top) {
     NativeWindowDesc d;
-    d.kind = (top->m_style & WS_POPUP) ? NativeWindowKind::Popup : NativeWindowKind::Normal;
+    d.kind = (rec(top).m_style & WS_POPUP) ? NativeWindowKind::Popup : NativeWindowKind::Normal;
     d.client = client_on_screen(top);
-    d.outer = top->m_bounds;
-    d.caption = platform::ansi_to_utf8(top->m_text);
+    d.outer = rec(top).m_bounds;
+    d.caption = platform::ansi_to_utf8(rec(top).m_text);
     d.visible = false;
-    d.resizable = (top->m_style & WS_THICKFRAME) != 0;
-    d.topmost = (top->m_ex_style & WS_EX_TOPMOST) != 0;
-    d.alpha = top->m_alpha;
-    top->m_native = backend().create_window(d);
+    d.resizable = (rec(top).m_style & WS_THICKFRAME) != 0;
+    d.topmost = (rec(top).m_ex_style & WS_EX_TOPMOST) != 0;
+    d.alpha = top->alpha();
+    rec(top).m_native = backend().create_window(d);
 }
 
 void WindowManager::native_sync_bounds(Control* top) {
-    if (top->m_native) backend().set_window_bounds(top->m_native, client_on_screen(top), top->m_bounds);
+    if (rec(top).m_native) backend().set_window_bounds(rec(top).m_native, client_on_screen(top), rec(top).m_bounds);
 }
 
 Control* WindowManager::from_native(NativeWindowId id) const {
     if (id == 0) return nullptr;
     for (Control* t : m_tops)
-        if (t->m_native == id) return t;
+        if (rec(t).m_native == id) return t;
     return nullptr;
 }
 

@@ -105,6 +105,9 @@ public:
     void leave_dispatch();
 
 private:
+    // The bookkeeping the window manager keeps in every control (see CoreKey).
+    static WindowRecord& rec(Control* c) { return c->record(CoreKey{}); }
+    static const WindowRecord& rec(const Control* c) { return c->record(CoreKey{}); }
     WindowManager();
     void register_builtin_classes();
     void handle_event(const BackendEvent& e);

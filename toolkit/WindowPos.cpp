@@ -56,6 +56,8 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     auto& wm = WindowManager::instance();
     Control* c = wm.from_handle(h);
     if (!c) return false;
+    const CoreKey key;
+    auto rec = [&key](Control* w) -> WindowRecord& { return w->record(key); };
     wm.enter_dispatch();
     const Rect old = c->bounds();
     WindowPos wp{h, insert_after, x, y, cx, cy, flags};
@@ -95,14 +97,14 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     // Hiding never moves a window in the z-order: the element base hides its new windows with
     // 0x293 and insert-after 0 and expects them to stay where they were made.
     if (!(wp.flags & (SWP_NOZORDER | SWP_HIDEWINDOW)) && parent) {
-        auto before = parent->m_children;
-        reorder(c, wp.insert_after, parent->m_children);
-        zchanged = before != parent->m_children;
+        auto before = rec(parent).m_children;
+        reorder(c, wp.insert_after, rec(parent).m_children);
+        zchanged = before != rec(parent).m_children;
     }
-    c->m_bounds = nb;
-    if (show) c->m_style |= WS_VISIBLE;
+    rec(c).m_bounds = nb;
+    if (show) rec(c).m_style |= WS_VISIBLE;
     if (hide) {
-        c->m_style &= ~WS_VISIBLE;
+        rec(c).m_style &= ~WS_VISIBLE;
         if (contains_focus(c, wm.focus())) wm.set_focus(nullptr);
         if (contains_focus(c, wm.capture())) wm.set_capture(nullptr);
     }
@@ -110,10 +112,10 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     if (c->is_top_level()) {
         // What the user did to the native window stands, unless a limit or handler changed it.
         if ((flags & kSwpFromNative) ? nb != asked : (moved || sized)) wm.native_sync_bounds(c);
-        if (c->m_native && (show || hide)) backend().set_window_visible(c->m_native, show);
+        if (rec(c).m_native && (show || hide)) backend().set_window_visible(rec(c).m_native, show);
         if (sized || show) c->invalidate_all(true);
         if (show && !(wp.flags & SWP_NOACTIVATE) && c->is_form()) {
-            if (c->m_native) backend().activate_window(c->m_native);
+            if (rec(c).m_native) backend().activate_window(rec(c).m_native);
             wm.activate(c);
         }
         if (hide && wm.active_form() == c) wm.deactivate(c);
