@@ -37,16 +37,21 @@ struct FaceMapping {
     // faces are metric twins of theirs).
     double ascent = 0;
     double descent = 0;
+    // A face that Windows has in one weight only is drawn in that weight, whatever is asked.
+    int weight = 0;
 };
 // Lower-case Windows faces the program's texts ask for, and what stands in for them here.
 // "Helvetica" and "Times" are not installed on Windows either; its standard font substitutes
 // draw them as Arial and Times New Roman, and one of the calendars asks for Helvetica.
+// Arial Black is a single black weight with a tall cell; no Liberation face is that heavy, and
+// Lato Black is (with Cyrillic, which the calendars' Russian names need). Arial Narrow's twin
+// is Liberation Sans Narrow.
 constexpr std::array<FaceMapping, 14> kFaceMap = {{
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"times", "Liberation Serif"},
     {"arial narrow", "Liberation Sans Narrow"},
-    {"arial black", "Liberation Sans"},
+    {"arial black", "Lato", 2254.0 / 2048, 634.0 / 2048, 900},
     {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
     {"times new roman", "Liberation Serif"},
@@ -152,6 +157,7 @@ void FontData::describe() {
     m_desc = pango_font_description_new();
     pango_font_description_set_family(m_desc, m_family.c_str());
     int weight = m_log_font.weight <= 0 ? 400 : std::clamp(m_log_font.weight, 100, 1000);
+    if (const FaceMapping* m = mapping_of(m_log_font.face); m && m->weight > 0) weight = m->weight;
     pango_font_description_set_weight(m_desc, PangoWeight(weight));
     pango_font_description_set_style(m_desc, m_log_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 }

@@ -65,7 +65,8 @@ PangoContext* text_context();
 
 // The installed family a face name stands for. Windows faces map to their metric-compatible
 // Liberation families ("Arial" -> "Liberation Sans", "Arial Narrow" -> "Liberation Sans Narrow",
-// "Courier New" -> "Liberation Mono", "Times New Roman" -> "Liberation Serif"); an installed
+// "Courier New" -> "Liberation Mono", "Times New Roman" -> "Liberation Serif"), "Arial Black"
+// to Lato in its black weight, whatever weight is asked (Arial Black has no other); an installed
 // family is taken as it is; anything else, the empty face included, becomes the default sans.
 std::string resolve_family(std::string_view face);
 // The resolution of a GDI+ font (installed family, em size in pixels, GDI+ style bits), shared

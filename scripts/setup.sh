@@ -10,7 +10,7 @@ shift || true
 # xfonts-base: SDL draws its message boxes with the X server's core fonts, which Xvfb lacks
 # without it; the rest after xvfb is what the tests drive and inspect a real window with.
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
-          libicu-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
+          libicu-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-lato
           fonts-dejavu-core xvfb xfonts-base xauth xdotool x11-utils imagemagick xclip)
 missing=()
 for p in "${packages[@]}"; do

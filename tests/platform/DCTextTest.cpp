@@ -71,6 +71,7 @@ TEST(Font, WindowsFacesMapToInstalledFamilies) {
         {"No Such Face", "Liberation Sans"},        {"", "Liberation Sans"},
         // Windows' own substitutes for faces it does not ship
         {"Helvetica", "Liberation Sans"},           {"Times", "Liberation Serif"},
+        {"Arial Black", "Lato"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_family(c.face), c.family) << c.face;
     EXPECT_TRUE(family_known("Arial"));
@@ -128,6 +129,56 @@ TEST(Font, CellsAreAsTallAsGdiMakesThem) {
     }
     // Tahoma 8 pt: about five pixels a character on average.
     EXPECT_NEAR(Font::default_gui().data()->metrics().ave_char_width, 5, 1);
+}
+
+// The calendars' faces must look like what they name: a narrow face, a black one, Arial's
+// stand-in for Helvetica, and the default GUI font for an empty record, the Russian names drawn
+// by the face itself rather than by a fallback.
+TEST(Font, CalendarFacesDrawInFacesOfTheirKind) {
+    auto width_of = [](const LogFont& lf, const std::string& text) {
+        auto dc = DC::create_memory(1, 1);
+        dc->select_font(Font(lf));
+        return dc->text_extent(text).cx;
+    };
+    const std::string sample = "Wednesday 2024 " + kJanuary1251;
+    // Opacity summed over the text's pixels: how dark the face sets the same text.
+    auto ink_of = [](const LogFont& lf, const std::string& text) {
+        auto dc = DC::create_memory(300, 30);
+        dc->select_font(Font(lf));
+        dc->text_out(0, 0, text);
+        long sum = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x) sum += dc->pixel(x, y) >> 24;
+        return sum;
+    };
+    const int arial = width_of({.face = "Arial", .height = -16}, sample);
+    const int narrow = width_of({.face = "Arial Narrow", .height = -16}, sample);
+    EXPECT_LT(narrow, arial * 0.9);
+    // Black is darker than bold: more ink for each pixel of advance.
+    const LogFont black{.face = "Arial Black", .height = -16}, bold{.face = "Arial", .height = -16, .weight = 700};
+    EXPECT_GT(double(ink_of(black, sample)) / width_of(black, sample),
+              1.15 * double(ink_of(bold, sample)) / width_of(bold, sample));
+    EXPECT_EQ(width_of({.face = "Helvetica", .height = -16}, sample), arial);
+    EXPECT_EQ(Font(LogFont{.face = "Helvetica"}).data()->family(), "Liberation Sans");
+    EXPECT_EQ(Font(LogFont{}).data()->family(), Font::default_gui().data()->family());
+
+    // Arial Black has one weight: asked for regular or bold, it is the black weight of Lato.
+    for (int weight : {400, 700}) {
+        Font f(LogFont{.face = "Arial Black", .height = -16, .weight = weight});
+        PangoFont* loaded = pango_context_load_font(text_context(), f.data()->description());
+        ASSERT_NE(loaded, nullptr);
+        PangoFontDescription* d = pango_font_describe(loaded);
+        EXPECT_STREQ(pango_font_description_get_family(d), "Lato") << weight;
+        EXPECT_EQ(pango_font_description_get_weight(d), PANGO_WEIGHT_HEAVY) << weight;
+        for (gunichar ch : {gunichar(0x042F), gunichar(0x0432), gunichar(0x044C)}) // Я в ь
+            EXPECT_TRUE(pango_font_has_char(loaded, ch)) << std::hex << ch;
+        pango_font_description_free(d);
+        g_object_unref(loaded);
+    }
+    // Its cell is Arial Black's, taller than Arial's: 12 pt is 23 pixels high, 18 above the baseline.
+    const TextMetrics& tm = Font(LogFont{.face = "Arial Black", .height = -16}).data()->metrics();
+    EXPECT_EQ(tm.height, 23);
+    EXPECT_EQ(tm.ascent, 18);
 }
 
 TEST(Font, EqualLogicalFontsShareOneResolution) {
