@@ -179,169 +179,193 @@ bool ListBox::scroll_bar_mouse_down(Point p) {
 
 // ---- Messages -----------------------------------------------------------------------------------
 
+namespace {
+int index_of(WPARAM w) { return int(std::intptr_t(w)); }
+} // namespace
+
 LRESULT ListBox::default_proc(Message& m) {
-    const Point p{get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
     switch (m.msg) {
-    case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
-        const char* s = reinterpret_cast<const char*>(m.lparam);
-        return insert(m.msg == LB_ADDSTRING ? -1 : int(std::intptr_t(m.wparam)), s ? s : "");
-    }
-    case LB_DELETESTRING: {
-        const int i = int(std::intptr_t(m.wparam));
-        if (i < 0 || i >= count()) return LB_ERR;
-        m_items.erase(m_items.begin() + i);
-        if (m_current == i) m_current = -1;
-        else if (m_current > i) --m_current;
-        m_top = std::min(m_top, max_top());
-        invalidate();
-        return count();
-    }
-    case LB_RESETCONTENT:
-        m_items.clear();
-        m_current = -1;
-        m_top = 0;
-        invalidate();
-        return 0;
-    case LB_SETCURSEL: {
-        const int i = int(std::intptr_t(m.wparam));
-        const bool ok = i >= 0 && i < count();
-        m_current = ok ? i : -1;
-        if (ok && i < m_top) m_top = i;
-        else if (ok && i >= m_top + visible_rows()) m_top = std::min(max_top(), i - visible_rows() + 1);
-        invalidate();
-        return ok ? i : LB_ERR;
-    }
+    case LB_ADDSTRING: return handle_insert_string(-1, m.lparam);
+    case LB_INSERTSTRING: return handle_insert_string(index_of(m.wparam), m.lparam);
+    case LB_DELETESTRING: return handle_delete_string(index_of(m.wparam));
+    case LB_RESETCONTENT: return handle_reset_content();
+    case LB_SETCURSEL: return handle_set_cur_sel(index_of(m.wparam));
     case LB_GETCURSEL: return m_current;
-    case LB_GETTEXT: {
-        const int i = int(std::intptr_t(m.wparam));
-        char* buf = reinterpret_cast<char*>(m.lparam);
-        if (i < 0 || i >= count() || !buf) return LB_ERR;
-        const std::string& t = m_items[std::size_t(i)].text;
-        std::memcpy(buf, t.c_str(), t.size() + 1);
-        return LRESULT(t.size());
-    }
-    case LB_GETTEXTLEN: {
-        const int i = int(std::intptr_t(m.wparam));
-        return i >= 0 && i < count() ? LRESULT(m_items[std::size_t(i)].text.size()) : LB_ERR;
-    }
+    case LB_GETTEXT: return handle_get_text(index_of(m.wparam), reinterpret_cast<char*>(m.lparam));
+    case LB_GETTEXTLEN: return valid(index_of(m.wparam)) ? LRESULT(m_items[std::size_t(m.wparam)].text.size()) : LB_ERR;
     case LB_GETCOUNT: return count();
     case LB_GETTOPINDEX: return m_top;
-    case LB_SETTOPINDEX: {
-        const int i = int(std::intptr_t(m.wparam));
-        if (i < 0 || (i >= count() && count() > 0)) return LB_ERR;
-        scroll_to(i);
-        return 0;
-    }
-    case LB_FINDSTRINGEXACT: {
-        const char* s = reinterpret_cast<const char*>(m.lparam);
-        if (!s) return LB_ERR;
-        const int after = int(std::intptr_t(m.wparam));
-        for (int k = 1; k <= count(); ++k) {
-            const int i = (std::max(after, -1) + k) % count();
-            const std::string& t = m_items[std::size_t(i)].text;
-            if (!less_nocase(t, s) && !less_nocase(s, t)) return i;
-        }
-        return LB_ERR;
-    }
-    case LB_GETITEMDATA: {
-        const int i = int(std::intptr_t(m.wparam));
-        return i >= 0 && i < count() ? m_items[std::size_t(i)].data : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-        const int i = int(std::intptr_t(m.wparam));
-        if (i < 0 || i >= count()) return LB_ERR;
-        m_items[std::size_t(i)].data = m.lparam;
-        return 0;
-    }
-    case LB_SETITEMHEIGHT:
-        if (m.lparam <= 0 || m.lparam > 255) return LB_ERR;
-        m_item_height = int(m.lparam);
-        m_top = std::min(m_top, max_top());
-        invalidate();
-        return 0;
+    case LB_SETTOPINDEX: return handle_set_top_index(index_of(m.wparam));
+    case LB_FINDSTRINGEXACT: return handle_find_string_exact(index_of(m.wparam), reinterpret_cast<const char*>(m.lparam));
+    case LB_GETITEMDATA: return valid(index_of(m.wparam)) ? m_items[std::size_t(m.wparam)].data : LB_ERR;
+    case LB_SETITEMDATA: return handle_set_item_data(index_of(m.wparam), m.lparam);
+    case LB_SETITEMHEIGHT: return handle_set_item_height(m.lparam);
     case LB_GETITEMHEIGHT: return item_height();
-    case LB_ITEMFROMPOINT: {
-        const int i = item_at(p);
-        if (i >= 0) return i;
-        const int guess = std::clamp(m_top + p.y / item_height(), 0, std::max(0, count() - 1));
-        return make_lparam(guess, 1);
+    case LB_ITEMFROMPOINT: return handle_item_from_point(point_of(m));
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_left_press(m);
+    case WM_MOUSEMOVE: return handle_mouse_move(m);
+    case WM_LBUTTONUP: return handle_left_release(m);
+    case WM_CAPTURECHANGED: m_selecting = m_thumb_drag = false; return 0;
+    case WM_MOUSEWHEEL: return handle_wheel(m);
+    case WM_KEYDOWN: return handle_key_down(m);
+    case WM_SETFOCUS: case WM_KILLFOCUS: invalidate(); return 0;
+    case WM_SIZE: return handle_size(m);
+    default: return Control::default_proc(m);
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        Control::default_proc(m);
-        if (is_destroyed() || !enabled()) return 0;
-        if (!focused()) set_focus();
-        if (scroll_bar_mouse_down(p)) return 0;
-        const int i = item_at(p);
-        if (i >= 0) select_by_user(i);
-        if (is_destroyed()) return 0;
-        if (m.msg == WM_LBUTTONDBLCLK) {
-            if (i >= 0) notify(LBN_DBLCLK);
-            return 0;
-        }
-        m_selecting = true;
-        toolkit::set_capture(handle());
+}
+
+Point ListBox::point_of(const Message& m) { return {get_x_lparam(m.lparam), get_y_lparam(m.lparam)}; }
+
+bool ListBox::valid(int index) const { return index >= 0 && index < count(); }
+
+LRESULT ListBox::handle_insert_string(int index, LPARAM text) {
+    const char* s = reinterpret_cast<const char*>(text);
+    return insert(index, s ? s : "");
+}
+
+LRESULT ListBox::handle_delete_string(int i) {
+    if (!valid(i)) return LB_ERR;
+    m_items.erase(m_items.begin() + i);
+    if (m_current == i) m_current = -1;
+    else if (m_current > i) --m_current;
+    m_top = std::min(m_top, max_top());
+    invalidate();
+    return count();
+}
+
+LRESULT ListBox::handle_reset_content() {
+    m_items.clear();
+    m_current = -1;
+    m_top = 0;
+    invalidate();
+    return 0;
+}
+
+LRESULT ListBox::handle_set_cur_sel(int i) {
+    const bool ok = valid(i);
+    m_current = ok ? i : -1;
+    if (ok && i < m_top) m_top = i;
+    else if (ok && i >= m_top + visible_rows()) m_top = std::min(max_top(), i - visible_rows() + 1);
+    invalidate();
+    return ok ? i : LB_ERR;
+}
+
+LRESULT ListBox::handle_get_text(int i, char* buf) const {
+    if (!valid(i) || !buf) return LB_ERR;
+    const std::string& t = m_items[std::size_t(i)].text;
+    std::memcpy(buf, t.c_str(), t.size() + 1);
+    return LRESULT(t.size());
+}
+
+LRESULT ListBox::handle_set_top_index(int i) {
+    if (i < 0 || (i >= count() && count() > 0)) return LB_ERR;
+    scroll_to(i);
+    return 0;
+}
+
+LRESULT ListBox::handle_find_string_exact(int after, const char* s) const {
+    if (!s) return LB_ERR;
+    for (int k = 1; k <= count(); ++k) {
+        const int i = (std::max(after, -1) + k) % count();
+        const std::string& t = m_items[std::size_t(i)].text;
+        if (!less_nocase(t, s) && !less_nocase(s, t)) return i;
+    }
+    return LB_ERR;
+}
+
+LRESULT ListBox::handle_set_item_data(int i, LPARAM data) {
+    if (!valid(i)) return LB_ERR;
+    m_items[std::size_t(i)].data = data;
+    return 0;
+}
+
+LRESULT ListBox::handle_set_item_height(LPARAM h) {
+    if (h <= 0 || h > 255) return LB_ERR;
+    m_item_height = int(h);
+    m_top = std::min(m_top, max_top());
+    invalidate();
+    return 0;
+}
+
+LRESULT ListBox::handle_item_from_point(Point p) const {
+    const int i = item_at(p);
+    if (i >= 0) return i;
+    const int guess = std::clamp(m_top + p.y / item_height(), 0, std::max(0, count() - 1));
+    return make_lparam(guess, 1);
+}
+
+LRESULT ListBox::handle_left_press(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !enabled()) return 0;
+    if (!focused()) set_focus();
+    const Point p = point_of(m);
+    if (scroll_bar_mouse_down(p)) return 0;
+    const int i = item_at(p);
+    if (i >= 0) select_by_user(i);
+    if (is_destroyed()) return 0;
+    if (m.msg == WM_LBUTTONDBLCLK) {
+        if (i >= 0) notify(LBN_DBLCLK);
         return 0;
     }
-    case WM_MOUSEMOVE:
-        Control::default_proc(m);
-        if (is_destroyed()) return 0;
-        if (m_thumb_drag) {
-            const int track_top = up_arrow_rect().bottom;
-            const int room = down_arrow_rect().top - track_top - thumb_rect().height();
-            const int moved = p.y - m_thumb_grab - track_top;
-            if (room > 0) scroll_to((2 * moved * max_top() + room) / (2 * room)); // nearest item
-        } else if (m_selecting && count() > 0) {
-            // Dragging past an edge selects, and so scrolls to, the item beyond it.
-            if (p.y < 0) select_by_user(m_top - 1);
-            else if (p.y >= visible_rows() * item_height()) select_by_user(m_top + visible_rows());
-            else select_by_user(m_top + p.y / item_height());
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_selecting || m_thumb_drag) {
-            m_selecting = m_thumb_drag = false;
-            release_capture();
-            invalidate();
-        }
-        return Control::default_proc(m);
-    case WM_CAPTURECHANGED:
+    m_selecting = true;
+    toolkit::set_capture(handle());
+    return 0;
+}
+
+LRESULT ListBox::handle_mouse_move(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed()) return 0;
+    const Point p = point_of(m);
+    if (m_thumb_drag) {
+        const int track_top = up_arrow_rect().bottom;
+        const int room = down_arrow_rect().top - track_top - thumb_rect().height();
+        const int moved = p.y - m_thumb_grab - track_top;
+        if (room > 0) scroll_to((2 * moved * max_top() + room) / (2 * room)); // nearest item
+    } else if (m_selecting && count() > 0) {
+        // Dragging past an edge selects, and so scrolls to, the item beyond it.
+        if (p.y < 0) select_by_user(m_top - 1);
+        else if (p.y >= visible_rows() * item_height()) select_by_user(m_top + visible_rows());
+        else select_by_user(m_top + p.y / item_height());
+    }
+    return 0;
+}
+
+LRESULT ListBox::handle_left_release(Message& m) {
+    if (m_selecting || m_thumb_drag) {
         m_selecting = m_thumb_drag = false;
-        return 0;
-    case WM_MOUSEWHEEL: {
-        if (on_mouse_wheel) Control::default_proc(m);
-        if (is_destroyed()) return 0;
-        const int delta = get_wheel_delta(m.wparam);
-        scroll_to(m_top - delta * kWheelScrollLines / WHEEL_DELTA);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        Control::default_proc(m);
-        if (is_destroyed() || !m.wparam) return 0;
-        const int page = std::max(1, visible_rows() - 1);
-        switch (m.wparam) {
-        case VK_UP: select_by_user(m_current < 0 ? 0 : m_current - 1); break;
-        case VK_DOWN: select_by_user(m_current < 0 ? 0 : m_current + 1); break;
-        case VK_PRIOR: select_by_user(std::max(0, m_current) - page); break;
-        case VK_NEXT: select_by_user(std::max(0, m_current) + page); break;
-        case VK_HOME: select_by_user(0); break;
-        case VK_END: select_by_user(count() - 1); break;
-        default: break;
-        }
-        return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
+        release_capture();
         invalidate();
-        return 0;
-    case WM_SIZE:
-        m_top = std::min(m_top, max_top());
-        invalidate();
-        return Control::default_proc(m);
-    default:
-        return Control::default_proc(m);
     }
+    return Control::default_proc(m);
+}
+
+LRESULT ListBox::handle_wheel(Message& m) {
+    if (on_mouse_wheel) Control::default_proc(m);
+    if (is_destroyed()) return 0;
+    scroll_to(m_top - get_wheel_delta(m.wparam) * kWheelScrollLines / WHEEL_DELTA);
+    return 0;
+}
+
+LRESULT ListBox::handle_key_down(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !m.wparam) return 0;
+    const int page = std::max(1, visible_rows() - 1);
+    switch (m.wparam) {
+    case VK_UP: select_by_user(m_current < 0 ? 0 : m_current - 1); break;
+    case VK_DOWN: select_by_user(m_current < 0 ? 0 : m_current + 1); break;
+    case VK_PRIOR: select_by_user(std::max(0, m_current) - page); break;
+    case VK_NEXT: select_by_user(std::max(0, m_current) + page); break;
+    case VK_HOME: select_by_user(0); break;
+    case VK_END: select_by_user(count() - 1); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT ListBox::handle_size(Message& m) {
+    m_top = std::min(m_top, max_top());
+    invalidate();
+    return Control::default_proc(m);
 }
 
 // ---- Painting -----------------------------------------------------------------------------------

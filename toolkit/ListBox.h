@@ -101,6 +101,26 @@ private:
     Rect down_arrow_rect() const;
     Rect thumb_rect() const;
     bool scroll_bar_mouse_down(Point p);
+    bool valid(int index) const;
+    static Point point_of(const Message& m); // a mouse message's client point
+
+    // Message handlers: the list box messages, then the mouse, keys and size.
+    LRESULT handle_insert_string(int index, LPARAM text);
+    LRESULT handle_delete_string(int index);
+    LRESULT handle_reset_content();
+    LRESULT handle_set_cur_sel(int index);
+    LRESULT handle_get_text(int index, char* buf) const;
+    LRESULT handle_set_top_index(int index);
+    LRESULT handle_find_string_exact(int after, const char* text) const;
+    LRESULT handle_set_item_data(int index, LPARAM data);
+    LRESULT handle_set_item_height(LPARAM height);
+    LRESULT handle_item_from_point(Point p) const;
+    LRESULT handle_left_press(Message& m); // press and double click
+    LRESULT handle_mouse_move(Message& m);
+    LRESULT handle_left_release(Message& m);
+    LRESULT handle_wheel(Message& m);
+    LRESULT handle_key_down(Message& m);
+    LRESULT handle_size(Message& m);
 
     std::vector<Item> m_items;
     int m_current = -1;

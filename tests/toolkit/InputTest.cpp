@@ -19,6 +19,18 @@ TEST_F(InputTest, ClickSendsDownThenUpInClientCoordinates) {
     EXPECT_EQ(log.messages[1].wparam & MK_LBUTTON, 0u);         // released
 }
 
+// Releases of every button reach the release notification, with the button and the point.
+TEST_F(InputTest, AReleaseOfAnyButtonReachesTheReleaseNotification) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {10, 20, 110, 80});
+    std::vector<std::pair<int, Point>> released;
+    p->on_mouse_up = [&](Control&, MouseData& m) { released.push_back({m.button, Point{m.x, m.y}}); };
+    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) screen->click(on_screen(p, {5, 7}), b);
+    process();
+    const std::vector<std::pair<int, Point>> expected{{1, {5, 7}}, {2, {5, 7}}, {3, {5, 7}}};
+    EXPECT_EQ(released, expected);
+}
+
 struct DoubleClickCase {
     const char* what;
     std::uint32_t class_style;

@@ -186,6 +186,43 @@ TEST_F(PaintTest, LabelDrawsItsTextInItsFontColour) {
     EXPECT_GT(dark, 10);
 }
 
+// The calendar's arrows and caption: transparent labels whose text sits in the middle of the
+// label over the parent's picture, recoloured by their hover notifications.
+TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 120, 60});
+    p->set_color(rgb(255, 255, 255));
+    Label* l = new_label(p, "<<");
+    l->set_bounds({10, 10, 110, 50});
+    l->set_text_format(platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+    l->set_transparent(true);
+    l->on_mouse_enter = [](Control& c) { c.set_font_color(rgb(255, 0, 0)); };
+    l->on_mouse_leave = [](Control& c) { c.set_font_color(rgb(0, 0, 0)); };
+    auto ink = [&](bool red) {
+        Rect b;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const std::uint32_t px = pixel(l, {x, y});
+                const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF;
+                if (red ? r > 200 && g < 120 : r < 120) b = b.unite(Rect{x, y, x + 1, y + 1});
+            }
+        return b;
+    };
+    process();
+    const Rect text = ink(false);
+    ASSERT_FALSE(text.is_empty());
+    EXPECT_NEAR(text.left + text.right, 100, 2); // centred both ways in the 100 x 40 label
+    EXPECT_NEAR(text.top + text.bottom, 40, 3);
+    EXPECT_EQ(pixel(l, {2, 2}), 0xFFFFFFFFu);    // the parent's white under it
+    screen->mouse_move(on_screen(l, {50, 20}));
+    process();
+    EXPECT_EQ(ink(true), text);
+    EXPECT_TRUE(ink(false).is_empty());
+    screen->mouse_move(on_screen(p, {5, 5}));
+    process();
+    EXPECT_EQ(ink(false), text);
+}
+
 TEST_F(PaintTest, ScreenIsSavedAsPng) {
     make_form(100, 80);
     const auto path = std::filesystem::temp_directory_path() / "toolkit_paint_test.png";
