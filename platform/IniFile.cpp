@@ -2,6 +2,8 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,7 @@ bool storable(std::string_view section, std::string_view key, std::string_view v
 
 IniFile IniFile::parse(std::string_view text) {
     IniFile ini;
+    ini.m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     if (text.starts_with("\xEF\xBB\xBF")) {
         // Keep the byte-order mark on a line of its own so that it survives a save.
         ini.m_lines.push_back({"\xEF\xBB\xBF", ""});
@@ -175,18 +178,22 @@ bool IniFile::set_value(std::string_view section, std::string_view key, std::str
         m_lines.push_back({name + "=" + std::string(value), ending});
         return true;
     }
-    if (const auto line = find_key(*header, key)) {
-        // Keep the key as the file spells it.
-        const std::string existing(entry_key(m_lines[*line].text));
-        m_lines[*line].text = existing + "=" + std::string(value);
-        return true;
-    }
-    // After the section's last entry, so that trailing blank lines and comments stay
-    // between this section and the next.
+    // One pass over the section finds both the key and, for a new key, the line after the
+    // section's last entry, so that trailing blank lines and comments stay between this section
+    // and the next.
+    const std::size_t end = section_end(*header);
     std::size_t at = *header + 1;
-    for (std::size_t i = *header + 1; i < section_end(*header); ++i)
-        if (is_entry(m_lines[i].text))
-            at = i + 1;
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        if (!is_entry(m_lines[i].text))
+            continue;
+        if (same_name(entry_key(m_lines[i].text), key)) {
+            // Keep the key as the file spells it.
+            const std::string existing(entry_key(m_lines[i].text));
+            m_lines[i].text = existing + "=" + std::string(value);
+            return true;
+        }
+        at = i + 1;
+    }
     if (m_lines[at - 1].ending.empty())
         m_lines[at - 1].ending = ending;
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), Line{name + "=" + std::string(value), ending});

@@ -1,0 +1,48 @@
+// Stored placements where the file is not a regular file: the form keeps its bounds and the
+// program does not hang at its first show.
+
+#include "elements/FormPlacement.h"
+
+#include "platform/ProgramPath.h"
+#include "platform/SettingsStore.h"
+#include "tests/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(FormPlacement, AFifoInPlaceOfTheStoredPlacementIsNoStoredValue) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "bin");
+    platform::set_program_path_override((dir / "bin" / "demo").string());
+    platform::set_user_settings_root_override(dir / "config");
+    const platform::Rect current = platform::Rect::from_xywh(50, 60, 300, 200);
+
+    const TPlacementTarget ini = ResolvePlacementKey("app.ini\\Main");
+    const TPlacementTarget settings = ResolvePlacementKey("Demo\\Main");
+    ASSERT_TRUE(SavePlacement(settings, current));
+    const auto values = platform::user_settings().key_folder("Demo\\Main") / ".values";
+    std::filesystem::remove(values);
+    for (const auto& fifo : {ini.File, values}) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const TPlacementTarget& target : {ini, settings}) {
+        auto load = std::async(std::launch::async, [&] { return LoadPlacement(target, current, {}); });
+        if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+            ADD_FAILURE() << "LoadPlacement blocked";
+            for (const auto& fifo : {ini.File, values}) { // let the blocked open go on
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+        }
+        EXPECT_EQ(load.get(), current);
+        EXPECT_FALSE(SavePlacement(target, platform::Rect::from_xywh(1, 2, 3, 4)));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(ini.File));
+    EXPECT_TRUE(std::filesystem::is_fifo(values));
+    platform::set_program_path_override(std::nullopt);
+    platform::set_user_settings_root_override(std::nullopt);
+}
