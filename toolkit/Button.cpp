@@ -2,6 +2,7 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
 namespace toolkit {
@@ -44,6 +45,31 @@ Button* new_button(Control* parent, std::string_view caption_ansi, std::uint32_t
     if (!caption_ansi.empty()) raw->set_text(caption_ansi);
     if (parent) parent->invalidate_rect(raw->bounds(), true);
     return raw;
+}
+
+namespace {
+Form* form_of(const Control& c) { return dynamic_cast<Form*>(const_cast<Control&>(c).top_level()); }
+} // namespace
+
+void Button::set_default(bool on) {
+    Form* form = form_of(*this);
+    if (!form) return;
+    if (on) form->set_default_button(this);
+    else if (form->default_button() == this) form->set_default_button(nullptr);
+}
+
+bool Button::is_default() const {
+    const Form* form = form_of(*this);
+    return form && form->default_button() == this;
+}
+
+// The default button gives up its look while another button has the focus, as Enter then
+// clicks that one.
+bool Button::shows_default() const {
+    if ((style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return true;
+    if (!is_default()) return false;
+    const Control* focus = control_from(get_focus());
+    return !focus || focus == this || focus->class_name() != kButtonClass;
 }
 
 void Button::set_pushed(bool p) {
@@ -170,6 +196,9 @@ LRESULT Button::handle_focus(bool in) {
         set_pushed(false);
     }
     invalidate();
+    // The form's default button lends its look to a button with the focus.
+    if (const Form* form = form_of(*this))
+        if (Control* d = form->default_button(); d && d != this) d->invalidate();
     return 0;
 }
 
@@ -192,7 +221,7 @@ void Button::paint_client(DC& dc) {
     const Rect r = client_rect();
     // Every kind is drawn as a push button; a checked push-like check box stays down.
     const bool down = m_pushed || (m_checked && (style() & BS_PUSHLIKE));
-    const bool accent = focused() || (style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    const bool accent = focused() || shows_default();
     ColorRef face = kFace, border = kBorder;
     if (!enabled()) face = kDisabledFace, border = kDisabledBorder;
     else if (down) face = kPushedFace, border = kPushedBorder;

@@ -6,6 +6,10 @@
 // Enter while it has the focus, or BM_CLICK; each one sends BN_CLICKED through WM_COMMAND to the
 // parent and then fires on_click. A disabled button does neither.
 //
+// A form can have one default button (set_default): Enter pressed in the form clicks it unless
+// the control with the focus uses Enter itself. It wears the accent border while no other button
+// has the focus.
+//
 // With BS_ICON and an image set by BM_SETIMAGE (IMAGE_ICON) the face shows the icon instead of
 // the caption. The icon is copied; BM_SETIMAGE and BM_GETIMAGE pass it as a const platform::Icon*.
 
@@ -55,6 +59,9 @@ public:
     void set_image(const platform::Icon& icon) { send(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(&icon)); }
     // Sends BN_CLICKED and fires on_click, as a click by the user does.
     void click() { send(BM_CLICK); }
+    // Makes this its form's default button, the one Enter clicks (or stops it being that one).
+    void set_default(bool on);
+    bool is_default() const;
 
 protected:
     LRESULT default_proc(Message& m) override;
@@ -65,6 +72,7 @@ private:
     Button(Control* parent, std::uint32_t style);
     void set_pushed(bool p);
     void clicked();
+    bool shows_default() const;
 
     LRESULT handle_button_down(Message& m);
     LRESULT handle_mouse_move(Message& m);

@@ -92,6 +92,16 @@ void Form::activate() {
 
 void Form::close() { send(WM_CLOSE, 0, 0); }
 
+Control* Form::default_button() const { return control_from(m_default_button); }
+
+void Form::set_default_button(Control* button) {
+    Control* before = default_button();
+    m_default_button = button ? button->handle() : HWND{};
+    // The default button wears its own border.
+    if (before && before != button) before->invalidate();
+    if (button) button->invalidate();
+}
+
 LRESULT Form::default_proc(Message& m) {
     switch (m.msg) {
     case WM_CLOSE: {

@@ -66,6 +66,10 @@ public:
     void activate();
     // Sends WM_CLOSE as a user close does.
     void close();
+    // The push button that Enter clicks when the control with the focus leaves Enter alone;
+    // null when there is none or it has gone.
+    Control* default_button() const;
+    void set_default_button(Control* button); // null: none
 
 protected:
     LRESULT default_proc(Message& m) override;
@@ -76,6 +80,7 @@ private:
     Form(Control* parent, std::uint32_t style, std::uint32_t ex_style, const Rect& bounds, std::string_view caption,
          bool is_form);
     platform::Icon m_icon;
+    HWND m_default_button{}; // a handle: the button may end before the form
 };
 
 // A label: draws its text with DrawText in its font and font colour; transparent labels show

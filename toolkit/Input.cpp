@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
+#include "toolkit/Button.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
@@ -216,6 +217,7 @@ void WindowManager::handle_key(const BackendEvent& e) {
     Message m{rec(target).m_handle, msg, e.vk, l};
     target->dispatch(m);
     if (!down || m.wparam == 0 || alt) return;
+    if (e.vk == VK_RETURN && click_default_button(target)) return;
     // Keys whose characters the backend's text input does not report.
     int ch = 0;
     if (e.vk == VK_RETURN) ch = '\r';
@@ -226,6 +228,17 @@ void WindowManager::handle_key(const BackendEvent& e) {
     if (!ch) return;
     Control* to = m_focus ? m_focus : m_active;
     if (to && !rec(to).m_destroyed) to->send(WM_CHAR, WPARAM(ch), 1);
+}
+
+// Enter that the control with the focus left alone clicks its form's default button, as a
+// dialog does; a push button with the focus uses Enter itself.
+bool WindowManager::click_default_button(Control* target) {
+    if (target->is_destroyed()) return false;
+    auto* form = dynamic_cast<Form*>(target->top_level());
+    Control* button = form ? form->default_button() : nullptr;
+    if (!button || !button->enabled() || !button->is_showing()) return false;
+    button->send(BM_CLICK);
+    return true;
 }
 
 void WindowManager::handle_text(const BackendEvent& e) {

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+
+extern const std::uint8_t kStockIcon87[];
+extern const std::size_t kStockIcon87_size;
 
 namespace toolkit {
 namespace {
@@ -44,6 +49,12 @@ void set_icon_decoder(IconDecoder decoder) { registry().decoder = std::move(deco
 platform::Icon load_icon(std::string_view name, int size) {
     auto bytes = find_resource(name);
     if (bytes.empty() || size <= 0) return {};
+    return registry().decoder ? registry().decoder(bytes, size) : platform::read_icon(bytes, size);
+}
+
+platform::Icon load_stock_icon(int id, int size) {
+    if (id != kStockIconClock || size <= 0) return {};
+    const std::span<const std::uint8_t> bytes{kStockIcon87, kStockIcon87_size};
     return registry().decoder ? registry().decoder(bytes, size) : platform::read_icon(bytes, size);
 }
 

@@ -22,6 +22,12 @@ std::span<const std::uint8_t> find_resource(std::string_view name);
 using IconDecoder = std::function<platform::Icon(std::span<const std::uint8_t> ico, int size)>;
 void set_icon_decoder(IconDecoder decoder);
 
+// The toolkit's stock icons, in place of the system's icon library (which this platform does
+// not have): icon 87 is a clock face, drawn by scripts/make_icon.py. An id the set does not hold
+// gives a null icon, as a failed load does.
+inline constexpr int kStockIconClock = 87;
+platform::Icon load_stock_icon(int id, int size = 32);
+
 // LoadIcon / LoadImage of an icon resource at size × size pixels (32 by default; 16 for small
 // icons). A missing resource or an undecodable one gives a null icon.
 platform::Icon load_icon(std::string_view name, int size = 32);

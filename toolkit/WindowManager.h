@@ -114,6 +114,7 @@ private:
     void handle_mouse(const BackendEvent& e);
     void handle_key(const BackendEvent& e);
     void handle_text(const BackendEvent& e);
+    bool click_default_button(Control* target);
     void update_hover(Control* top, Point screen);
     void paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty);
     void paint_window(Control* w, Point origin, const Rect& area, bool erase);

@@ -2,6 +2,8 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Button.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Resources.h"
 
 namespace toolkit_test {
 namespace {
@@ -158,6 +160,75 @@ TEST_F(ButtonTest, ThePushLikeCheckBoxOfTheElementBaseClicksLikeAPushButton) {
     process();
     EXPECT_EQ(button->send(BM_GETCHECK), BST_CHECKED);
     EXPECT_EQ(pixel({2, 10}), 0xFFCCE4F7u);
+}
+
+TEST_F(ButtonTest, EnterInTheFormClicksTheDefaultButtonUnlessTheFocusUsesIt) {
+    Edit* edit = new_edit(form, "text");
+    edit->set_bounds({20, 60, 120, 81});
+    Button* other = new_button(form, "Other");
+    other->set_bounds({20, 100, 95, 123});
+    int other_clicks = 0;
+    other->on_click = [&](Control&) { ++other_clicks; };
+    const std::uint32_t plain_border = pixel({0, 10});
+    button->set_default(true);
+    edit->set_focus();
+    process();
+    EXPECT_TRUE(button->is_default());
+    EXPECT_EQ(pixel({0, 10}), 0xFF0078D7u) << "the default button wears the accent border";
+    screen->key_press(VK_RETURN);
+    process();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(commands(), 1);
+    EXPECT_EQ(edit->text(), "text");
+
+    // A button with the focus takes Enter for itself, and the default one looks plain meanwhile.
+    other->set_focus();
+    process();
+    EXPECT_EQ(pixel({0, 10}), plain_border);
+    screen->key_press(VK_RETURN);
+    process();
+    EXPECT_EQ(other_clicks, 1);
+    EXPECT_EQ(clicks, 1);
+
+    // Neither a disabled nor a hidden default button, nor one no longer default, is clicked.
+    edit->set_focus();
+    button->set_enabled(false);
+    screen->key_press(VK_RETURN);
+    button->set_enabled(true);
+    button->set_visible(false);
+    screen->key_press(VK_RETURN);
+    button->set_visible(true);
+    button->set_default(false);
+    screen->key_press(VK_RETURN);
+    process();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->is_default());
+
+    // A default button that is gone leaves Enter alone.
+    other->set_default(true);
+    other->destroy();
+    edit->set_focus();
+    screen->key_press(VK_RETURN);
+    process();
+    EXPECT_EQ(form->default_button(), nullptr);
+}
+
+TEST_F(ButtonTest, TheStockSetHoldsIconEightySevenAtBothSizes) {
+    for (int size : {32, 16}) {
+        const platform::Icon icon = load_stock_icon(kStockIconClock, size);
+        ASSERT_FALSE(icon.is_null()) << size;
+        EXPECT_EQ(icon.width, size);
+        EXPECT_EQ(icon.height, size);
+        // A round face: the corners are clear, the middle is drawn.
+        EXPECT_EQ(icon.pixels.front() >> 24, 0u);
+        EXPECT_EQ(icon.pixels[std::size_t(size / 2 * size + size / 2)] >> 24, 0xFFu);
+    }
+    for (int id : {0, 1, 86, 88, -1}) EXPECT_TRUE(load_stock_icon(id).is_null()) << id;
+    button->set_style(button->style() | BS_ICON);
+    button->set_image(load_stock_icon(kStockIconClock));
+    button->set_bounds({20, 20, 80, 70});
+    process();
+    EXPECT_EQ(pixel({button->client_size().cx / 2 - 8, button->client_size().cy / 2 + 8}), 0xFFFFFFFFu) << "the dial";
 }
 
 } // namespace
