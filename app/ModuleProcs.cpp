@@ -1,5 +1,7 @@
 #include "app/ModuleProcs.h"
 
+#include "elements/HintManagerIconData.h"
+#include "elements/ryxHintManager.h"
 #include "elements/ryxMainForm.h"
 #include "platform/Gdiplus.h"
 #include "runtime/Share.h"
@@ -18,11 +20,11 @@ void toolkit_fin() {}
 
 void share_fin() { FinalizeShare(); }
 
-// The hint manager's five icons are embedded in the hint manager module; these fill and free
-// its streams once that module exists.
-void hint_icon_data_init() {}
-void hint_icon_data_fin() {}
-void hint_manager_fin() {}
+// The tooltips' five icons, compiled into the program, in memory streams.
+void hint_icon_data_init() { InitializeHintManagerIconData(); }
+void hint_icon_data_fin() { FinalizeHintManagerIconData(); }
+// The shared tooltip window and what it shows.
+void hint_manager_fin() { FinalizeHintManagerModule(); }
 
 // GDI+ runs from before the first element exists until after the last one is gone. A failed
 // start-up is not examined: drawing calls then simply draw nothing.
@@ -38,9 +40,10 @@ void gdipobj_fin()
     g_gdiplus_token = 0;
 }
 
-// Common controls need no initialisation here; the global hint manager is created here once
-// the hint manager module exists.
-void win_init() {}
+// Common controls need no initialisation here. The global hint manager lives from here until
+// the module's end, after every element is gone.
+void win_init() { InitializeGlobalHintManager(); }
+void win_fin() { FinalizeGlobalHintManager(); }
 
 // The list of secondary forms and the "inner message" by which a main form tells them it moved.
 void main_form_init() { InitializeMainFormModule(); }

@@ -13,6 +13,7 @@ void hint_manager_fin();
 void gdipobj_init();
 void gdipobj_fin();
 void win_init();
+void win_fin();
 void main_form_init();
 void main_form_fin();
 

@@ -35,7 +35,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"ryxGDIPPanel"},
     {"ryxWinGDIPSplitter"},
     {"ryxEdit"},
-    {"Win", modules::win_init},
+    {"Win", modules::win_init, modules::win_fin},
     {"module25"},
     {"module26"},
     {"ryxMainForm", modules::main_form_init, modules::main_form_fin},

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the program's icon "RYXA" (a calendar page) and the toolkit's stock icon 87 (a clock
-face: the platform has no system icon library to take it from) at 16 and 32 pixels and writes
-them as .ico files with 32-bit pixels and alpha: app/resources/ryxa.ico and
-toolkit/resources/stock87.ico. Run it again after changing either.
+"""Draws the program's icons and writes them as .ico files with 32-bit pixels and alpha:
+  app/resources/ryxa.ico            the program's icon "RYXA" (a calendar page), 16 and 32 pixels
+  toolkit/resources/stock87.ico     the toolkit's stock icon 87 (a clock face: the platform has no
+                                    system icon library to take it from), 16 and 32 pixels
+  elements/resources/hint_*.ico     the tooltips' icons, one 16-pixel image each (1150 bytes):
+                                    information, warning, shield, error and question
+Run it again after changing any of them.
 
-    make_icon.py                      both, into the source tree
+    make_icon.py                      all of them, into the source tree
     make_icon.py OUT.ico              the program's icon only, into OUT.ico
-    make_icon.py --stock 87 OUT.ico   the stock icon only, into OUT.ico"""
+    make_icon.py --stock 87 OUT.ico   the stock icon only, into OUT.ico
+    make_icon.py --hint NAME OUT.ico  one tooltip icon (NAME: information, warning, ...), into OUT.ico"""
 import math
 import struct
 import sys
@@ -136,6 +140,138 @@ def ico(draw):
     return out + b"".join(images)
 
 
+# ---- The tooltips' icons -------------------------------------------------------------------------
+# Each is a stack of shapes in a 16 x 16 box (coordinates in pixels, y down); a later shape
+# covers an earlier one. Every pixel is sampled 8 x 8 times, so edges get partial alpha.
+
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r_in, r_out):
+    return lambda x, y: r_in * r_in <= (x - cx) ** 2 + (y - cy) ** 2 <= r_out * r_out
+
+
+def box(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def rounded_box(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+    return inside
+
+
+def bar(ax, ay, bx, by, half_width):
+    """A stroke from a to b with round ends."""
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= half_width ** 2
+    return inside
+
+
+def arc(cx, cy, r, half_width, start, end):
+    """A stroke along the circle from angle start to end (degrees, clockwise from 3 o'clock)."""
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        a = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return abs(d - r) <= half_width and (start <= a <= end or start <= a + 360 <= end)
+    return inside
+
+
+def both(a, b):
+    return lambda x, y: a(x, y) and b(x, y)
+
+
+def render(layers, size=16, samples=8):
+    px = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for py in range(size):
+        for qx in range(size):
+            r = g = b = a = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x, y = qx + (sx + 0.5) / samples, py + (sy + 0.5) / samples
+                    for inside, colour in reversed(layers):
+                        if inside(x, y):
+                            r, g, b, a = r + colour[0], g + colour[1], b + colour[2], a + 1
+                            break
+            n = samples * samples
+            if a:
+                px[py][qx] = (round(r / a), round(g / a), round(b / a), round(255 * a / n))
+    return px
+
+
+BLUE, DARK_BLUE, WHITE, GREY = (0, 102, 204), (0, 62, 140), (255, 255, 255), (120, 120, 120)
+YELLOW, DARK_YELLOW, BLACK = (255, 204, 0), (170, 120, 0), (0, 0, 0)
+RED, DARK_RED = (214, 40, 40), (140, 20, 20)
+
+
+def information():
+    """A blue letter i in a white speech bubble."""
+    bubble = lambda x, y: rounded_box(0.5, 0.5, 15.5, 12, 3.5)(x, y) or polygon([(3, 11), (3.5, 15.5), (8, 11)])(x, y)
+    inner = lambda x, y: rounded_box(1.5, 1.5, 14.5, 11, 2.5)(x, y) or polygon([(4, 10.5), (4.4, 13.8), (7.2, 10.5)])(x, y)
+    return render([(bubble, GREY), (inner, WHITE), (disc(8, 3.6, 1.3), BLUE), (box(6.9, 5.6, 9.1, 9.8), BLUE)])
+
+
+def warning():
+    """A black exclamation mark in a yellow triangle."""
+    outer = polygon([(8, 0.3), (15.8, 15.2), (0.2, 15.2)])
+    inner = polygon([(8, 2.4), (14.3, 14.3), (1.7, 14.3)])
+    return render([(outer, DARK_YELLOW), (inner, YELLOW), (bar(8, 6, 8, 10, 1.05), BLACK), (disc(8, 12.6, 1.1), BLACK)])
+
+
+def shield():
+    """A shield quartered in blue and yellow."""
+    outline = [(1, 1), (15, 1), (15, 7), (13.5, 11.5), (8, 15.6), (2.5, 11.5), (1, 7)]
+    inner_outline = [(2, 2), (14, 2), (14, 7), (12.6, 10.9), (8, 14.3), (3.4, 10.9), (2, 7)]
+    inner = polygon(inner_outline)
+    quarter = lambda left, top: both(inner, box(0 if left else 8, 0 if top else 7.5, 8 if left else 16, 7.5 if top else 16))
+    return render([(polygon(outline), DARK_BLUE), (quarter(True, True), BLUE), (quarter(False, True), YELLOW),
+                   (quarter(True, False), YELLOW), (quarter(False, False), BLUE)])
+
+
+def error():
+    """A white cross on a red disc."""
+    return render([(disc(8, 8, 7.8), DARK_RED), (disc(8, 8, 6.8), RED), (bar(5, 5, 11, 11, 1.1), WHITE),
+                   (bar(11, 5, 5, 11, 1.1), WHITE)])
+
+
+def question():
+    """A white question mark on a blue disc."""
+    return render([(disc(8, 8, 7.8), DARK_BLUE), (disc(8, 8, 6.8), BLUE), (arc(8, 5.8, 2.4, 0.95, 180, 405), WHITE),
+                   (bar(9.7, 7.5, 8, 9.2, 0.95), WHITE), (disc(8, 12.2, 1.05), WHITE)])
+
+
+def icon_file(images):
+    """An .ico file of (size, pixels) images."""
+    dibs = [dib(px) for _, px in images]
+    out = struct.pack("<HHH", 0, 1, len(dibs))
+    offset = 6 + 16 * len(dibs)
+    for (n, _), data in zip(images, dibs):
+        out += struct.pack("<BBBBHHII", n, n, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(dibs)
+
+
+HINT_ICONS = {"information": information, "warning": warning, "shield": shield, "error": error,
+              "question": question}
+
+
 def main():
     root = Path(__file__).resolve().parent.parent
     args = sys.argv[1:]
@@ -143,12 +279,19 @@ def main():
         target = Path(args[2]) if len(args) > 2 else root / "toolkit/resources/stock87.ico"
         target.write_bytes(ico(clock))
         return
+    if args[:1] == ["--hint"] and len(args) > 1 and args[1] in HINT_ICONS:
+        target = Path(args[2]) if len(args) > 2 else root / f"elements/resources/hint_{args[1]}.ico"
+        target.write_bytes(icon_file([(16, HINT_ICONS[args[1]]())]))
+        return
     if args:
         Path(args[0]).write_bytes(ico(page))
         return
     (root / "app/resources/ryxa.ico").write_bytes(ico(page))
     (root / "toolkit/resources").mkdir(exist_ok=True)
     (root / "toolkit/resources/stock87.ico").write_bytes(ico(clock))
+    (root / "elements/resources").mkdir(exist_ok=True)
+    for name, draw in HINT_ICONS.items():
+        (root / f"elements/resources/hint_{name}.ico").write_bytes(icon_file([(16, draw())]))
 
 
 if __name__ == "__main__":

@@ -24,6 +24,8 @@ std::string upper(std::string_view s) {
 struct Registry {
     std::map<std::string, std::span<const std::uint8_t>> resources;
     IconDecoder decoder;
+    std::map<HICON, platform::Icon> icons;
+    HICON next_icon = kFirstIconHandle;
 };
 
 Registry& registry() {
@@ -57,5 +59,21 @@ platform::Icon load_stock_icon(int id, int size) {
     const std::span<const std::uint8_t> bytes{kStockIcon87, kStockIcon87_size};
     return registry().decoder ? registry().decoder(bytes, size) : platform::read_icon(bytes, size);
 }
+
+HICON create_icon_handle(const platform::Icon& icon) {
+    auto& r = registry();
+    if (icon.is_null() || r.next_icon == 0) return 0; // 0 once every number has been handed out
+    const HICON h = r.next_icon++;
+    r.icons.emplace(h, icon);
+    return h;
+}
+
+const platform::Icon* icon_from_handle(HICON handle) {
+    auto& icons = registry().icons;
+    auto it = icons.find(handle);
+    return it == icons.end() ? nullptr : &it->second;
+}
+
+bool destroy_icon(HICON handle) { return registry().icons.erase(handle) != 0; }
 
 } // namespace toolkit

@@ -32,4 +32,14 @@ platform::Icon load_stock_icon(int id, int size = 32);
 // icons). A missing resource or an undecodable one gives a null icon.
 platform::Icon load_icon(std::string_view name, int size = 32);
 
+// Icon handles (HICON): an icon kept by the toolkit under a number, so that it can travel where
+// only an integer goes (a setting, a link's value). Handles are never reused, and no handle is
+// below kFirstIconHandle, so small numbers (kinds, indexes) are never taken for one.
+using HICON = std::uint32_t;
+inline constexpr HICON kFirstIconHandle = 0x10000;
+HICON create_icon_handle(const platform::Icon& icon); // 0 for a null icon
+// The icon of a handle; null when the number is no live icon handle.
+const platform::Icon* icon_from_handle(HICON handle);
+bool destroy_icon(HICON handle); // DestroyIcon: false when it was no live handle
+
 } // namespace toolkit
