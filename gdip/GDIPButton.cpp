@@ -1,0 +1,300 @@
+#include "gdip/GDIPButton.h"
+
+#include "platform/CodePage.h"
+#include "platform/SystemColors.h"
+#include "toolkit/Api.h"
+#include "toolkit/Forms.h"
+
+#include <vector>
+
+using namespace Gdiplus;
+using toolkit::Message;
+
+namespace {
+
+// The window class of every GDI+ button: double clicks reach the button as such, which the
+// calendar's day cells rely on.
+constexpr const char* kGDIPButtonClass = "RyxGDIPButton";
+
+std::uint32_t Resolved(std::uint32_t color) { return platform::resolve_color(color); }
+
+// The other GDI+ buttons' windows (and this one's) under the same parent, in the parent's
+// child order; handles, since an event fired for one of them may end another.
+std::vector<toolkit::HWND> GroupOf(toolkit::Control* control) {
+    std::vector<toolkit::HWND> out;
+    toolkit::Control* parent = control ? control->parent() : nullptr;
+    if (!parent) return out;
+    for (toolkit::Control* c : parent->children())
+        if (!c->is_destroyed() && c->name() == kGDIPButtonName) out.push_back(c->handle());
+    return out;
+}
+
+} // namespace
+
+TRyxGDIPButton::~TRyxGDIPButton() = default;
+
+// ---- Init and layout ----------------------------------------------------------------------------
+
+void TRyxGDIPButton::Init() {
+    ScreenDPI = toolkit::screen_dpi();
+    toolkit::register_class({kGDIPButtonClass, toolkit::CS_DBLCLKS, toolkit::IDC_ARROW, 0x8000000F, true});
+    Control = toolkit::new_control(Parent, kGDIPButtonClass, toolkit::WS_VISIBLE | toolkit::WS_TABSTOP);
+    TRyxWin::Init();
+    if (!Control) return;
+    Control->set_name(kGDIPButtonName);
+    Control->set_double_buffered(true);
+    PictureSizeKnown = false;
+    CheckedState = Checked;
+    TextBaseColor = BottomColor;
+    if (ButtonMode == ModeGroup) Control->set_prop(kLockProperty, CheckedState ? 1 : 0);
+    PressOffset = ButtonMode == ModePush ? 1 : 0;
+    CornerSizes = MakeCornerSizes(RoundSize, RoundTopLeft, RoundTopRight, RoundBottomRight, RoundBottomLeft);
+    PictureMarginInUse = PictureMargin;
+    CurrentTopColor = Resolved(TopColor);
+    CurrentBottomColor = Resolved(BottomColor);
+
+    Control->on_paint = [this](toolkit::Control&, platform::DC&) { Paint(); };
+    // The base's resize notification (re-anchoring, OnResize) keeps running after the button's.
+    auto base_resize = Control->on_resize;
+    Control->on_resize = [this, base_resize](toolkit::Control& c) {
+        SizeChanged();
+        if (base_resize && Control) base_resize(c);
+    };
+    Control->on_mouse_enter = [this](toolkit::Control&) { MouseEntered(); };
+    Control->on_mouse_leave = [this](toolkit::Control&) { MouseLeft(); };
+    Control->invalidate();
+
+    PictureX = PictureY = 0;
+    Control->set_visible(true);
+    if (!Control) return;
+    Layout();
+    if (ShowPicture && Picture) {
+        TGdipPtr<GpImage> bitmap(DecodePicture(Picture));
+        UINT w = 0, h = 0;
+        GdipGetImageWidth(bitmap.get(), &w);
+        GdipGetImageHeight(bitmap.get(), &h);
+        PictureWidth = std::int32_t(w), PictureHeight = std::int32_t(h);
+        PictureSizeKnown = true;
+        Layout();
+    }
+    SizeChanged();
+    if (Control) Control->invalidate();
+}
+
+void TRyxGDIPButton::Layout() {
+    if (!Control) return;
+    const std::int32_t m = PictureMarginInUse, W = Control->width(), H = Control->height();
+    const std::int32_t cx = (W - PictureWidth) / 2, cy = (H - PictureHeight) / 2;
+    switch (PicturePosition) {
+    case 0: PictureX = m, PictureY = cy; break;
+    case 1: PictureX = cx, PictureY = m; break;
+    case 2: PictureX = W - PictureWidth - m, PictureY = cy; break;
+    case 3: PictureX = cx, PictureY = H - PictureHeight - m; break;
+    case 4: PictureX = cx, PictureY = cy; break;
+    default: break;
+    }
+}
+
+void TRyxGDIPButton::SizeChanged() {
+    PictureSizeKnown = false;
+    Layout();
+    if (Control) Control->invalidate();
+}
+
+void TRyxGDIPButton::LearnPictureSize(int width, int height) {
+    PictureWidth = width, PictureHeight = height;
+    PictureSizeKnown = true;
+    Layout();
+}
+
+// ---- Paint ----------------------------------------------------------------------------------------
+
+void TRyxGDIPButton::Paint() {
+    PaintParentBackground(Control);
+    if (!Control) return;
+    if (ButtonMode == ModeGroup) CheckedState = Control->prop(kLockProperty) != 0;
+    if (KeepsState()) {
+        Pressed = CheckedState;
+        CurrentBottomColor = Resolved(CheckedState ? HotColor : BottomColor);
+    }
+    CurrentTopColor = Resolved(Highlight ? HighlightColor : TopColor);
+    PaintBackground();
+    PaintPicture();
+    if (Control) PaintCaption();
+}
+
+void TRyxGDIPButton::PaintBackground() {
+    const platform::Rect client = Control->client_rect();
+    const std::int32_t w = client.width() - MarginLeft - MarginRight, h = client.height() - MarginTop - MarginBottom;
+    auto g = CanvasGraphics(Control);
+    if (!g) return;
+    TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
+    const std::uint32_t a = CurrentTopColor, b = CurrentBottomColor;
+    const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
+    // Pressed, the gradient turns upside down and the outline follows the hot colour.
+    const ARGB top = ToARGB(Pressed ? b : a, top_alpha), bottom = ToARGB(Pressed ? a : b, bottom_alpha);
+    const ARGB outline = ToARGB(ShiftColor(Pressed ? HotColor : b, 48, false), top_alpha);
+    FillGradientPath(g.get(), path.get(), w, h, top, bottom, Border, outline);
+}
+
+void TRyxGDIPButton::PaintPicture() {
+    if (!ShowPicture || !Picture) return;
+    const std::int32_t offset = Pressed ? PressOffset : 0;
+    TPictureDrawing how;
+    if (!PictureSizeKnown) how.Learned = [this](int w, int h) { LearnPictureSize(w, h); };
+    // Drawn in grey, the picture stays where it lies at rest.
+    how.GreyPosition = [this] { return platform::Point{PictureX, PictureY}; };
+    DrawPicture(this, Picture, PictureX + offset, PictureY + offset, Control->enabled(), how);
+}
+
+std::uint32_t TRyxGDIPButton::CaptionColor() const {
+    if (Highlight) return HighlightTextColor;
+    return TextFromColor ? ShiftColor(TextBaseColor, 48, false) : Font.Color;
+}
+
+void TRyxGDIPButton::PaintCaption() {
+    if (Caption.empty()) return;
+    platform::DC* dc = Control->canvas().dc();
+    if (!dc) return;
+    const std::u16string name = platform::ansi_to_utf16(Font.Name);
+    GpFontFamily* family = nullptr;
+    GdipCreateFontFamilyFromName(name.c_str(), nullptr, &family);
+    TGdipPtr<GpFontFamily> owned_family(family);
+    if (!family) return; // a face that cannot be had draws no caption
+    GpFont* font = nullptr;
+    const REAL size = REAL(Font.Size) * REAL(ScreenDPI) / 72.0f;
+    GdipCreateFont(family, size, Font.Style == 1 ? FontStyleBold : FontStyleRegular, UnitPixel, &font);
+    TGdipPtr<GpFont> owned_font(font);
+    // The caption's colour is taken as its three low bytes, opaque, not resolved.
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF000000 | ToARGB(CaptionColor(), 0), &brush);
+    TGdipPtr<GpBrush> owned_brush(brush);
+    GpStringFormat* format = nullptr;
+    GdipCreateStringFormat(0, 0, &format);
+    TGdipPtr<GpStringFormat> owned_format(format);
+    GdipSetStringFormatAlign(format, StringAlignmentCenter);
+    GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    GpGraphics* raw = nullptr;
+    GdipCreateFromHDC(dc, &raw);
+    TGdipPtr<GpGraphics> g(raw);
+    GdipSetTextRenderingHint(raw, TextRenderingHintAntiAlias);
+    // The layout rectangle reaches to the client rectangle's right and bottom edges as its
+    // width and height; with the margins of 0 every button has, that is the client area.
+    const platform::Rect client = Control->client_rect();
+    const platform::Rect r{client.left + MarginLeft, client.top + MarginTop, client.right - MarginRight,
+                           client.bottom - MarginBottom};
+    const GpRectF layout{REAL(r.left), REAL(r.top), REAL(r.right), REAL(r.bottom)};
+    const std::u16string text = platform::ansi_to_utf16(Caption);
+    GdipDrawString(raw, text.c_str(), INT(text.size()), font, &layout, format, brush);
+}
+
+// ---- Messages ---------------------------------------------------------------------------------------
+
+bool TRyxGDIPButton::HandleMessage(Message& msg, toolkit::LRESULT& result) {
+    const std::weak_ptr<bool> token = m_Life;
+    switch (msg.msg) {
+    case toolkit::WM_SETFOCUS: FocusGained(); break;
+    case toolkit::WM_KILLFOCUS: FocusLost(); break;
+    case toolkit::WM_KEYDOWN:
+        if (msg.wparam != toolkit::VK_SPACE) return false; // the control's own, unseen here
+        Press();
+        break;
+    case toolkit::WM_LBUTTONDOWN: Press(); break;
+    case toolkit::WM_KEYUP:
+        if (msg.wparam != toolkit::VK_SPACE) return false;
+        Release();
+        break;
+    case toolkit::WM_LBUTTONUP: Release(); break;
+    case kGroupNotifyMessage:
+        if (ButtonMode == ModeGroup) FireEvent(OnStateChange, std::int32_t(0));
+        break;
+    default: break;
+    }
+    // An event's input may have freed the element; its window's message ends here then.
+    if (token.expired()) return true;
+    return TRyxWin::HandleMessage(msg, result);
+}
+
+void TRyxGDIPButton::FocusGained() {
+    if (ButtonMode == ModePush || ButtonMode == ModeGroup) CurrentBottomColor = Resolved(HotColor);
+    if (Control) Control->invalidate();
+}
+
+void TRyxGDIPButton::FocusLost() {
+    if (ButtonMode == ModePush || ButtonMode == ModeGroup) {
+        CurrentBottomColor = Resolved(BottomColor);
+        Pressed = false;
+    }
+    if (Control) Control->invalidate();
+}
+
+void TRyxGDIPButton::Press() {
+    Pressed = true;
+    if (!Control) return;
+    Control->set_focus();
+    if (Control) Control->invalidate();
+}
+
+void TRyxGDIPButton::Release() {
+    const std::weak_ptr<bool> token = m_Life;
+    if (Pressed) {
+        // What the input writes into the value stays in ClickData; the value travels as a copy
+        // so that an input that frees the button does not leave the runtime reading freed memory.
+        TData data = ClickData;
+        FireEvent(OnClick, data);
+        if (!Alive(token, this)) return;
+        ClickData = data;
+    }
+    Pressed = false;
+    if (KeepsState()) {
+        SetState(!CheckedState);
+        if (!Alive(token, this)) return;
+    }
+    if (ButtonMode == ModeGroup) {
+        NotifyGroup();
+        if (!Alive(token, this)) return;
+    }
+    Control->invalidate();
+}
+
+void TRyxGDIPButton::SetState(bool value) {
+    if (!Control) return;
+    if (ButtonMode == ModeToggle) {
+        CheckedState = value;
+        Control->invalidate();
+        FireEvent(OnStateChange, std::int32_t(CheckedState ? 1 : 0));
+        return;
+    }
+    if (ButtonMode != ModeGroup) return;
+    // Whatever the value: the group is cleared and this one checked.
+    for (toolkit::HWND h : GroupOf(Control)) {
+        toolkit::set_prop(h, kLockProperty, 0);
+        toolkit::invalidate_rect(h, nullptr, true);
+    }
+    Control->set_prop(kLockProperty, 1);
+    CheckedState = true;
+    Control->invalidate();
+    FireEvent(OnStateChange, std::int32_t(1));
+}
+
+void TRyxGDIPButton::NotifyGroup() {
+    if (!Control) return;
+    const toolkit::HWND self = Control->handle();
+    const toolkit::WPARAM wparam = toolkit::to_wparam(self);
+    for (toolkit::HWND h : GroupOf(Control))
+        if (h != self) toolkit::send_message(h, kGroupNotifyMessage, wparam, 0);
+}
+
+void TRyxGDIPButton::MouseEntered() {
+    if (ButtonMode == ModePush) CurrentBottomColor = Resolved(HotColor);
+    if (Control) Control->invalidate();
+    FireEvent(OnMouseEnter);
+}
+
+void TRyxGDIPButton::MouseLeft() {
+    Pressed = false;
+    if (ButtonMode == ModePush)
+        CurrentBottomColor = Resolved(Control && Control->focused() && TabOrder >= 0 ? HotColor : BottomColor);
+    if (Control) Control->invalidate();
+    FireEvent(OnMouseLeave);
+}

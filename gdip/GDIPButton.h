@@ -1,0 +1,107 @@
+#pragma once
+// TRyxGDIPButton: a window element drawn entirely with GDI+ — a rounded rectangle with a
+// vertical two-colour gradient, an optional outline, picture and centred caption — working as a
+// push button, a toggle button or one of a group of radio-like buttons. A pressed or checked
+// button shows its gradient upside down.
+//
+// Group mode: the window property "LOCK" on the button's own window is the one authority on
+// whether it is checked; every paint reads it, and any code that holds the window may check or
+// uncheck the button by writing it and invalidating. The group is every GDI+ button on the same
+// parent control (recognised by the control name "TRyxGDIPButton"); the button that becomes
+// checked tells the others with WM_USER + 150.
+
+#include "gdip/ryxGDIPPanel.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The control name that marks a GDI+ button among its parent's children.
+inline constexpr const char* kGDIPButtonName = "TRyxGDIPButton";
+// The window property that holds a group-mode button's checked state.
+inline constexpr const char* kLockProperty = "LOCK";
+// Sent to the other buttons of the group when one becomes checked; wParam is its window.
+inline constexpr toolkit::UINT kGroupNotifyMessage = toolkit::WM_USER + 150;
+
+class TRyxGDIPButton : public TRyxWin {
+public:
+    using TRyxWin::TRyxWin;
+    ~TRyxGDIPButton() override;
+
+    bool HandleMessage(toolkit::Message& msg, toolkit::LRESULT& result) override; // 9
+    void Init() override;                                                         // 15
+
+    // Places the picture against the edge PicturePosition names (or centred).
+    void Layout();
+
+    // ---- Fields, in their order ---------------------------------------------------------------------
+    platform::MemoryStream* Picture = nullptr; // not owned
+    bool Pressed = false;
+    std::int32_t PictureX = 0;
+    std::int32_t PictureY = 0;
+    std::uint32_t CurrentTopColor = 0;
+    std::uint32_t CurrentBottomColor = 0;
+    std::int32_t PictureMarginInUse = 0;
+    std::int32_t PictureWidth = 0;
+    std::int32_t PictureHeight = 0;
+    bool PictureSizeKnown = false;
+    bool CheckedState = false;
+    TCornerSizes CornerSizes;
+    std::int32_t PressOffset = 0;
+    std::int32_t ScreenDPI = 0;
+    std::uint32_t TextBaseColor = 0;
+    bool Highlight = false;
+    std::string Caption;
+    TData ClickData;
+    std::uint8_t PicturePosition = 0; // 0 left, 1 top, 2 right, 3 bottom, 4 centre
+    std::uint32_t TopColor = 0;
+    std::uint32_t BottomColor = 0;
+    std::uint32_t HotColor = 0;
+    std::uint32_t HighlightColor = 0;
+    bool ShowPicture = false;
+    std::int32_t PictureMargin = 0;
+    std::uint8_t ButtonMode = 0; // 0 push, 1 toggle, 2 group
+    bool Checked = false;
+    std::int32_t TopAlpha = 0;    // low byte used; also the outline's
+    std::int32_t BottomAlpha = 0; // low byte used
+    std::int32_t RoundSize = 0;
+    bool Border = false;
+    bool TextFromColor = false;
+    std::uint32_t HighlightTextColor = 0;
+    bool RoundTopLeft = false;
+    bool RoundTopRight = false;
+    bool RoundBottomRight = false;
+    bool RoundBottomLeft = false;
+    TEventLink OnClick;
+    TEventLink OnStateChange;
+    TEventLink OnMouseEnter;
+    TEventLink OnMouseLeave;
+
+    enum : std::uint8_t { ModePush = 0, ModeToggle = 1, ModeGroup = 2 };
+
+private:
+    void Paint();
+    void PaintBackground();
+    void PaintCaption();
+    void PaintPicture();
+    void SizeChanged();
+    void MouseEntered();
+    void MouseLeft();
+    void Press();
+    void Release();
+    void FocusGained();
+    void FocusLost();
+    void SetState(bool value);
+    void NotifyGroup();
+    void LearnPictureSize(int width, int height);
+    std::uint32_t CaptionColor() const;
+    // Toggle and group buttons: the checked state decides the look.
+    bool KeepsState() const { return ButtonMode == ModeToggle || ButtonMode == ModeGroup; }
+    // Whether the element is still there after an event it fired (nothing of the element may
+    // be touched to find out), and its control with it.
+    static bool Alive(const std::weak_ptr<bool>& token, TRyxGDIPButton* self) {
+        return !token.expired() && self->Control;
+    }
+
+    std::shared_ptr<bool> m_Life = std::make_shared<bool>(true);
+};
