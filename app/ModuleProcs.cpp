@@ -3,6 +3,7 @@
 #include "elements/HintManagerIconData.h"
 #include "elements/ryxHintManager.h"
 #include "elements/ryxMainForm.h"
+#include "gdip/ryxWinGDIPSplitter.h"
 #include "platform/Gdiplus.h"
 #include "runtime/Share.h"
 
@@ -39,6 +40,11 @@ void gdipobj_fin()
     Gdiplus::GdiplusShutdown(g_gdiplus_token);
     g_gdiplus_token = 0;
 }
+
+// The element base makes its elements' splitter bars through the factory of the GDI+ layer,
+// which sits above it.
+void gdip_splitter_init() { InitializeGDIPSplitterModule(); }
+void gdip_splitter_fin() { FinalizeGDIPSplitterModule(); }
 
 // Common controls need no initialisation here. The global hint manager lives from here until
 // the module's end, after every element is gone.

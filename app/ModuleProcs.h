@@ -12,6 +12,8 @@ void hint_icon_data_fin();
 void hint_manager_fin();
 void gdipobj_init();
 void gdipobj_fin();
+void gdip_splitter_init();
+void gdip_splitter_fin();
 void win_init();
 void win_fin();
 void main_form_init();

@@ -33,7 +33,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"GDIPOBJ", modules::gdipobj_init, modules::gdipobj_fin},
     {"TKTextBox"},
     {"ryxGDIPPanel"},
-    {"ryxWinGDIPSplitter"},
+    {"ryxWinGDIPSplitter", modules::gdip_splitter_init, modules::gdip_splitter_fin},
     {"ryxEdit"},
     {"Win", modules::win_init, modules::win_fin},
     {"module25"},

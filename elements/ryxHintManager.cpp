@@ -87,9 +87,10 @@ int WrapRight() {
 TToolTipsEx::TToolTipsEx(toolkit::Control* control, const TFontRec& font, std::uint32_t top_color,
                          std::uint32_t bottom_color, std::uint32_t border_color, const std::string& text,
                          std::uint32_t icon_kind)
-    : Control(control), ControlHandle(control ? control->handle() : HWND{}), TopColor(platform::resolve_color(top_color)),
-      BottomColor(platform::resolve_color(bottom_color)), BorderColor(platform::resolve_color(border_color)),
-      Text(text), IconKind(static_cast<std::uint8_t>(std::min<std::uint32_t>(icon_kind, 5))), Font(font) {
+    : Control(control), ControlHandle(control ? control->handle() : HWND{}),
+      TopColor(platform::resolve_color(top_color)), BottomColor(platform::resolve_color(bottom_color)),
+      BorderColor(platform::resolve_color(border_color)), Text(text),
+      IconKind(static_cast<std::uint8_t>(std::min<std::uint32_t>(icon_kind, 5))), Font(font) {
     // Kinds 1 to 4 name the streams from the last one back: error, shield, warning, information.
     if (IconKind >= 1 && IconKind <= 4) {
         if (platform::MemoryStream* s = HintIconStream(static_cast<THintIcon>(4 - IconKind))) {
@@ -147,13 +148,15 @@ void TToolTipsEx::MeasureText(DC& bitmap, Rect& r, const std::string& text) {
     r.left = 0;
 }
 
-void TToolTipsEx::FillGradient(DC& canvas, const Rect& r, platform::ColorRef top_color, platform::ColorRef bottom_color) {
+void TToolTipsEx::FillGradient(DC& canvas, const Rect& r, platform::ColorRef top_color,
+                               platform::ColorRef bottom_color) {
     const int n = r.bottom - r.top;
     const double steps = n > 0 ? n : 1;
     const double dr = (platform::red_of(bottom_color) - platform::red_of(top_color)) / steps;
     const double dg = (platform::green_of(bottom_color) - platform::green_of(top_color)) / steps;
     const double db = (platform::blue_of(bottom_color) - platform::blue_of(top_color)) / steps;
-    double red = platform::red_of(top_color), green = platform::green_of(top_color), blue = platform::blue_of(top_color);
+    double red = platform::red_of(top_color), green = platform::green_of(top_color),
+           blue = platform::blue_of(top_color);
     auto channel = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lrint(v), 0L, 255L)); };
     for (int i = 0; i <= n; ++i) {
         // A one-pixel pen line from (left, i) to (left + right, i), its end point left out.
@@ -259,7 +262,8 @@ void TRyxHintManager::Purge() {
 
 TRyxHintManager::THintItem* TRyxHintManager::Find(toolkit::Control* control) {
     Purge();
-    auto it = std::find_if(Hints.begin(), Hints.end(), [control](const THintItem& item) { return item.Control == control; });
+    auto it =
+        std::find_if(Hints.begin(), Hints.end(), [control](const THintItem& item) { return item.Control == control; });
     return it == Hints.end() ? nullptr : &*it;
 }
 
@@ -267,8 +271,10 @@ void* TRyxHintManager::Register(toolkit::Control* control, const std::string& te
     if (text.empty() || !control || control->is_destroyed()) return nullptr;
     const std::string stored = ReplaceAll(text, "\r\n", "|");
     // A control registered again keeps one entry, with the newer text.
-    if (THintItem* item = Find(control)) item->Text = stored;
-    else Hints.push_back({stored, control, control->handle()});
+    if (THintItem* item = Find(control))
+        item->Text = stored;
+    else
+        Hints.push_back({stored, control, control->handle()});
     control->on_test_mouse_over = [this](toolkit::Control& c, Point) { return OnControlMouseOver(c); };
     return control;
 }

@@ -55,9 +55,9 @@ public:
     platform::ColorRef BorderColor = 0;
     std::string Text; // lines separated by CR LF
     platform::Rect TextRect;
-    platform::Icon IconImage;          // kinds 1 to 4
-    toolkit::HICON IconHandle = 0;     // kind 5: the handle given
-    std::uint8_t IconKind = 0;         // 0 to 5
+    platform::Icon IconImage;      // kinds 1 to 4
+    toolkit::HICON IconHandle = 0; // kind 5: the handle given
+    std::uint8_t IconKind = 0;     // 0 to 5
     TFontRec Font;
     int Width = 0;
     int Height = 0;

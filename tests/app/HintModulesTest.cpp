@@ -23,7 +23,8 @@ struct HintState : app::ModuleObserver {
                         (GlobalHintApi() ? " manager" : ""));
     }
     void module_initialising(std::string_view name) override {
-        if (name == "HintManagerIconData" || name == "Win" || name == "ryxMainForm") note("before " + std::string(name));
+        if (name == "HintManagerIconData" || name == "Win" || name == "ryxMainForm")
+            note("before " + std::string(name));
     }
     void module_finalising(std::string_view name) override {
         if (name == "ryxMainForm" || name == "ryxWinGDIPSplitter" || name == "ryxHintManager" || name == "Share")
@@ -58,10 +59,9 @@ TEST(HintModules, StartAndEndInTheTablesPlacesAlsoOnTheInformationPath) {
     EXPECT_EQ(app::run_entry(args, options), app::exit_ok);
     EXPECT_EQ(box->during_box, "icons manager");
     EXPECT_EQ(state.notes, (std::vector<std::string>{
-                               "before HintManagerIconData",     // nothing yet
-                               "before Win icons",               // the streams, no manager yet
-                               "before ryxMainForm icons manager",
-                               "before fin ryxMainForm icons manager",
+                               "before HintManagerIconData", // nothing yet
+                               "before Win icons",           // the streams, no manager yet
+                               "before ryxMainForm icons manager", "before fin ryxMainForm icons manager",
                                "before fin ryxWinGDIPSplitter icons", // the manager ended with Win
                                "before fin ryxHintManager icons",
                                "before fin Share", // the streams ended with their module
@@ -101,7 +101,8 @@ TEST(HintModules, TheIconStreamsHoldWholeSixteenPixelIcons) {
     }
     // The icons differ from each other.
     for (std::size_t i = 1; i < kHintIconCount; ++i)
-        EXPECT_FALSE(std::equal(HintIconStream(THintIcon(0))->bytes().begin(), HintIconStream(THintIcon(0))->bytes().end(),
+        EXPECT_FALSE(std::equal(HintIconStream(THintIcon(0))->bytes().begin(),
+                                HintIconStream(THintIcon(0))->bytes().end(),
                                 HintIconStream(THintIcon(i))->bytes().begin()))
             << i;
     FinalizeHintManagerIconData();

@@ -428,8 +428,8 @@ TEST_F(HintTest, HugeTextsAreCappedToTheScreen) {
     std::string long_line(100000, 'W');
     std::string long_words;
     for (int i = 0; i < 20000; ++i) long_words += "word ";
-    const std::string texts[] = {long_line, "Title|" + long_line, many_lines, "Title|" + long_words,
-                                 std::string(300, '|'), "|", ""};
+    const std::string texts[] = {
+        long_line, "Title|" + long_line, many_lines, "Title|" + long_words, std::string(300, '|'), "|", ""};
     for (const std::string& text : texts) {
         Manager->Register(c, text.empty() ? "x" : text);
         Manager->ShowHint(c);

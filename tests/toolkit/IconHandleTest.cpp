@@ -16,7 +16,8 @@ TEST(IconHandleTest, HandlesNameTheirIconUntilDestroyedAndAreNeverReused) {
     EXPECT_EQ(toolkit::icon_from_handle(a), nullptr);
     EXPECT_NE(toolkit::create_icon_handle(red), a);
     // Numbers that were never handles, and null icons.
-    for (toolkit::HICON h : {0u, 1u, 5u, 9u, toolkit::kFirstIconHandle - 1}) EXPECT_EQ(toolkit::icon_from_handle(h), nullptr);
+    for (toolkit::HICON h : {0u, 1u, 5u, 9u, toolkit::kFirstIconHandle - 1})
+        EXPECT_EQ(toolkit::icon_from_handle(h), nullptr);
     EXPECT_EQ(toolkit::create_icon_handle(platform::Icon{}), 0u);
     toolkit::destroy_icon(b);
 }
