@@ -218,6 +218,58 @@ TEST_F(EditTest, ClipboardRoundTripInTheCodePage) {
     EXPECT_EQ(pw->display_text(), "secret");
 }
 
+struct PasteCase {
+    const char* what;
+    std::string clipboard; // UTF-8, as another program put it there
+    std::string pasted;    // what the edit then holds, in the code page
+};
+
+TEST_F(EditTest, BadClipboardTextIsPastedAsFarAsItGoesAndLosesNothingElse) {
+    const PasteCase cases[] = {
+        {"a NUL ends the text", std::string("ab\0cd", 5), "ab"},
+        {"invalid UTF-8 becomes '?'", "a\xFF\xC3z", "a??z"},
+        {"letters outside the code page become '?'", "x\xE4\xB8\xADy\xD0\x96", "x?y\xC6"}, // "x中yЖ"
+        {"a megabyte is cut at the limit", std::string(1 << 20, 'm'), std::string(kEditDefaultLimit - 2, 'm')},
+        {"an empty clipboard changes nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        Edit* e = make_edit("<>");
+        int fired = 0;
+        e->on_change = [&](Edit&) { ++fired; };
+        e->set_selection(1, 1);
+        screen->clipboard = c.clipboard;
+        press('V', kModCtrl);
+        EXPECT_EQ(e->text(), "<" + c.pasted + ">") << c.what;
+        EXPECT_EQ(e->caret(), 1 + int(c.pasted.size())) << c.what;
+        EXPECT_EQ(fired, c.pasted.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(screen->clipboard, c.clipboard) << c.what << ": the clipboard keeps it all";
+        // What the user sees is what the edit holds: '?' is drawn as '?'.
+        EXPECT_EQ(e->display_text(), e->text()) << c.what;
+        // The paste is one change: one undo takes it back.
+        press('Z', kModCtrl);
+        EXPECT_EQ(e->text(), "<>") << c.what;
+        WindowManager::instance().reset();
+        screen = &install_headless_backend();
+    }
+}
+
+TEST_F(EditTest, AFullBoxTakesNoMoreButKeepsWhatItHas) {
+    Edit* e = make_edit(std::string(kEditDefaultLimit, 'f'));
+    int fired = 0;
+    e->on_change = [&](Edit&) { ++fired; };
+    press(VK_END);
+    type("x");
+    screen->clipboard = "more";
+    press('V', kModCtrl);
+    EXPECT_EQ(e->text().size(), std::size_t(kEditDefaultLimit));
+    EXPECT_EQ(fired, 0);
+    // A selection pasted over makes room for as much as it frees.
+    e->set_selection(0, 2);
+    press('V', kModCtrl);
+    EXPECT_EQ(e->text().substr(0, 3), "mof");
+    EXPECT_EQ(e->text().size(), std::size_t(kEditDefaultLimit));
+}
+
 TEST_F(EditTest, MouseSetsTheCaretDragsASelectionAndDoubleClickSelectsAWord) {
     Edit* e = make_edit("alpha beta");
     e->set_selection(3, 3);
