@@ -416,16 +416,41 @@ void FinalizeHintManagerModule() {
 
 TRyxHintManager* GlobalHintManager() { return g_global; }
 
+namespace {
+
+// The interface elements keep: it outlives the global manager, so an element freed after the
+// manager's end (a test's, a tool's) unregisters into nothing instead of into freed memory.
+THintApi& GlobalApi() {
+    static THintApi api{
+        [](toolkit::Control* c, const std::string& text) { return g_global ? g_global->Register(c, text) : nullptr; },
+        [](void* handle) {
+            if (g_global) g_global->Unregister(handle);
+        },
+        [](toolkit::Control* c, const std::string& text) {
+            if (g_global) g_global->UpdateHint(c, text);
+        },
+        [](toolkit::Control* c) {
+            if (g_global) g_global->ShowHint(c);
+        },
+        [] {
+            if (g_global) g_global->HideHint();
+        },
+    };
+    return api;
+}
+
+} // namespace
+
 void InitializeGlobalHintManager() {
     if (!g_global) {
         g_global = new TRyxHintManager;
         g_global->SetDefaults();
     }
-    SetGlobalHintApi(g_global->GetApi());
+    SetGlobalHintApi(&GlobalApi());
 }
 
 void FinalizeGlobalHintManager() {
-    if (GlobalHintApi() == (g_global ? g_global->GetApi() : nullptr)) SetGlobalHintApi(nullptr);
+    if (GlobalHintApi() == &GlobalApi()) SetGlobalHintApi(nullptr);
     delete g_global;
     g_global = nullptr;
 }

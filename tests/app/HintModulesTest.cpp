@@ -4,6 +4,7 @@
 #include "elements/Win.h"
 #include "elements/ryxHintManager.h"
 #include "platform/Picture.h"
+#include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
@@ -107,4 +108,27 @@ TEST(HintModules, TheIconStreamsHoldWholeSixteenPixelIcons) {
             << i;
     FinalizeHintManagerIconData();
     EXPECT_EQ(HintIconStream(THintIcon::Information), nullptr);
+}
+
+TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
+    toolkit::WindowManager::instance().reset();
+    toolkit::install_headless_backend();
+    InitializeGlobalHintManager();
+    THintApi* api = GlobalHintApi();
+    ASSERT_NE(api, nullptr);
+    toolkit::Control* panel = toolkit::new_panel(nullptr);
+    EXPECT_EQ(api->Register(panel, "Title|Body"), panel);
+    EXPECT_EQ(GlobalHintManager()->Hints.size(), 1u);
+    FinalizeGlobalHintManager();
+    EXPECT_EQ(GlobalHintApi(), nullptr);
+    api->Unregister(panel); // what a late element's destructor does
+    api->ShowHint(panel);
+    api->HideHint();
+    EXPECT_EQ(api->Register(panel, "x"), nullptr);
+    // A manager of a second start serves the same interface afresh.
+    InitializeGlobalHintManager();
+    EXPECT_EQ(GlobalHintApi(), api);
+    EXPECT_TRUE(GlobalHintManager()->Hints.empty());
+    FinalizeGlobalHintManager();
+    toolkit::WindowManager::instance().reset();
 }
