@@ -1,0 +1,69 @@
+// The demo window's clock alone in a real window on the SDL backend, 100 × 100 like the xclock it
+// is measured beside (bench/clock_cpu.sh). It prints one line per paint ("paint HH:MM:SS.mmm",
+// the local time the paint read) when started with --log, so a script can see that it ticks;
+// --face N gives the clock that FaceStyle (2, pictures, with no pictures set: the cost of a tick
+// without any face).
+//   clock_window [--log] [--face N]
+
+#include "clock/ryxGDIPClock.h"
+#include "platform/LocalTime.h"
+#include "toolkit/Api.h"
+#include "toolkit/Forms.h"
+#include "toolkit/backends/sdl/SdlBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+int main(int argc, char** argv) {
+    bool log = false;
+    int face = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--log") log = true;
+        else if (a == "--face" && i + 1 < argc) face = std::atoi(argv[++i]);
+    }
+    std::string error;
+    auto backend = toolkit::create_sdl_backend(error);
+    if (!backend) {
+        std::fprintf(stderr, "clock_window: %s\n", error.c_str());
+        return 2;
+    }
+    toolkit::install_backend(std::move(backend));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    toolkit::Application* application = toolkit::Application::create();
+    toolkit::Form* form = toolkit::new_form(application, "clock");
+    form->set_client_size(100, 100);
+    form->set_color(0x8000000F);
+
+    auto clock = std::make_unique<TRyxGDIPClock>(form);
+    TRyxGDIPClock& c = *clock;
+    c.Width = c.Height = 100;
+    c.Ctl3D = 1;
+    c.Color = 0xFF00000F;
+    c.Running = true;
+    c.TopColor = 0xFFFFFF;
+    c.BottomColor = 0xF0CAA6;
+    c.TopAlpha = c.BottomAlpha = 255;
+    c.RoundSize = 15;
+    c.Border = true;
+    c.HandStyle = 1;
+    c.FaceStyle = std::uint8_t(face);
+    c.Numerals = true;
+    c.Init();
+    if (log && c.Control) {
+        auto paint = c.Control->on_paint;
+        c.Control->on_paint = [paint](toolkit::Control& control, platform::DC& dc) {
+            const platform::SystemTime t = platform::local_time();
+            std::printf("paint %02u:%02u:%02u.%03u\n", t.hour, t.minute, t.second, t.milliseconds);
+            paint(control, dc);
+        };
+    }
+
+    form->set_visible(true);
+    const int code = application->run();
+    clock.reset();
+    return code;
+}

@@ -1,0 +1,261 @@
+#include "clock/ryxGDIPClock.h"
+
+#include "platform/LocalTime.h"
+#include "platform/SystemColors.h"
+#include "toolkit/Api.h"
+#include "toolkit/Forms.h"
+
+#include <string>
+
+using namespace Gdiplus;
+
+namespace {
+
+// How far past the whole second a tick is aimed. The toolkit's clock and the local time are
+// read a little apart and each in whole milliseconds; a tick that still came a hair early would
+// paint the old second once more and aim again at once, so nothing is lost either way.
+constexpr int kTickLag = 2;
+
+// The hand bitmaps are shown in this box, whatever the clock's size: a hand pointing at 12
+// o'clock whose pivot is 6 pixels from the box's left and 64 from its top.
+constexpr GpRectF kHandBox{-6, -64, 13, 129};
+
+TGdipPtr<GpPen> MakePen(ARGB color, double width) {
+    GpPen* pen = nullptr;
+    GdipCreatePen1(color, REAL(width), UnitWorld, &pen);
+    return TGdipPtr<GpPen>(pen);
+}
+
+TGdipPtr<GpBrush> MakeSolidBrush(ARGB color) {
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(color, &brush);
+    return TGdipPtr<GpBrush>(brush);
+}
+
+void SetCaps(GpPen* pen, LineCap start, LineCap end) {
+    GdipSetPenStartCap(pen, start);
+    GdipSetPenEndCap(pen, end);
+}
+
+void DrawFaceLine(GpGraphics* g, GpPen* pen, const TFaceLine& line) {
+    GdipDrawLine(g, pen, REAL(line.From.X), REAL(line.From.Y), REAL(line.To.X), REAL(line.To.Y));
+}
+
+// The ticks of one size as one path of separate lines, stroked at once: the same marks as a
+// line each, at a fraction of the cost, and the same shape every second.
+template <std::size_t N> void StrokeLines(GpGraphics* g, GpPen* pen, const std::array<TFaceLine, N>& lines) {
+    GpPath* raw = nullptr;
+    GdipCreatePath(FillModeAlternate, &raw);
+    TGdipPtr<GpPath> path(raw);
+    for (const TFaceLine& l : lines) {
+        GdipStartPathFigure(raw);
+        GdipAddPathLine(raw, REAL(l.From.X), REAL(l.From.Y), REAL(l.To.X), REAL(l.To.Y));
+    }
+    GdipDrawPath(g, pen, raw);
+}
+
+template <std::size_t N>
+void FillDots(GpGraphics* g, GpBrush* brush, const std::array<TFacePoint, N>& centres, double diameter) {
+    GpPath* raw = nullptr;
+    GdipCreatePath(FillModeWinding, &raw);
+    TGdipPtr<GpPath> path(raw);
+    const double r = diameter / 2;
+    for (const TFacePoint& c : centres)
+        GdipAddPathEllipse(raw, REAL(c.X - r), REAL(c.Y - r), REAL(diameter), REAL(diameter));
+    GdipFillPath(g, brush, raw);
+}
+
+} // namespace
+
+TRyxGDIPClock::TRyxGDIPClock(toolkit::Control* parent) : TRyxWin(parent), Timer(new toolkit::Timer(1000)) {
+    Timer->set_on_tick([this] { Tick(); });
+}
+
+TRyxGDIPClock::~TRyxGDIPClock() {
+    // No tick may reach the clock once it starts going, nor a paint a freed layer.
+    Timer.reset();
+    for (auto& bitmap : HandBitmaps) bitmap.reset();
+}
+
+void TRyxGDIPClock::Init() {
+    Control = toolkit::new_label(Parent, "");
+    TRyxWin::Init();
+    if (!Control) return;
+    ScreenDPI = toolkit::screen_dpi();
+    Control->set_double_buffered(true);
+    Control->set_height(Control->width());
+    if (!Control) return;
+    CornerSizes = MakeCornerSizes(RoundSize, true, true, true, true);
+    ResolvedTopColor = platform::resolve_color(TopColor);
+    ResolvedBottomColor = platform::resolve_color(BottomColor);
+    if (Running) {
+        AimTimer();
+        Timer->set_enabled(true);
+    }
+    if (FaceStyle == 2) {
+        DrawPicture(this, HourPicture, 0, 0, 1, true);
+        DrawPicture(this, MinutePicture, 0, 0, 2, true);
+        DrawPicture(this, SecondPicture, 0, 0, 3, true);
+        DrawPicture(this, CapPicture, 0, 0, 4, true);
+        Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintPictureFace(c, dc); };
+    } else {
+        Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintVectorFace(c, dc); };
+    }
+    Control->on_resize = [this](toolkit::Control&) { ControlResized(); };
+    Control->invalidate(true);
+}
+
+void DrawPicture(TRyxGDIPClock* clock, platform::MemoryStream* picture, std::int32_t x, std::int32_t y,
+                 std::int32_t kind, bool enabled) {
+    if (!clock || !picture) return;
+    if (kind == 0) {
+        DrawPicture(clock, picture, x, y, enabled);
+        return;
+    }
+    if (kind < 1 || kind > 4) return;
+    clock->HandBitmaps[kind - 1].reset(DecodePicture(picture));
+}
+
+// ---- Timer and size ---------------------------------------------------------------------------------
+
+void TRyxGDIPClock::Tick() {
+    if (!Control) {
+        Timer->set_enabled(false); // the toolkit has ended the control: nothing left to show
+        return;
+    }
+    Control->invalidate(true);
+    AimTimer();
+}
+
+void TRyxGDIPClock::AimTimer() { Timer->set_interval(MsToNextSecond(platform::local_time()) + kTickLag); }
+
+void TRyxGDIPClock::ControlResized() {
+    PositionsValid = false;
+    // Holding the height may resize again; that round finds the control square already.
+    if (m_Resizing || !Control) return;
+    m_Resizing = true;
+    if (Control->height() != Control->width()) Control->set_height(Control->width());
+    m_Resizing = false;
+}
+
+// ---- Vector face ------------------------------------------------------------------------------------
+
+ARGB TRyxGDIPClock::Ink() const { return ToARGB(ShiftColor(BottomColor, 48, false), 255); }
+
+void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
+    PaintParentBackground(&control);
+    if (!Control) return;
+    const platform::Rect client = control.client_rect();
+    const int w = client.width() - MarginLeft - MarginRight;
+    const int h = client.height() - MarginTop - MarginBottom;
+    auto g = CanvasGraphics(&control);
+    if (!g) return;
+    const TClockFace face(control.width());
+    PaintBackground(g.get(), w, h);
+    if (FaceStyle == 1) PaintTicks(g.get(), face);
+    else if (FaceStyle == 0) PaintDots(g.get(), face);
+    PaintHands(g.get(), face, ClockTimeOf(platform::local_time()));
+    PaintCap(g.get(), face);
+    if (Numerals) PaintNumerals(g.get(), face);
+}
+
+void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {
+    TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
+    const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
+    FillGradientPath(g, path.get(), w, h, ToARGB(ResolvedTopColor, top_alpha), ToARGB(ResolvedBottomColor, bottom_alpha),
+                     Border, ToARGB(ShiftColor(BottomColor, 48, false), top_alpha));
+}
+
+void TRyxGDIPClock::PaintTicks(GpGraphics* g, const TClockFace& face) {
+    auto pen = MakePen(Ink(), face.HourTickWidth());
+    if (HandStyle == 0) SetCaps(pen.get(), LineCapFlat, LineCapFlat);
+    else if (HandStyle == 1) SetCaps(pen.get(), LineCapRound, LineCapRound);
+    StrokeLines(g, pen.get(), face.HourTicks());
+    GdipSetPenWidth(pen.get(), REAL(face.MinuteTickWidth()));
+    StrokeLines(g, pen.get(), face.MinuteTicks());
+}
+
+void TRyxGDIPClock::PaintDots(GpGraphics* g, const TClockFace& face) {
+    auto brush = MakeSolidBrush(Ink());
+    FillDots(g, brush.get(), face.HourDots(), face.HourTickWidth());
+    FillDots(g, brush.get(), face.MinuteDots(), face.MinuteTickWidth());
+}
+
+void TRyxGDIPClock::PaintHands(GpGraphics* g, const TClockFace& face, const TClockTime& time) {
+    const THandInsets insets = HandInsets(face.Width(), HandStyle, FaceStyle);
+    const THandAngles angles = VectorHandAngles(time);
+    auto pen = MakePen(Ink(), face.MinuteHandWidth());
+    switch (HandStyle) {
+    case 0: SetCaps(pen.get(), LineCapFlat, LineCapFlat); break;
+    case 1: SetCaps(pen.get(), LineCapRound, LineCapRound); break;
+    case 2: SetCaps(pen.get(), LineCapArrowAnchor, LineCapRoundAnchor); break;
+    default: break;
+    }
+    // Drawn from the tip inwards, so the start cap is the tip; the hour hand lies on top.
+    GdipSetPenWidth(pen.get(), REAL(face.SecondHandWidth()));
+    DrawFaceLine(g, pen.get(), face.Hand(insets.Second, angles.Second));
+    GdipSetPenWidth(pen.get(), REAL(face.MinuteHandWidth()));
+    DrawFaceLine(g, pen.get(), face.Hand(insets.Minute, angles.Minute));
+    GdipSetPenWidth(pen.get(), REAL(face.HourHandWidth()));
+    DrawFaceLine(g, pen.get(), face.Hand(insets.Hour, angles.Hour));
+}
+
+void TRyxGDIPClock::PaintCap(GpGraphics* g, const TClockFace& face) {
+    const TCapBox box = face.CapBox();
+    auto brush = MakeSolidBrush(Ink());
+    GdipFillEllipseI(g, brush.get(), box.X, box.Y, box.Size, box.Size);
+    auto rim = MakePen(ToARGB(ShiftColor(BottomColor, 48, false), std::uint8_t(TopAlpha)), 1.0);
+    GdipDrawArcI(g, rim.get(), box.X, box.Y, box.Size, box.Size, 0, 360);
+}
+
+void TRyxGDIPClock::PaintNumerals(GpGraphics* g, const TClockFace& face) {
+    if (!PositionsValid) {
+        NumeralPositions = face.NumeralPositions(FaceStyle);
+        PositionsValid = true;
+    }
+    GdipSetTextRenderingHint(g, TextRenderingHintAntiAlias);
+    const REAL size = REAL(face.NumeralSize(ScreenDPI));
+    for (int i = 1; i <= 12; ++i) {
+        GpFontFamily* family_raw = nullptr;
+        GdipCreateFontFamilyFromName(u"Arial", nullptr, &family_raw);
+        TGdipPtr<GpFontFamily> family(family_raw);
+        GpFont* font_raw = nullptr;
+        GdipCreateFont(family.get(), size, FontStyleBold, UnitPixel, &font_raw);
+        TGdipPtr<GpFont> font(font_raw);
+        auto brush = MakeSolidBrush(Ink());
+        const std::u16string text = i < 10 ? std::u16string(1, char16_t(u'0' + i))
+                                           : std::u16string{u'1', char16_t(u'0' + i - 10)};
+        const platform::Point at = NumeralPositions[i - 1];
+        const GpRectF layout{REAL(at.x), REAL(at.y), 0, 0};
+        GdipDrawString(g, text.c_str(), INT(text.size()), font.get(), &layout, nullptr, brush.get());
+    }
+}
+
+// ---- Picture face -----------------------------------------------------------------------------------
+
+void TRyxGDIPClock::PaintPictureFace(toolkit::Control& control, platform::DC&) {
+    auto g = CanvasGraphics(&control);
+    PaintParentBackground(&control);
+    if (!Control) return;
+    DrawPicture(this, FacePicture, 0, 0, 0, control.enabled());
+    if (!Control || !g) return;
+    GraphicsState state = 0;
+    GdipSaveGraphics(g.get(), &state);
+    GdipTranslateWorldTransform(g.get(), REAL(control.width() / 2.0 - 1), REAL(control.height() / 2.0 - 1),
+                                MatrixOrderPrepend);
+    PaintHandLayers(g.get(), ClockTimeOf(platform::local_time()));
+    GdipRestoreGraphics(g.get(), state);
+}
+
+void TRyxGDIPClock::PaintHandLayers(GpGraphics* g, const TClockTime& time) {
+    const THandAngles a = PictureHandAngles(time);
+    const REAL angles[3] = {REAL(a.Hour), REAL(a.Minute), REAL(a.Second)};
+    for (int i = 0; i < 3; ++i) {
+        GdipRotateWorldTransform(g, angles[i], MatrixOrderPrepend);
+        if (GpBitmap* layer = HandBitmaps[i].get())
+            GdipDrawImageRect(g, layer, kHandBox.X, kHandBox.Y, kHandBox.Width, kHandBox.Height);
+        GdipRotateWorldTransform(g, -angles[i], MatrixOrderPrepend);
+    }
+    if (GpBitmap* cap = HandBitmaps[3].get())
+        GdipDrawImageRect(g, cap, kHandBox.X, kHandBox.Y, kHandBox.Width, kHandBox.Height);
+}
