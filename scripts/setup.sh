@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those that are missing),
-# then configures and builds into the given folder (default: build).
-#   scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Installs the Debian packages that are missing (nothing when all are there), with apt-get,
+# through sudo when not run as root.
+#   scripts/setup.sh program   what building and running the program needs
+#   scripts/setup.sh tests     that, and what the tests, the benchmarks and the format check need
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build}
-shift || true
 
-# xfonts-base: SDL draws its message boxes with the X server's core fonts, which Xvfb lacks
-# without it; the rest after xvfb is what the tests drive and inspect a real window with.
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
-          libicu-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-lato
-          fonts-dejavu-core xvfb xfonts-base xauth xdotool x11-utils imagemagick xclip)
+# The compiler, the build tools, the libraries the program is built on, and the fonts it draws
+# its text with.
+program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
+         libicu-dev libstb-dev fonts-liberation fonts-lato fonts-dejavu-core)
+# GoogleTest and Google Benchmark; the X server the window tests run the program under, with
+# the core fonts SDL's message box asks the server for (a desktop's X server has its own); the
+# tools those tests drive and inspect a real window with; the format checker.
+tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base xauth xdotool x11-utils imagemagick
+       xclip clang-format-14)
+
+case "${1:-}" in
+  program) packages=("${program[@]}") ;;
+  tests) packages=("${program[@]}" "${tests[@]}") ;;
+  *) echo "usage: scripts/setup.sh program|tests" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -23,7 +32,3 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-cd "$root"
-cmake -S . -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build"
