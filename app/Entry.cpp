@@ -22,6 +22,46 @@ std::string first_argument(std::span<const std::string> args)
 
 bool is_info_switch(std::string_view argument) { return argument == "/ih"; }
 
+const std::string_view program_usage = R"(Usage: gdipcalendar [/ih]
+       gdipcalendar --help | --version
+
+A desktop calendar and clock: one window, "GDIPCalendar v.0 test", with month calendars, an edit
+box that shows the date a calendar gives, a "Cal" button that drops down one more calendar, and
+an analog clock. Closing the window, SIGTERM or SIGINT (Ctrl+C) ends it, with status 0.
+
+  /ih        show the information box "Ryx Info" and end; without a display its text is
+             printed on standard output instead
+  --help     print this text and end
+  --version  print the version and end
+
+Any other first argument runs the window as no argument does; a second one is ignored.
+
+Environment:
+  DISPLAY, WAYLAND_DISPLAY  the X11 or Wayland display the window opens on; without one the
+                            program says so on standard error and ends with status 1
+  LC_ALL, LC_TIME, LANG     the first one set names the locale whose month and day names dates
+                            are written with (en_US when none is set, or for C and POSIX)
+  RYX_CODEPAGE              the 8-bit code page of the program's texts (default windows-1251)
+  TZ                        the time zone of the clock and of today's date
+  RYX_DPI                   the screen resolution text sizes are given for (default 96)
+)";
+
+std::string_view program_version() { return RYX_VERSION; }
+
+std::optional<int> answer_help_or_version(std::span<const std::string> args, std::string_view name,
+                                          std::string_view usage, std::ostream& out)
+{
+    if (args.empty())
+        return std::nullopt;
+    if (args.front() == "--help")
+        out << usage << std::flush;
+    else if (args.front() == "--version")
+        out << name << ' ' << program_version() << '\n' << std::flush;
+    else
+        return std::nullopt;
+    return exit_ok;
+}
+
 namespace {
 
 int show_info(const EntryOptions& options, std::ostream& out)
@@ -40,6 +80,8 @@ int run_entry(std::span<const std::string> args, const EntryOptions& options)
 {
     std::ostream& out = options.out ? *options.out : std::cout;
     std::ostream& err = options.err ? *options.err : std::cerr;
+    if (const auto answered = answer_help_or_version(args, "gdipcalendar", program_usage, out))
+        return *answered;
 
     register_program_resources();
     ModuleLifetime modules(options.observer);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,17 @@ std::string first_argument(std::span<const std::string> args);
 
 // The one switch: "/ih" exactly (byte comparison, case-sensitive).
 bool is_info_switch(std::string_view argument);
+
+// What `gdipcalendar --help` prints.
+extern const std::string_view program_usage;
+// The version of the program and its tools, "0.1.0".
+std::string_view program_version();
+
+// An exact first argument "--help" or "--version" belongs to the program, not to the schema:
+// the usage or "<name> <version>" goes to out, before anything starts, and the exit code is
+// returned. Every other command line gets nothing back and runs as it would without this.
+std::optional<int> answer_help_or_version(std::span<const std::string> args, std::string_view name,
+                                          std::string_view usage, std::ostream& out);
 
 struct EntryOptions {
     // False when no display could be opened (display_error says why). The program then says so

@@ -151,6 +151,26 @@ cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolki
 
 } // namespace
 
+const std::string_view snapshot_usage = R"(Usage: gdipsnapshot [--screen WxH] [--time YYYY-MM-DDTHH:MM[:SS]] [--advance MS] [--whole-screen] OUT.png
+       gdipsnapshot --help | --version
+
+Runs the program's window on an in-memory screen (no display needed), lets it paint and saves
+it as a PNG: the main form's client area, or with --whole-screen the whole virtual screen.
+
+  --screen WxH     the virtual screen, 1 to 16384 each way (default 1920x1080; the form is
+                   centred on it)
+  --time T         the local time the window starts at (default the system's); either way it
+                   then moves with the virtual clock
+  --advance MS     virtual milliseconds the window lives through before the shot (timers tick)
+  --whole-screen   the whole virtual screen, popups and all
+  --help           print this text and end
+  --version        print the version and end
+
+The window reads the same environment as gdipcalendar (see gdipcalendar --help) apart from
+the display. Exit status: 0 when the PNG was written, 1 when it could not be, 2 for a bad
+command line.
+)";
+
 bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out, std::string& error)
 {
     out = SnapshotOptions{};

@@ -10,8 +10,12 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace app {
+
+// What `gdipsnapshot --help` prints (and a bad command line, on standard error).
+extern const std::string_view snapshot_usage;
 
 struct SnapshotOptions {
     std::string path;                   // where the PNG goes

@@ -4,11 +4,16 @@
 #include "toolkit/Backend.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    // Answered before any display is opened.
+    if (const auto answered = app::answer_help_or_version(args, "gdipcalendar", app::program_usage, std::cout))
+        return *answered;
     app::EntryOptions options;
     std::string error;
     if (auto backend = toolkit::create_sdl_backend(error)) {
@@ -17,6 +22,5 @@ int main(int argc, char** argv)
         options.display = false;
         options.display_error = error;
     }
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     return app::run_entry(args, options);
 }

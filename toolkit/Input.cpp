@@ -80,7 +80,7 @@ void WindowManager::handle_event(const BackendEvent& e) {
         }
         break;
     case BackendEventType::Quit:
-        post_quit(0);
+        quit_request();
         break;
     case BackendEventType::EndSession:
         if (Application* app = Application::instance()) app->send(WM_ENDSESSION, 1, 0);

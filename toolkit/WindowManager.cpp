@@ -151,6 +151,7 @@ void WindowManager::reset() {
     m_queue.clear();
     m_timers.clear();
     m_quit = false;
+    m_quit_refused = false;
     m_exit_code = 0;
     m_focus = m_capture = m_hover = m_active = m_drag_form = m_last_down = nullptr;
     m_buttons = m_modifiers = 0;
@@ -246,6 +247,7 @@ int WindowManager::run() {
     destroy_all();
     flush_graveyard();
     m_quit = false;
+    m_quit_refused = false;
     m_queue.clear();
     return code;
 }
@@ -372,6 +374,19 @@ void WindowManager::tab_next(Control* from, bool backwards) {
         next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
     }
     set_focus(stops[next]);
+}
+
+void WindowManager::quit_request() {
+    Application* app = Application::instance();
+    Control* main = app ? app->main_form() : nullptr;
+    // main_form() is not told when its form goes: only a live top-level window counts.
+    const bool live = main && std::find(m_tops.begin(), m_tops.end(), main) != m_tops.end() && !main->is_destroyed();
+    if (!live || m_quit_refused) {
+        post_quit(0);
+        return;
+    }
+    main->send(WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (!m_quit && !main->is_destroyed() && main->visible()) m_quit_refused = true;
 }
 
 void WindowManager::end_session() {

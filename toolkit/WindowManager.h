@@ -80,6 +80,10 @@ public:
     // object): by default every window is destroyed and the process exits with code 0.
     void set_end_session_handler(std::function<void()> h) { m_end_session = std::move(h); }
     void end_session();
+    // The program is asked to end from outside (SIGTERM, SIGINT): the main form closes as on the
+    // user's close, its handlers running; the loop ends at once when there is no main form, or
+    // when the form kept itself open at the previous request.
+    void quit_request();
 
     // ---- Painting (toolkit/Paint.cpp) ---------------------------------------------------------------------
     void invalidate(Control* c, const Rect& client_rect, bool erase, bool all_children);
@@ -143,6 +147,7 @@ private:
 
     std::deque<Message> m_queue;
     bool m_quit = false;
+    bool m_quit_refused = false; // a quit request found the main form keeping itself open
     int m_exit_code = 0;
 
     struct Timer {

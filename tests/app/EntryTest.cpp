@@ -133,6 +133,69 @@ TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart)
     }
 }
 
+// --help and --version are answered before anything starts: no module, no box, no window; any
+// other spelling runs the program as an unknown word does.
+TEST_F(EntryFixture, ExactHelpAndVersionAreAnsweredOnStandardOutputBeforeAnythingStarts)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string out_begins; // "" when the program runs its window instead
+    } cases[] = {
+        {{"--help"}, "Usage: gdipcalendar [/ih]\n"},
+        {{"--help", "/ih"}, "Usage: gdipcalendar [/ih]\n"},
+        {{"--version"}, "gdipcalendar " + std::string(app::program_version()) + "\n"},
+        {{"--HELP"}, ""},
+        {{"-help"}, ""},
+        {{"--help=1"}, ""},
+        {{"--versions"}, ""},
+        {{"/ih", "--help"}, ""}, // the box: checked below
+        {{"x", "--version"}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+        reset();
+        std::ostringstream out, err;
+        EXPECT_EQ(run(c.args, true, &out, &err), app::exit_ok) << line;
+        EXPECT_TRUE(err.str().empty()) << line;
+        if (!c.out_begins.empty()) {
+            EXPECT_TRUE(out.str().starts_with(c.out_begins)) << line << ": " << out.str();
+            EXPECT_TRUE(trace().empty()) << line << ": modules or windows started";
+        } else {
+            EXPECT_TRUE(out.str().empty()) << line << ": " << out.str();
+            EXPECT_EQ(trace().size(), 2 * app::module_count + 1) << line;
+        }
+    }
+}
+
+TEST(ProgramUsage, NamesTheSwitchAndTheEnvironmentTheProgramReads)
+{
+    for (std::string_view word : {"/ih", "--help", "--version", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG",
+                                  "RYX_CODEPAGE", "SIGTERM"})
+        EXPECT_NE(app::program_usage.find(word), std::string_view::npos) << word;
+}
+
+// SIGTERM and SIGINT come to the toolkit as a quit request: the main form closes as on the
+// user's close and the program leaves through its normal path, every module finalised.
+TEST_F(EntryFixture, QuitRequestWhileTheWindowRunsEndsThroughTheNormalPath)
+{
+    bool closed = false, loop_ending = false;
+    on_started = [&] {
+        auto* form = dynamic_cast<toolkit::Form*>(toolkit::Application::instance()->main_form());
+        ASSERT_NE(form, nullptr);
+        form->on_close = [&](toolkit::Control&, bool&) { closed = true; };
+        toolkit::BackendEvent quit;
+        quit.type = toolkit::BackendEventType::Quit;
+        screen().post_event(quit);
+        toolkit::WindowManager::instance().process_pending();
+        // Before the fixture's own close: the request alone closed the form.
+        loop_ending = closed && toolkit::WindowManager::instance().quit_requested();
+    };
+    EXPECT_EQ(run({}), app::exit_ok);
+    EXPECT_TRUE(loop_ending);
+    ASSERT_EQ(trace().size(), 2 * app::module_count + 1);
+    EXPECT_EQ(trace().back(), "fin runtime1");
+}
+
 // A box the screen could not show must not pass for one the user saw and dismissed.
 TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead)
 {

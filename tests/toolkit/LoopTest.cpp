@@ -133,6 +133,44 @@ TEST_F(LoopTest, ACloseThatIsRefusedKeepsTheLoopRunning) {
     EXPECT_TRUE(WindowManager::instance().quit_requested());
 }
 
+// SIGTERM and SIGINT reach the toolkit as a quit request: the main form closes as on the user's
+// close, so whatever its close handler does (saving the placement) happens before the loop ends.
+TEST_F(LoopTest, AQuitRequestClosesTheMainFormAsTheUserWould) {
+    Form* f = make_form();
+    std::vector<std::string> steps;
+    f->on_close = [&](Control&, bool&) { steps.push_back("close"); };
+    f->on_destroy = [&](Control&) { steps.push_back("destroy"); };
+    BackendEvent quit;
+    quit.type = BackendEventType::Quit;
+    screen->post_event(quit);
+    EXPECT_EQ(Application::instance()->run(), 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"close", "destroy"}));
+}
+
+// A main form that keeps itself open keeps the program running, as its close button would; a
+// second request ends the loop anyway, so that a signal can always end the program.
+TEST_F(LoopTest, ASecondQuitRequestEndsTheLoopThatAFormKeptRunning) {
+    Form* f = make_form();
+    int asked = 0;
+    f->on_close = [&](Control&, bool& accept) {
+        ++asked;
+        accept = false;
+    };
+    auto& wm = WindowManager::instance();
+    wm.quit_request();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(wm.quit_requested());
+    wm.quit_request();
+    EXPECT_EQ(asked, 1) << "the second request does not ask again";
+    EXPECT_TRUE(wm.quit_requested());
+}
+
+TEST_F(LoopTest, AQuitRequestWithoutAMainFormEndsTheLoop) {
+    Application::create();
+    WindowManager::instance().quit_request();
+    EXPECT_TRUE(WindowManager::instance().quit_requested());
+}
+
 TEST_F(LoopTest, ASecondFormHidesWhenClosed) {
     make_form();
     Form* second = new_form(nullptr, "Second");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program, end to end. Without a display it says so and fails, and "/ih" prints its
-# text instead. Under Xvfb "/ih" shows the information box and no window, and Return ends it;
+# text instead; --help and --version answer without one. Under Xvfb "/ih" shows the information
+# box and no window, and Return, SIGTERM or SIGINT ends it; SIGTERM and SIGINT end the window;
 # without the switch the program opens its window (a 740 x 629 form: 724 x 590 client pixels,
 # as Xvfb has no window manager to draw a frame), and closing the window ends the program; when
 # the display goes away under it, it says so and fails.
@@ -11,12 +12,26 @@ closer=$2
 out=$3
 source "$(dirname "$0")/xvfb_common.sh"
 
-# ---- No display.
+# ---- No display: the program's own message alone, also where no runtime folder is set (the
+# Wayland library would complain about it first).
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$program" >"$out/stdout" 2>"$out/stderr" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$program" >"$out/stdout" 2>"$out/stderr" || status=$?
 [ "$status" -ne 0 ] || fail "without a display the program reported success"
-grep -q "cannot open a display" "$out/stderr" || fail "without a display stderr says: $(cat "$out/stderr")"
+grep -q "^gdipcalendar: cannot open a display" "$out/stderr" || fail "without a display stderr says: $(cat "$out/stderr")"
+[ "$(wc -l <"$out/stderr")" -eq 1 ] || fail "without a display stderr has more than the program's line: $(cat "$out/stderr")"
 [ ! -s "$out/stdout" ] || fail "without a display the program printed: $(cat "$out/stdout")"
+
+# ---- --help and --version answer on stdout, with or without a display.
+for display in "" ":0"; do
+  status=0
+  env -u WAYLAND_DISPLAY DISPLAY="$display" "$program" --help >"$out/stdout" 2>"$out/stderr" || status=$?
+  [ "$status" -eq 0 ] || fail "--help ended with $status"
+  head -1 "$out/stdout" | grep -q "^Usage: gdipcalendar" || fail "--help printed: $(cat "$out/stdout")"
+  [ ! -s "$out/stderr" ] || fail "--help said on stderr: $(cat "$out/stderr")"
+done
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version >"$out/stdout" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -qx "gdipcalendar [0-9.]*" "$out/stdout" || fail "--version: status $status, $(cat "$out/stdout")"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" '"/ih"' second >"$out/stdout" 2>/dev/null || status=$?
@@ -38,6 +53,28 @@ xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
 wait_for_exit "the information box did not end the program"
 [ "$status" -eq 0 ] || fail "\"/ih\" ended with status $status"
+
+# ---- SIGTERM and SIGINT end the information box as its OK does.
+for sig in TERM INT; do
+  "$program" /ih >"$out/program.log" 2>&1 &
+  program_pid=$!
+  wait_for_window "Ryx Info" >/dev/null || fail "no box captioned 'Ryx Info' for SIG$sig"
+  kill -s "$sig" "$program_pid"
+  wait_for_exit "SIG$sig did not end the information box"
+  [ "$status" -eq 0 ] || fail "SIG$sig in the information box ended the program with $status"
+  sleep 0.2
+  ! xwininfo -root -children | grep -q '"Ryx Info"' || fail "the box stayed on screen after SIG$sig"
+done
+
+# ---- SIGTERM and SIGINT close the window as its close button does: status 0.
+for sig in TERM INT; do
+  "$program" >"$out/program.log" 2>&1 &
+  program_pid=$!
+  wait_for_window "GDIPCalendar v.0 test" >/dev/null || fail "no window for SIG$sig"
+  kill -s "$sig" "$program_pid"
+  wait_for_exit "SIG$sig did not end the program"
+  [ "$status" -eq 0 ] || fail "SIG$sig ended the program with status $status"
+done
 
 # ---- The window.
 "$program" >"$out/program.log" 2>&1 &

@@ -10,6 +10,24 @@
 
 namespace toolkit {
 
+namespace {
+
+// libwayland finds the compositor's socket in XDG_RUNTIME_DIR unless it is given one by path or
+// by descriptor, and says so on standard error of its own accord when that folder is not set.
+// Where Wayland cannot be reached anyway it is not tried, so that the program's own message on
+// a missing display comes alone.
+bool wayland_reachable()
+{
+    if (const char* socket = SDL_getenv("WAYLAND_SOCKET"); socket && *socket)
+        return true;
+    if (const char* name = SDL_getenv("WAYLAND_DISPLAY"); name && name[0] == '/')
+        return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/';
+}
+
+} // namespace
+
 std::unique_ptr<Backend> create_sdl_backend(std::string& error)
 {
     // Closing the last window is the toolkit's business (a form may refuse to close), so SDL
@@ -20,11 +38,15 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     // A calendar is no game: leave the screen saver and the compositor alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The environment's SDL_VIDEODRIVER, when set, still wins over this hint.
+    if (!wayland_reachable())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl::block_ending_signals();
     sdl::watch_x11_connection();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = "cannot open a display (";
-        error += SDL_GetError();
-        error += "); it needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY)";
+        sdl::unblock_ending_signals();
+        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
         SDL_Quit();
         return nullptr;
     }
@@ -35,8 +57,10 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
         error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
         SDL_Quit();
+        sdl::unblock_ending_signals();
         return nullptr;
     }
+    sdl::start_signal_watch();
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
@@ -88,6 +112,7 @@ SDL_SystemCursor system_cursor(CursorShape shape)
 
 SdlBackend::~SdlBackend()
 {
+    set_signal_queue_open(false);
     // With the display gone every X call fails again; the server has dropped our windows anyway.
     if (sdl::display_lost()) {
         for (auto& [id, w] : m_windows)

@@ -34,6 +34,25 @@ using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 void watch_x11_connection();
 bool display_lost();
 
+// SIGTERM and SIGINT end the program as the window's close button would: a quit request the
+// toolkit turns into the main form's close. SDL's own handlers are off; the two signals are
+// blocked in every thread (block_ending_signals runs before SDL starts any thread) and one
+// watcher thread takes them with sigwait, where it may call SDL: it posts SDL_QUIT while the
+// backend's queue is open, and ends a message box on screen, which SDL runs in a child process
+// that looks at no queue; the box then answers as its close (OK for a box with only OK).
+void block_ending_signals();
+void unblock_ending_signals(); // SDL did not start after all
+void start_signal_watch();
+void set_signal_queue_open(bool open);
+class MessageBoxSignalScope {
+public:
+    MessageBoxSignalScope();
+    ~MessageBoxSignalScope();
+    MessageBoxSignalScope(const MessageBoxSignalScope&) = delete;
+    MessageBoxSignalScope& operator=(const MessageBoxSignalScope&) = delete;
+    bool interrupted() const; // a signal ended the box
+};
+
 // The native focus on X11, for keeping it away from popups. All three do nothing (0) off X11.
 // x11_input_focus: the X window holding the keyboard focus on w's display, 0 for none or the root.
 unsigned long x11_window(SDL_Window* w);
@@ -42,7 +61,7 @@ void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() = default; // SDL's video subsystem is already up (create_sdl_backend)
+    SdlBackend() { set_signal_queue_open(true); } // SDL's video subsystem is already up (create_sdl_backend)
     ~SdlBackend() override;
 
     const char* name() const override { return "sdl"; }

@@ -83,9 +83,10 @@ int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8,
     data.buttons = buttons.data();
 
     int pressed = -1;
+    const MessageBoxSignalScope signals;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        return 0;
-    if (pressed < 0)
+        return signals.interrupted() ? escape_id : 0;
+    if (pressed < 0 || signals.interrupted())
         return escape_id;
     return pressed;
 }
