@@ -1,6 +1,7 @@
 #include "app/WindowSnapshot.h"
 
 #include "app/Entry.h"
+#include "platform/CivilDate.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
@@ -35,33 +36,20 @@ bool parse_size(std::string_view text, platform::Size& out)
     return true;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);                              // [0, 399]
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;      // [0, 365]
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                 // [0, 146096]
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
+constexpr std::int64_t kMsPerDay = 86400000;
 
+// Milliseconds since 1970-01-01 00:00 of a local time, and back: the virtual clock's count.
 platform::SystemTime civil_from_ms(std::int64_t ms)
 {
-    const std::int64_t days = (ms >= 0 ? ms : ms - 86399999) / 86400000;
-    const std::int64_t in_day = ms - days * 86400000;                          // [0, 86399999]
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);                           // [0, 146096]
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
-    const unsigned mp = (5 * doy + 2) / 153;                                    // [0, 11]
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t days = (ms >= 0 ? ms : ms - (kMsPerDay - 1)) / kMsPerDay;
+    const std::int64_t in_day = ms - days * kMsPerDay; // [0, kMsPerDay)
+    const std::int64_t serial = days + platform::kUnixEpochSerialDay;
+    const platform::CivilDate date = platform::date_from_serial(serial);
     platform::SystemTime t;
-    t.year = std::uint16_t(std::int64_t(yoe) + era * 400 + (month <= 2));
-    t.month = std::uint16_t(month);
-    t.day = std::uint16_t(doy - (153 * mp + 2) / 5 + 1);
-    t.day_of_week = std::uint16_t(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
+    t.year = std::uint16_t(date.year);
+    t.month = std::uint16_t(date.month);
+    t.day = std::uint16_t(date.day);
+    t.day_of_week = std::uint16_t(platform::weekday_from_serial(serial));
     t.hour = std::uint16_t(in_day / 3600000);
     t.minute = std::uint16_t(in_day / 60000 % 60);
     t.second = std::uint16_t(in_day / 1000 % 60);
@@ -71,8 +59,8 @@ platform::SystemTime civil_from_ms(std::int64_t ms)
 
 std::int64_t ms_from_civil(const platform::SystemTime& t)
 {
-    return days_from_civil(t.year, t.month, t.day) * 86400000 + t.hour * 3600000LL + t.minute * 60000LL +
-           t.second * 1000LL + t.milliseconds;
+    const std::int64_t days = platform::serial_from_date(t.year, t.month, t.day) - platform::kUnixEpochSerialDay;
+    return days * kMsPerDay + t.hour * 3600000LL + t.minute * 60000LL + t.second * 1000LL + t.milliseconds;
 }
 
 // "YYYY-MM-DDTHH:MM[:SS]" (a space in place of the T will do), a real date and time of day.
@@ -103,11 +91,10 @@ bool parse_time(std::string_view text, platform::SystemTime& out)
     t.hour = std::uint16_t(v[3]);
     t.minute = std::uint16_t(v[4]);
     t.second = std::uint16_t(v[5]);
-    // A day past the month's end would come back as another date.
-    const platform::SystemTime back = civil_from_ms(ms_from_civil(t));
-    if (back.month != t.month || back.day != t.day)
+    if (!platform::is_valid_date(t.year, t.month, t.day))
         return false;
-    out = back;
+    t.day_of_week = std::uint16_t(platform::weekday_from_serial(platform::serial_from_date(t.year, t.month, t.day)));
+    out = t;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "calendar/DateModel.h"
 
 #include "platform/CaseMap.h"
+#include "platform/CivilDate.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
 
@@ -10,28 +11,6 @@
 namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-// 1 March 0000 is day number -305; counting from it, a year starts in March, so the leap day is
-// the last day of its year and month lengths repeat in a 153-day cycle of five months.
-constexpr std::int64_t kMarchShift = 305;
-
-struct Civil {
-    int year, month, day;
-};
-
-// Day number (kFirstDay .. kLastDay) to date, after Howard Hinnant's civil_from_days.
-Civil civil_from_day(std::int64_t serial) {
-    const std::int64_t z = serial + kMarchShift;       // days since 1 March 0000, >= 306
-    const std::int64_t era = z / 146097;               // [0, 25]
-    const std::int64_t doe = z - era * 146097;         // [0, 146096]
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
-    const std::int64_t mp = (5 * doy + 2) / 153;       // [0, 11], 0 = March
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1); // [1, 31]
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9); // [1, 12]
-    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month, day};
-}
 
 // Whole day and milliseconds into it of a valid value; false outside the years 1..9999.
 bool split(TDateValue x, std::int64_t& day, std::int64_t& ms) {
@@ -50,23 +29,12 @@ bool split(TDateValue x, std::int64_t& day, std::int64_t& ms) {
 
 // ---- Date arithmetic ---------------------------------------------------------------------------
 
-bool YearIsLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool YearIsLeap(int year) { return platform::is_leap_year(year); }
 
-int MonthLength(int year, int month) {
-    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
-    return month == 2 && YearIsLeap(year) ? 29 : lengths[month - 1];
-}
+int MonthLength(int year, int month) { return platform::days_in_month(year, month); }
 
 TDateValue EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > MonthLength(year, month))
-        return 0;
-    std::int64_t n = day;
-    for (int m = 1; m < month; ++m)
-        n += MonthLength(year, m);
-    const std::int64_t h = year - 1; // whole years before this one
-    return static_cast<TDateValue>(n + 365 * h + h / 4 - h / 100 + h / 400);
+    return static_cast<TDateValue>(platform::serial_from_date(year, month, day));
 }
 
 bool DecodeDateTime(TDateValue x, TDateTimeParts& parts) {
@@ -74,7 +42,7 @@ bool DecodeDateTime(TDateValue x, TDateTimeParts& parts) {
     std::int64_t day = 0, ms = 0;
     if (!split(x, day, ms))
         return false;
-    const Civil c = civil_from_day(day);
+    const platform::CivilDate c = platform::date_from_serial(day);
     parts.Year = static_cast<std::uint16_t>(c.year);
     parts.Month = static_cast<std::uint16_t>(c.month);
     parts.Day = static_cast<std::uint16_t>(c.day);
@@ -97,9 +65,8 @@ bool DecodeDate(TDateValue x, std::uint16_t& year, std::uint16_t& month, std::ui
 int WeekdayOf(TDateValue x) {
     if (!(std::fabs(x) < 1e15))
         return 0;
-    const std::int64_t n = static_cast<std::int64_t>(std::trunc(x));
-    const std::int64_t r = ((n + 6) % 7 + 7) % 7;
-    return static_cast<int>(r) + 1;
+    const int sunday_first = platform::weekday_from_serial(static_cast<std::int64_t>(std::trunc(x)));
+    return sunday_first == 0 ? 7 : sunday_first;
 }
 
 TDateValue CurrentDateTime() {

@@ -7,6 +7,7 @@
 // is the time of day. Only the years 1..9999 exist: an operation whose new date would leave them
 // does nothing (no new date, no OnChange).
 
+#include "platform/CivilDate.h"
 #include "runtime/Share.h"
 
 #include <array>
@@ -19,8 +20,8 @@ using TDateValue = double;
 
 // ---- Date arithmetic ---------------------------------------------------------------------------
 
-inline constexpr TDateValue kFirstDay = 1;       // 1 January 0001
-inline constexpr TDateValue kLastDay = 3652059;  // 31 December 9999
+inline constexpr TDateValue kFirstDay = platform::kFirstSerialDay; // 1 January 0001
+inline constexpr TDateValue kLastDay = platform::kLastSerialDay;   // 31 December 9999
 
 bool YearIsLeap(int year);
 int MonthLength(int year, int month); // 0 for a month outside 1..12

@@ -1,5 +1,6 @@
 #include "platform/Locale.h"
 
+#include "platform/CivilDate.h"
 #include "platform/CodePage.h"
 
 #include <unicode/dtfmtsym.h>
@@ -85,21 +86,6 @@ const DateNames& names_for(const std::string& locale) {
     return cached;
 }
 
-bool is_leap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
-int month_length(int y, int m) {
-    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : lengths[m - 1];
-}
-
-// 0 Sunday .. 6 Saturday, for a valid date (Sakamoto's method).
-int weekday_of(int y, int m, int d) {
-    static constexpr int offsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3)
-        y -= 1;
-    return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
-}
-
 std::string number(int value, int min_digits) {
     std::string s = std::to_string(value);
     if (static_cast<int>(s.size()) < min_digits)
@@ -152,11 +138,12 @@ std::string user_locale_name() {
 
 std::string format_date(std::string_view picture, const SystemTime& date) {
     const int y = date.year, m = date.month, d = date.day;
-    if (picture.empty() || y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > month_length(y, m))
+    const std::int64_t serial = serial_from_date(y, m, d);
+    if (picture.empty() || serial == 0)
         return {};
     const DateNames& names = names_for(user_locale_name());
     const bool genitive = has_day_number(picture);
-    const int weekday = weekday_of(y, m, d);
+    const int weekday = weekday_from_serial(serial);
 
     std::string out;
     bool quoted = false;
