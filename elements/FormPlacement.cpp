@@ -11,28 +11,70 @@ namespace {
 
 constexpr std::string_view kIniMark = ".ini\\";
 
-bool on_some_screen(const platform::Rect& r, const std::vector<platform::Rect>& screens) {
-    if (screens.empty())
-        return true;
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const platform::Rect& s) { return !r.intersect(s).is_empty(); });
+// Sizes below 1 are no sizes: the form keeps its own.
+void add(std::vector<TPlacementValue>& out, TPlacementField field, std::optional<int> value) {
+    const bool size = field == TPlacementField::Width || field == TPlacementField::Height;
+    if (value && (!size || *value > 0))
+        out.push_back({field, *value});
 }
 
-struct StoredBounds {
-    std::optional<int> left, top, width, height;
-};
+constexpr int kCaptionRowHeight = 20;
+constexpr int kCaptionRowMinWidth = 50;
 
-platform::Rect apply(const StoredBounds& stored, const platform::Rect& current,
-                     const std::vector<platform::Rect>& screens) {
-    const int left = stored.left.value_or(current.left);
-    const int top = stored.top.value_or(current.top);
-    const int width = stored.width && *stored.width > 0 ? *stored.width : current.width();
-    const int height = stored.height && *stored.height > 0 ? *stored.height : current.height();
-    const platform::Rect candidate = platform::Rect::from_xywh(left, top, width, height);
-    return on_some_screen(candidate, screens) ? candidate : current;
+platform::Rect CaptionRow(const platform::Rect& r) {
+    return {r.left, r.top, r.right, std::min(r.bottom, platform::add_sat(r.top, kCaptionRowHeight))};
+}
+
+// The screen showing the widest part of the caption row, when that part is wide enough to grab.
+const platform::Rect* CaptionScreen(const platform::Rect& r, const std::vector<platform::Rect>& screens) {
+    const platform::Rect row = CaptionRow(r);
+    const int needed = std::max(1, std::min(kCaptionRowMinWidth, row.width()));
+    const platform::Rect* best = nullptr;
+    int best_width = 0;
+    for (const platform::Rect& s : screens) {
+        const platform::Rect part = row.intersect(s);
+        if (!part.is_empty() && part.width() >= needed && part.width() > best_width) {
+            best = &s;
+            best_width = part.width();
+        }
+    }
+    return best;
+}
+
+bool CloseBoxOnScreen(const platform::Rect& r, const platform::Rect& frame, int close_box,
+                      const std::vector<platform::Rect>& screens) {
+    const int right = std::max(r.left, platform::sub_sat(r.right, frame.right));
+    const platform::Rect row = CaptionRow(r);
+    const platform::Rect box{std::max(r.left, platform::sub_sat(right, close_box)), row.top, right, row.bottom};
+    if (box.is_empty())
+        return true;
+    return std::any_of(screens.begin(), screens.end(), [&](const platform::Rect& s) {
+        const platform::Rect part = box.intersect(s);
+        return !part.is_empty() && part.width() == box.width();
+    });
 }
 
 } // namespace
+
+platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::Rect& before, const platform::Rect& frame,
+                                  int close_box, const std::vector<platform::Rect>& screens) {
+    if (screens.empty())
+        return placed;
+    platform::Rect r = placed;
+    if (!CaptionScreen(r, screens)) {
+        r = r.offset(before.left - r.left, before.top - r.top);
+        if (!CaptionScreen(r, screens))
+            return CaptionScreen(before, screens) ? before : r;
+    }
+    if (CloseBoxOnScreen(r, frame, close_box, screens))
+        return r;
+    const platform::Rect& s = *CaptionScreen(r, screens);
+    // Right-aligned on the screen, the right frame may lie beyond it, as a maximised window's does.
+    int left = platform::sub_sat(platform::add_sat(s.right, frame.right), r.width());
+    if (left < platform::sub_sat(s.left, frame.left))
+        left = platform::sub_sat(s.left, (platform::sub_sat(r.width(), s.width())) / 2);
+    return r.offset(platform::sub_sat(left, r.left), 0);
+}
 
 TPlacementTarget ResolvePlacementKey(std::string_view key) {
     TPlacementTarget target;
@@ -52,12 +94,11 @@ TPlacementTarget ResolvePlacementKey(std::string_view key) {
     return target;
 }
 
-platform::Rect LoadPlacement(const TPlacementTarget& target, const platform::Rect& current,
-                             const std::vector<platform::Rect>& screens) {
-    StoredBounds stored;
+std::vector<TPlacementValue> ReadPlacement(const TPlacementTarget& target) {
+    std::vector<TPlacementValue> out;
     switch (target.Kind) {
     case TPlacementKind::None:
-        return current;
+        break;
     case TPlacementKind::IniFile: {
         const platform::IniFile ini = platform::IniFile::load(target.File);
         const auto read = [&](std::string_view name) -> std::optional<int> {
@@ -66,7 +107,10 @@ platform::Rect LoadPlacement(const TPlacementTarget& target, const platform::Rec
                 return std::nullopt;
             return platform::parse_profile_int(*text, 0);
         };
-        stored = {read("Left"), read("Top"), read("Width"), read("Height")};
+        add(out, TPlacementField::Left, read("Left"));
+        add(out, TPlacementField::Top, read("Top"));
+        add(out, TPlacementField::Width, read("Width"));
+        add(out, TPlacementField::Height, read("Height"));
         break;
     }
     case TPlacementKind::Settings: {
@@ -77,11 +121,14 @@ platform::Rect LoadPlacement(const TPlacementTarget& target, const platform::Rec
                 return std::nullopt;
             return static_cast<int>(static_cast<std::int32_t>(*value));
         };
-        stored = {read("Left"), read("Top"), read("Width"), read("Height")};
+        add(out, TPlacementField::Left, read("Left"));
+        add(out, TPlacementField::Top, read("Top"));
+        add(out, TPlacementField::Height, read("Height"));
+        add(out, TPlacementField::Width, read("Width"));
         break;
     }
     }
-    return apply(stored, current, screens);
+    return out;
 }
 
 bool SavePlacement(const TPlacementTarget& target, const platform::Rect& bounds) {

@@ -300,10 +300,27 @@ void TRyxMainForm::PostInnerMessageToSecondaryForms() {
 void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
     if (!Control)
         return;
-    const platform::Rect current = Control->bounds();
-    const platform::Rect stored = ::LoadPlacement(target, current, screen_rects());
-    if (stored != current)
-        Control->set_bounds(stored);
+    // Each value goes through the toolkit on its own, so the form's limits, its size pulls and
+    // the largest size a top-level window may have all hold it.
+    const platform::Rect before = Control->bounds();
+    for (const TPlacementValue& v : ReadPlacement(target)) {
+        if (!Control)
+            return;
+        switch (v.Field) {
+        case TPlacementField::Left: Control->set_left(v.Value); break;
+        case TPlacementField::Top: Control->set_top(v.Value); break;
+        case TPlacementField::Width: Control->set_width(v.Value); break;
+        case TPlacementField::Height: Control->set_height(v.Value); break;
+        }
+    }
+    if (!Control)
+        return;
+    // A placement from another screen layout must not leave the caption, and with it the close
+    // box, where the user cannot reach it.
+    const platform::Rect reachable = ReachablePlacement(Control->bounds(), before, Control->nonclient_insets(),
+                                                        get_system_metrics(SM_CXSIZE), screen_rects());
+    if (reachable != Control->bounds())
+        Control->set_bounds(reachable);
 }
 
 void TRyxMainForm::SavePlacement(const TPlacementTarget& target) {

@@ -282,6 +282,8 @@ int get_system_metrics(int index) {
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 23;
     case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CXMAXTRACK: return max_track_size().cx;
+    case SM_CYMAXTRACK: return max_track_size().cy;
     case SM_CMONITORS: return int(backend().screen_rects().size());
     case SM_CXPADDEDBORDER: return 4;
     default: return 0;
@@ -291,6 +293,16 @@ int get_system_metrics(int index) {
 platform::ColorRef get_sys_color(int index) { return platform::sys_color(index); }
 int screen_dpi() { return backend().screen_dpi(); }
 std::vector<Rect> screen_rects() { return backend().screen_rects(); }
+
+Size max_track_size() {
+    // The whole desktop (every screen's bounding box) plus a sizing frame on each side, as on
+    // Windows; without a known screen, the largest window X11 can place.
+    Rect desktop;
+    for (const Rect& s : backend().screen_rects()) desktop = desktop.unite(s);
+    if (desktop.is_empty()) return {kMaxWindowCoordinate, kMaxWindowCoordinate};
+    const int frame = 2 * (get_system_metrics(SM_CXFRAME) + get_system_metrics(SM_CXPADDEDBORDER));
+    return {std::min(desktop.width() + frame, kMaxWindowCoordinate), std::min(desktop.height() + frame, kMaxWindowCoordinate)};
+}
 
 bool on_some_screen(const Rect& r) {
     for (const Rect& s : backend().screen_rects())

@@ -90,6 +90,11 @@ int screen_dpi();
 std::vector<Rect> screen_rects();
 // Whether any part of the rectangle lies on some screen.
 bool on_some_screen(const Rect& screen_rect);
+// The largest outer size of a top-level window (SM_CXMAXTRACK, SM_CYMAXTRACK): the desktop plus
+// a sizing frame. Every top-level window is held to it, whatever its own limits say, and its
+// position to +-kMaxWindowCoordinate (X11 keeps window positions in 16 bits).
+Size max_track_size();
+inline constexpr int kMaxWindowCoordinate = 32767;
 // MessageBoxA: text and caption in the ANSI code page; returns IDOK, IDCANCEL, ...
 int message_box(HWND owner, std::string_view text_ansi, std::string_view caption_ansi, unsigned type);
 // Clipboard text in the ANSI code page.

@@ -44,6 +44,24 @@ enum class NativeWindowKind : std::uint8_t {
     Popup,  // undecorated, no task-bar entry, does not take focus when shown (menus, tooltips, drop-downs)
 };
 
+// The frame that a top-level window's style bits ask for, as far as a windowing system can take
+// it. Without caption and border the window has no decorations at all. The boxes are the caption's
+// minimise, maximise and close buttons; a window manager that honours them also refuses the
+// matching action. The size limits are the client sizes the user may resize the window between
+// (0: no limit); a window that is not resizable keeps the size the toolkit gives it.
+struct NativeWindowFrame {
+    bool caption = true;      // a title bar (WS_CAPTION)
+    bool border = true;       // some frame around the client area
+    bool resizable = true;    // a sizing frame (WS_THICKFRAME)
+    bool minimize_box = true; // WS_MINIMIZEBOX on a captioned window with a system menu
+    bool maximize_box = true; // WS_MAXIMIZEBOX, the same
+    bool close_box = true;    // WS_SYSMENU on a captioned window
+    bool tool = false;        // WS_EX_TOOLWINDOW: a utility window (small caption, no task-bar entry)
+    Size min_client;
+    Size max_client;
+    friend bool operator==(const NativeWindowFrame&, const NativeWindowFrame&) = default;
+};
+
 // What a native window is created with.
 struct NativeWindowDesc {
     NativeWindowKind kind = NativeWindowKind::Normal;
@@ -51,10 +69,11 @@ struct NativeWindowDesc {
     Rect outer;              // the nominal outer rectangle (client plus the toolkit's frame metrics)
     std::string caption;     // UTF-8
     bool visible = false;
-    bool resizable = true;   // a sizable border
+    bool resizable = true;   // a sizable border (the same as frame.resizable)
     bool topmost = false;    // WS_EX_TOPMOST
     std::uint8_t alpha = 255; // layered-window opacity, 255 opaque
     NativeWindowState state = NativeWindowState::Normal;
+    NativeWindowFrame frame; // forms; popups are undecorated whatever it says
 };
 
 enum class MouseButton : std::uint8_t { None, Left, Right, Middle, X1, X2 };
@@ -144,6 +163,8 @@ public:
     virtual void set_window_icon(NativeWindowId id, const platform::Icon& icon) = 0;
     virtual void set_window_alpha(NativeWindowId id, std::uint8_t alpha) = 0;
     virtual void set_window_state(NativeWindowId id, NativeWindowState state) = 0;
+    // The frame changed (a new border style, new size limits); before or after the window shows.
+    virtual void set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) = 0;
     // Brings the window to the front and gives it the keyboard focus (SetForegroundWindow).
     virtual void activate_window(NativeWindowId id) = 0;
 

@@ -74,13 +74,23 @@ void Control::set_ex_style(std::uint32_t ex_style) {
 }
 
 void Control::frame_changed(const Rect& insets_before) {
-    if (is_top_level()) WindowManager::instance().native_sync_bounds(this);
+    // The native limits first: the old ones would hold the new client size to the old frame.
+    if (is_top_level()) {
+        WindowManager::instance().native_sync_frame(this);
+        WindowManager::instance().native_sync_bounds(this);
+    }
     else if (m_parent) m_parent->invalidate_rect(m_bounds, true);
     // A new frame gives the client area a new size: what is aligned in it moves with it.
     if (nonclient_insets() != insets_before) {
         realign();
         invalidate_all(true);
     }
+}
+
+void Control::set_limit(int& limit, int v) {
+    if (limit == v) return;
+    limit = v;
+    if (is_top_level()) WindowManager::instance().native_sync_frame(this);
 }
 
 void Control::set_prop(std::string_view name, std::uintptr_t value) {
@@ -109,15 +119,18 @@ void Control::set_text(std::string_view ansi) {
 
 // ---- Geometry ------------------------------------------------------------------------------------------
 
-void Control::set_bounds(const Rect& r) {
-    set_window_pos(m_handle, kNoWindow, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-void Control::set_left(int x) { set_bounds(m_bounds.offset(x - m_bounds.left, 0)); }
-void Control::set_top(int y) { set_bounds(m_bounds.offset(0, y - m_bounds.top)); }
-void Control::set_width(int w) { set_bounds({m_bounds.left, m_bounds.top, m_bounds.left + w, m_bounds.bottom}); }
-void Control::set_height(int h) { set_bounds({m_bounds.left, m_bounds.top, m_bounds.right, m_bounds.top + h}); }
-void Control::set_position(Point p) { set_bounds(m_bounds.offset(p.x - m_bounds.left, p.y - m_bounds.top)); }
-void Control::set_size(int w, int h) { set_bounds(Rect::from_xywh(m_bounds.left, m_bounds.top, w, h)); }
+namespace {
+// Position and size apart: a far-off left plus a large width need not fit one rectangle.
+void place(HWND h, int x, int y, int w, int cy) { set_window_pos(h, kNoWindow, x, y, w, cy, SWP_NOZORDER | SWP_NOACTIVATE); }
+} // namespace
+
+void Control::set_bounds(const Rect& r) { place(m_handle, r.left, r.top, r.width(), r.height()); }
+void Control::set_left(int x) { place(m_handle, x, top(), width(), height()); }
+void Control::set_top(int y) { place(m_handle, left(), y, width(), height()); }
+void Control::set_width(int w) { place(m_handle, left(), top(), w, height()); }
+void Control::set_height(int h) { place(m_handle, left(), top(), width(), h); }
+void Control::set_position(Point p) { place(m_handle, p.x, p.y, width(), height()); }
+void Control::set_size(int w, int h) { place(m_handle, left(), top(), w, h); }
 
 Rect Control::nonclient_insets() const { return nonclient_metrics(m_style, m_ex_style, is_top_level()); }
 
@@ -555,6 +568,11 @@ LRESULT Control::default_proc(Message& m) {
             if (m_min.cy > 0) mmi->min_track.cy = m_min.cy;
             if (m_max.cx > 0) mmi->max_track.cx = m_max.cx;
             if (m_max.cy > 0) mmi->max_track.cy = m_max.cy;
+            if (is_top_level()) {
+                const Size cap = max_track_size();
+                if (mmi->max_track.cx <= 0) mmi->max_track.cx = cap.cx;
+                if (mmi->max_track.cy <= 0) mmi->max_track.cy = cap.cy;
+            }
         }
         return 0;
     case WM_SETTEXT: {

@@ -179,15 +179,17 @@ public:
     int spacing() const { return m_spacing; }
     void set_spacing(int b);
     // Size limits answered to WM_GETMINMAXINFO; the default processing of WM_WINDOWPOSCHANGING
-    // holds every resize to them, after the window's own handler. 0 means none.
+    // holds every resize to them, after the window's own handler. 0 means none. A top-level
+    // window is held to max_track_size() (toolkit/Api.h) beyond them, and its native window
+    // learns the limits, so that the user's resizing meets them too.
     int min_width() const { return m_min.cx; }
     int min_height() const { return m_min.cy; }
     int max_width() const { return m_max.cx; }
     int max_height() const { return m_max.cy; }
-    void set_min_width(int v) { m_min.cx = v; }
-    void set_min_height(int v) { m_min.cy = v; }
-    void set_max_width(int v) { m_max.cx = v; }
-    void set_max_height(int v) { m_max.cy = v; }
+    void set_min_width(int v) { set_limit(m_min.cx, v); }
+    void set_min_height(int v) { set_limit(m_min.cy, v); }
+    void set_max_width(int v) { set_limit(m_max.cx, v); }
+    void set_max_height(int v) { set_limit(m_max.cy, v); }
     // Places the aligned children: top and bottom ones first, then left and right ones, then the
     // filling ones, each pass in creation order, spacing b around and between them.
     void realign();
@@ -326,6 +328,7 @@ private:
     void mouse_notify(const Message& m);
     void key_notify(Message& m);
     void frame_changed(const Rect& insets_before);
+    void set_limit(int& limit, int v);
 
     std::map<std::string, std::uintptr_t, std::less<>> m_props;
     std::string m_name;

@@ -308,6 +308,8 @@ inline constexpr int SM_CYSMICON = 50;
 inline constexpr int SM_CYSMCAPTION = 51;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;
+inline constexpr int SM_CXMAXTRACK = 59;
+inline constexpr int SM_CYMAXTRACK = 60;
 inline constexpr int SM_CMONITORS = 80;
 inline constexpr int SM_CXPADDEDBORDER = 92;
 

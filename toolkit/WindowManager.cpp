@@ -422,6 +422,39 @@ Rect client_on_screen(const Control* top) {
 }
 } // namespace
 
+namespace {
+Size shrink(Size outer, const Rect& insets) {
+    return {std::max(1, outer.cx - insets.left - insets.right), std::max(1, outer.cy - insets.top - insets.bottom)};
+}
+} // namespace
+
+NativeWindowFrame WindowManager::native_frame(Control* top) {
+    const std::uint32_t s = top->style(), ex = top->ex_style();
+    NativeWindowFrame f;
+    f.caption = (s & WS_CAPTION) == WS_CAPTION;
+    f.border = (s & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) || (ex & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    f.resizable = (s & WS_THICKFRAME) != 0;
+    f.tool = (ex & WS_EX_TOOLWINDOW) != 0;
+    // Windows draws the caption's buttons only with a system menu; a tool window shows only the close box.
+    f.close_box = f.caption && (s & WS_SYSMENU);
+    f.minimize_box = f.close_box && !f.tool && (s & WS_MINIMIZEBOX);
+    f.maximize_box = f.close_box && !f.tool && (s & WS_MAXIMIZEBOX);
+    // The limits the window answers, as the user's resizing would meet them, in client sizes.
+    MinMaxInfo mmi{};
+    top->send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const Size cap = max_track_size();
+    const Size max_outer{mmi.max_track.cx > 0 ? std::min(mmi.max_track.cx, cap.cx) : cap.cx,
+                         mmi.max_track.cy > 0 ? std::min(mmi.max_track.cy, cap.cy) : cap.cy};
+    const Rect in = top->nonclient_insets();
+    f.max_client = shrink(max_outer, in);
+    f.min_client = shrink({std::min(mmi.min_track.cx, max_outer.cx), std::min(mmi.min_track.cy, max_outer.cy)}, in);
+    return f;
+}
+
+void WindowManager::native_sync_frame(Control* top) {
+    if (rec(top).m_native && !rec(top).m_destroyed) backend().set_window_frame(rec(top).m_native, native_frame(top));
+}
+
 void WindowManager::native_create(Control* top) {
     NativeWindowDesc d;
     d.kind = (rec(top).m_style & WS_POPUP) ? NativeWindowKind::Popup : NativeWindowKind::Normal;
@@ -429,7 +462,8 @@ void WindowManager::native_create(Control* top) {
     d.outer = rec(top).m_bounds;
     d.caption = platform::ansi_to_utf8(rec(top).m_text);
     d.visible = false;
-    d.resizable = (rec(top).m_style & WS_THICKFRAME) != 0;
+    d.frame = native_frame(top);
+    d.resizable = d.frame.resizable;
     d.topmost = (rec(top).m_ex_style & WS_EX_TOPMOST) != 0;
     d.alpha = top->alpha();
     rec(top).m_native = backend().create_window(d);

@@ -95,6 +95,9 @@ public:
     // ---- Native windows ---------------------------------------------------------------------------------
     void native_create(Control* top);
     void native_sync_bounds(Control* top);
+    // The frame and size limits from the style bits and WM_GETMINMAXINFO, for the backend.
+    NativeWindowFrame native_frame(Control* top);
+    void native_sync_frame(Control* top);
     Control* from_native(NativeWindowId id) const;
 
     // Pressed mouse buttons and modifier keys as last reported.

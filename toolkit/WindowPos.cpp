@@ -50,6 +50,27 @@ void reorder(Control* c, HWND after, std::vector<Control*>& siblings) {
     siblings.insert(pos, c);
 }
 
+void keep_unchanged_parts(WindowPos& wp, const Rect& old) {
+    if (wp.flags & SWP_NOMOVE) {
+        wp.x = old.left;
+        wp.y = old.top;
+    }
+    if (wp.flags & SWP_NOSIZE) {
+        wp.cx = old.width();
+        wp.cy = old.height();
+    }
+}
+
+// What no top-level window gets past, whatever its handler and limits said: a size the windowing
+// system could not show (nor the back buffer hold), a position X11 would wrap around.
+void hold_to_screen_limits(WindowPos& wp) {
+    const Size cap = max_track_size();
+    wp.cx = std::min(wp.cx, cap.cx);
+    wp.cy = std::min(wp.cy, cap.cy);
+    wp.x = std::clamp(wp.x, -kMaxWindowCoordinate, kMaxWindowCoordinate);
+    wp.y = std::clamp(wp.y, -kMaxWindowCoordinate, kMaxWindowCoordinate);
+}
+
 } // namespace
 
 bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
@@ -61,14 +82,7 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     wm.enter_dispatch();
     const Rect old = c->bounds();
     WindowPos wp{h, insert_after, x, y, cx, cy, flags};
-    if (flags & SWP_NOMOVE) {
-        wp.x = old.left;
-        wp.y = old.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        wp.cx = old.width();
-        wp.cy = old.height();
-    }
+    keep_unchanged_parts(wp, old);
     const Rect asked = Rect::from_xywh(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     // The size limits are applied by the default processing of this message, after the
     // window's own handler has had its say, so that they bind what the handler asks for too.
@@ -77,15 +91,8 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
         wm.leave_dispatch();
         return false;
     }
-    // A handler may have set SWP_NOMOVE / SWP_NOSIZE to cancel that part.
-    if (wp.flags & SWP_NOMOVE) {
-        wp.x = old.left;
-        wp.y = old.top;
-    }
-    if (wp.flags & SWP_NOSIZE) {
-        wp.cx = old.width();
-        wp.cy = old.height();
-    }
+    keep_unchanged_parts(wp, old); // a handler may have set SWP_NOMOVE / SWP_NOSIZE to cancel that part
+    if (c->is_top_level()) hold_to_screen_limits(wp);
     const Rect nb = Rect::from_xywh(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     const bool moved = nb.left != old.left || nb.top != old.top;
     const bool sized = nb.width() != old.width() || nb.height() != old.height();

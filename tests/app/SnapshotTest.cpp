@@ -48,8 +48,9 @@ TEST_F(Snapshot, SavesTheMainFormsClientAreaOrTheWholeScreen)
         {{}, 724, 590}, // the 740 x 629 form inside its sizable captioned frame
         {{"--advance", "2500"}, 724, 590},
         {{"--whole-screen", "--screen", "1024x768"}, 1024, 768},
-        // A screen smaller than the form: the client area is still whole, black off the screen.
-        {{"--screen", "600x400"}, 724, 590},
+        // A screen smaller than the form: the form is held to the desktop plus its frame
+        // (616 x 416 outer), as every top-level window is.
+        {{"--screen", "600x400"}, 600, 377},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.extra;

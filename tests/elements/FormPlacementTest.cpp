@@ -30,15 +30,15 @@ TEST(FormPlacement, AFifoInPlaceOfTheStoredPlacementIsNoStoredValue) {
     for (const auto& fifo : {ini.File, values}) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     for (const TPlacementTarget& target : {ini, settings}) {
-        auto load = std::async(std::launch::async, [&] { return LoadPlacement(target, current, {}); });
+        auto load = std::async(std::launch::async, [&] { return ReadPlacement(target); });
         if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
-            ADD_FAILURE() << "LoadPlacement blocked";
+            ADD_FAILURE() << "ReadPlacement blocked";
             for (const auto& fifo : {ini.File, values}) { // let the blocked open go on
                 const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) ::close(fd);
             }
         }
-        EXPECT_EQ(load.get(), current);
+        EXPECT_TRUE(load.get().empty());
         EXPECT_FALSE(SavePlacement(target, platform::Rect::from_xywh(1, 2, 3, 4)));
     }
     EXPECT_TRUE(std::filesystem::is_fifo(ini.File));

@@ -6,6 +6,8 @@
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 
+#include <cairo.h>
+
 #include <memory>
 
 using namespace toolkit;
@@ -170,6 +172,58 @@ TEST_F(MainFormTest, BorderStyles) {
         form->SetBorderStyle(ignored);
         EXPECT_EQ(form->Control->style(), style);
         EXPECT_EQ(form->Control->ex_style(), ex);
+    }
+}
+
+// What the user sees of each border style, whether it is set while the form is hidden or shown.
+TEST_F(MainFormTest, BorderStylesReachTheNativeWindow) {
+    struct Case {
+        std::uint8_t style;
+        bool decorated, caption, resizable, minimize, maximize, tool;
+    } cases[] = {
+        {0, false, false, false, false, false, false}, {1, true, true, false, true, false, false},
+        {2, true, true, true, true, true, false},      {3, true, true, false, false, false, false},
+        {4, true, true, false, false, false, true},    {5, true, true, true, false, false, true},
+        {6, true, false, false, false, false, false},  {7, true, false, true, false, false, true},
+        {8, true, false, false, false, false, false},  {9, true, false, true, false, false, false},
+    };
+    for (const bool after_start : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = std::to_string(c.style) + (after_start ? " after Start" : " before Start");
+            auto form = MakeForm();
+            if (after_start) {
+                form->Start();
+                Process();
+            }
+            // From a fixed-size style, so that every bit must change to get there.
+            form->SetBorderStyle(c.style == 3 ? 0 : 3);
+            form->SetBorderStyle(c.style);
+            if (!after_start)
+                form->Start();
+            Process();
+            const NativeWindowId id = form->Control->native_window();
+            const NativeWindowFrame& f = Screen->window(id)->desc.frame;
+            EXPECT_EQ(Screen->decorated(id), c.decorated) << name;
+            EXPECT_EQ(f.caption, c.caption) << name;
+            EXPECT_EQ(f.resizable, c.resizable) << name;
+            EXPECT_EQ(f.minimize_box, c.minimize) << name;
+            EXPECT_EQ(f.maximize_box, c.maximize) << name;
+            EXPECT_EQ(f.close_box, c.caption) << name;
+            EXPECT_EQ(f.tool, c.tool) << name;
+            // Fixed-size styles hold the window at its size; sizable ones let it grow to the desktop.
+            const HeadlessBackend::SizeHints hints = Screen->size_hints(id);
+            EXPECT_EQ(hints.min == hints.max, !c.resizable) << name;
+            EXPECT_EQ(Screen->window(id)->desc.client.width(), form->Control->client_size().cx) << name;
+            EXPECT_EQ(Screen->window(id)->desc.client.height(), form->Control->client_size().cy) << name;
+            if (c.resizable) {
+                EXPECT_EQ(hints.max.cx, 1936 - form->Control->nonclient_insets().left - form->Control->nonclient_insets().right) << name;
+            }
+            EXPECT_EQ(form->Control->bounds(), Rect::from_xywh(50, 60, 300, 200)) << "the outer bounds stay, " << name;
+            form.reset();
+            EndRun();
+            InitializeMainFormModule();
+            EnableDispatch();
+        }
     }
 }
 
@@ -410,7 +464,12 @@ TEST_F(MainFormTest, StoredPlacementsThatCannotBeUsedLeaveTheBounds) {
         {"empty and bad values", "[Main]\nLeft=\nTop=abc\nWidth=0\nHeight=-5\n", Rect::from_xywh(50, 0, 300, 200)},
         {"wholly off every screen", "[Main]\nLeft=100000\nTop=100000\n", Rect::from_xywh(50, 60, 300, 200)},
         {"off to the left", "[Main]\nLeft=-400\nTop=10\nWidth=300\n", Rect::from_xywh(50, 60, 300, 200)},
-        {"a corner on the screen", "[Main]\nLeft=-299\nTop=-199\n", Rect::from_xywh(-299, -199, 300, 200)},
+        // Only a corner of the form on the screen, not its caption: the stored position is not used.
+        {"a corner on the screen", "[Main]\nLeft=-299\nTop=-199\n", Rect::from_xywh(50, 60, 300, 200)},
+        {"the caption's left end on the screen", "[Main]\nLeft=-250\nTop=-10\n", Rect::from_xywh(-250, -10, 300, 200)},
+        {"too little of the caption on the screen", "[Main]\nLeft=1900\nTop=700\n", Rect::from_xywh(50, 60, 300, 200)},
+        // Enough of the caption to grab, but not the close box: the form moves left until it shows.
+        {"the close box off the screen", "[Main]\nLeft=1800\nTop=700\n", Rect::from_xywh(1628, 700, 300, 200)},
     };
     ASSERT_FALSE(screen_rects().empty());
     ASSERT_EQ(screen_rects()[0].left, 0);
@@ -450,4 +509,77 @@ TEST_F(MainFormTest, PlacementKeysChooseTheStore) {
             EXPECT_EQ(t.File, Dir / "bin" / c.file) << c.key;
         }
     }
+}
+
+// Stored values from anywhere: each is applied on its own and the form ends up where the user can
+// reach its caption and close box, through either store.
+TEST_F(MainFormTest, HugeAndFarOffPlacementsKeepTheFormReachable) {
+    constexpr std::int64_t kMissing = INT64_MIN;
+    struct Case {
+        const char* name;
+        std::int64_t left, top, width, height;
+        Rect expected;
+    } cases[] = {
+        // Held to the desktop plus its frame, then moved left until the close box is on the screen.
+        {"huge size", kMissing, kMissing, 2147483647, 2147483647, Rect::from_xywh(-8, 60, 1936, 1096)},
+        {"huge everything", 2147483647, 2147483647, 2147483647, 2147483647, Rect::from_xywh(-8, 60, 1936, 1096)},
+        {"huge width", 100, 100, 2147483647, kMissing, Rect::from_xywh(-8, 100, 1936, 200)},
+        {"30000 x 30000", 10, 10, 30000, 30000, Rect::from_xywh(-8, 10, 1936, 1096)},
+        {"negative and zero sizes", 100, 120, -5, 0, Rect::from_xywh(100, 120, 300, 200)},
+        {"far off", 100000, 100000, kMissing, kMissing, Rect::from_xywh(50, 60, 300, 200)},
+        {"far off the other way", -2147483647 - 1, -2147483647, 400, 300, Rect::from_xywh(50, 60, 400, 300)},
+        {"below the screen", 100, 1080, kMissing, kMissing, Rect::from_xywh(50, 60, 300, 200)},
+        {"caption above the screen", 100, -20, kMissing, kMissing, Rect::from_xywh(50, 60, 300, 200)},
+    };
+    const std::vector<std::pair<const char*, std::int64_t>> names = {{"Left", 0}, {"Top", 1}, {"Width", 2}, {"Height", 3}};
+    int run = 0;
+    for (const bool ini : {true, false}) {
+        for (const Case& c : cases) {
+            const std::int64_t values[4] = {c.left, c.top, c.width, c.height};
+            const std::string key = "Demo\\Run" + std::to_string(++run); // a key of its own each time
+            std::string text = "[Main]\n";
+            for (const auto& [name, index] : names)
+                if (values[index] != kMissing) {
+                    text += std::string(name) + "=" + std::to_string(values[index]) + "\n";
+                    if (!ini) {
+                        ASSERT_TRUE(platform::user_settings().write_dword(key, name, static_cast<std::uint32_t>(values[index])));
+                    }
+                }
+            if (ini)
+                TempFolder::write(Dir / "bin" / "app.ini", text);
+            auto form = MakeForm(nullptr, [&](TRyxMainForm& f) { f.PlacementKey = ini ? "app.ini\\Main" : key; });
+            form->Start();
+            Process();
+            const Rect b = form->Control->bounds();
+            EXPECT_EQ(b, c.expected) << c.name << (ini ? " (INI)" : " (settings)");
+            // The caption's left end and the close box at its right end are on the screen.
+            const Rect screen = screen_rects()[0];
+            EXPECT_TRUE(screen.contains({b.left + 8 + 16, b.top + 10})) << c.name;
+            EXPECT_TRUE(screen.contains({b.right - 8 - 18, b.top + 10})) << c.name;
+            // The first paint made a back buffer of the client size, no larger.
+            const auto* native = Screen->window(form->Control->native_window());
+            ASSERT_NE(native, nullptr);
+            ASSERT_NE(native->pixels, nullptr) << c.name;
+            EXPECT_EQ(cairo_image_surface_get_width(native->pixels), form->Control->client_size().cx) << c.name;
+            EXPECT_EQ(cairo_image_surface_get_height(native->pixels), form->Control->client_size().cy) << c.name;
+            form.reset();
+            EndRun();
+            InitializeMainFormModule();
+            EnableDispatch();
+        }
+    }
+}
+
+// Each stored value passes the form's own size pull, as any resize does.
+TEST_F(MainFormTest, StoredSizesPassTheSizePulls) {
+    TempFolder::write(Dir / "bin" / "app.ini", "[Main]\nWidth=500\nHeight=2147483647\n");
+    Recorder widths;
+    widths.Answer = [](TData& d) { SetInteger(d, ToInteger(d) / 2); };
+    auto form = MakeForm(nullptr, [&](TRyxMainForm& f) {
+        f.PlacementKey = "app.ini\\Main";
+        f.WidthDelta = widths.Link();
+    });
+    form->Start();
+    EXPECT_EQ(widths.Integers(), (std::vector<std::int32_t>{200}));
+    EXPECT_EQ(form->Control->bounds(), Rect::from_xywh(50, 60, 400, 1096));
 }

@@ -235,6 +235,27 @@ void HeadlessBackend::set_window_state(NativeWindowId id, NativeWindowState stat
     if (auto it = m_windows.find(id); it != m_windows.end()) it->second.desc.state = state;
 }
 
+void HeadlessBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) {
+    if (auto it = m_windows.find(id); it != m_windows.end()) {
+        it->second.desc.frame = frame;
+        it->second.desc.resizable = frame.resizable;
+    }
+}
+
+HeadlessBackend::SizeHints HeadlessBackend::size_hints(NativeWindowId id) const {
+    const Window* w = window(id);
+    if (!w) return {};
+    const NativeWindowFrame& f = w->desc.frame;
+    const Size client{w->desc.client.width(), w->desc.client.height()};
+    if (!f.resizable || w->desc.kind == NativeWindowKind::Popup) return {client, client};
+    return {{std::max(1, f.min_client.cx), std::max(1, f.min_client.cy)}, f.max_client};
+}
+
+bool HeadlessBackend::decorated(NativeWindowId id) const {
+    const Window* w = window(id);
+    return w && w->desc.kind == NativeWindowKind::Normal && (w->desc.frame.caption || w->desc.frame.border);
+}
+
 void HeadlessBackend::activate_window(NativeWindowId id) {
     if (auto it = m_windows.find(id); it != m_windows.end()) it->second.z = m_next_z++;
 }

@@ -56,6 +56,14 @@ public:
         std::uint64_t z = 0; // larger is higher
     };
     const Window* window(NativeWindowId id) const;
+    // What the SDL backend would ask of the window manager for the window (X11's WM_NORMAL_HINTS
+    // and _MOTIF_WM_HINTS): a window that is not resizable has minimum = maximum = its client
+    // size; decorated is false only without caption and border.
+    struct SizeHints {
+        Size min, max;
+    };
+    SizeHints size_hints(NativeWindowId id) const;
+    bool decorated(NativeWindowId id) const;
     std::vector<NativeWindowId> windows() const; // bottom first; topmost ones above the rest
     // The virtual screen: every visible window's presented pixels at its client position.
     std::uint32_t screen_pixel(Point screen) const; // 0xAARRGGBB; the desktop is 0xFF000000
@@ -93,6 +101,7 @@ public:
     void set_window_icon(NativeWindowId id, const platform::Icon& icon) override;
     void set_window_alpha(NativeWindowId id, std::uint8_t alpha) override;
     void set_window_state(NativeWindowId id, NativeWindowState state) override;
+    void set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) override;
     void activate_window(NativeWindowId id) override;
     void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) override;
     bool wait_event(BackendEvent& out, int timeout_ms) override;

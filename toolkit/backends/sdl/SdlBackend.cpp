@@ -146,8 +146,10 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.kind == NativeWindowKind::Popup)
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
-    else if (desc.resizable)
+    else if (desc.frame.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.kind == NativeWindowKind::Normal && !desc.frame.caption && !desc.frame.border)
+        flags |= SDL_WINDOW_BORDERLESS;
     if (desc.topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (desc.state == NativeWindowState::Minimized)
@@ -165,6 +167,7 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
     SDL_Window* shown = desc.visible ? window.get() : nullptr;
     const NativeWindowId id = m_next_id++;
     m_windows.emplace(id, Window{std::move(window), desc.kind});
+    set_window_frame(id, desc.frame);
     if (shown && desc.kind == NativeWindowKind::Popup)
         show_popup(shown);
     else if (shown)
@@ -234,6 +237,33 @@ void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state)
     case NativeWindowState::Maximized: SDL_MaximizeWindow(w); break;
     case NativeWindowState::Normal: SDL_RestoreWindow(w); break;
     }
+}
+
+void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame)
+{
+    auto it = m_windows.find(id);
+    if (it == m_windows.end() || it->second.kind == NativeWindowKind::Popup)
+        return;
+    SDL_Window* w = it->second.sdl.get();
+    // SDL refuses a minimum above the maximum it holds, and a maximum below its minimum: when
+    // the new minimum passes the old maximum, the maximum goes first.
+    const int min_w = std::max(1, frame.min_client.cx), min_h = std::max(1, frame.min_client.cy);
+    const int max_w = frame.max_client.cx > 0 ? std::max(min_w, frame.max_client.cx) : 0;
+    const int max_h = frame.max_client.cy > 0 ? std::max(min_h, frame.max_client.cy) : 0;
+    int old_max_w = 0, old_max_h = 0;
+    SDL_GetWindowMaximumSize(w, &old_max_w, &old_max_h);
+    const bool max_first = (old_max_w > 0 && min_w > old_max_w) || (old_max_h > 0 && min_h > old_max_h);
+    if (max_first && max_w > 0 && max_h > 0)
+        SDL_SetWindowMaximumSize(w, max_w, max_h);
+    SDL_SetWindowMinimumSize(w, min_w, min_h);
+    if (!max_first && max_w > 0 && max_h > 0)
+        SDL_SetWindowMaximumSize(w, max_w, max_h);
+    // On X11 a window that is not resizable gets minimum = maximum = its size from SDL.
+    SDL_SetWindowResizable(w, frame.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(w, frame.caption || frame.border ? SDL_TRUE : SDL_FALSE);
+    // SDL knows decorations only as all or none; on X11 the window manager can be told more.
+    x11_set_frame_hints(w, frame.caption || frame.border, frame.caption, frame.resizable, frame.minimize_box,
+                        frame.maximize_box, frame.close_box, frame.tool);
 }
 
 void SdlBackend::activate_window(NativeWindowId id)

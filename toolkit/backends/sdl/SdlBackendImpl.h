@@ -59,6 +59,13 @@ unsigned long x11_window(SDL_Window* w);
 unsigned long x11_input_focus(SDL_Window* w);
 void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
 
+// The Motif window-manager hints (_MOTIF_WM_HINTS) in full: which decorations (border, title,
+// sizing handles, menu, minimise and maximise buttons) and which actions (resize, minimise,
+// maximise) the window has; and a tool window's type (_NET_WM_WINDOW_TYPE_UTILITY, which window
+// managers read when the window is mapped). Nothing off X11.
+void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resizable, bool minimize_box,
+                         bool maximize_box, bool close_box, bool tool);
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend() { set_signal_queue_open(true); } // SDL's video subsystem is already up (create_sdl_backend)
@@ -74,6 +81,7 @@ public:
     void set_window_icon(NativeWindowId id, const platform::Icon& icon) override;
     void set_window_alpha(NativeWindowId id, std::uint8_t alpha) override;
     void set_window_state(NativeWindowId id, NativeWindowState state) override;
+    void set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) override;
     void activate_window(NativeWindowId id) override;
     void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) override;
 

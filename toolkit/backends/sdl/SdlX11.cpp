@@ -7,6 +7,7 @@
 
 #if RYX_SDL_HAS_X11
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -90,6 +91,47 @@ void x11_set_input_focus(SDL_Window* w, unsigned long xwindow)
 #else
     (void)w;
     (void)xwindow;
+#endif
+}
+
+void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resizable, bool minimize_box,
+                         bool maximize_box, bool close_box, bool tool)
+{
+#if RYX_SDL_HAS_X11
+    Window xwindow = 0;
+    Display* display = g_display_lost ? nullptr : x11_display_of(w, &xwindow);
+    if (!display)
+        return;
+    // The layout every window manager reads: flags, functions, decorations, input mode, status.
+    constexpr unsigned long kFunctions = 1, kDecorations = 2;
+    constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr unsigned long kDecBorder = 2, kDecResize = 4, kDecTitle = 8, kDecMenu = 16, kDecMinimize = 32, kDecMaximize = 64;
+    constexpr unsigned long kNone = 0;
+    // Moving and closing stay possible without a caption (Alt+drag, Alt+F4): a window must never be
+    // left where the user cannot reach it.
+    unsigned long functions = kFuncMove | kFuncClose;
+    if (resizable)
+        functions |= kFuncResize;
+    if (minimize_box)
+        functions |= kFuncMinimize;
+    if (maximize_box)
+        functions |= kFuncMaximize;
+    unsigned long decorations = 0;
+    if (decorated) {
+        decorations = kDecBorder | (resizable ? kDecResize : kNone) | (caption ? kDecTitle : kNone) |
+                      (close_box ? kDecMenu : kNone) | (minimize_box ? kDecMinimize : kNone) |
+                      (maximize_box ? kDecMaximize : kNone);
+    }
+    const unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom value = XInternAtom(display, tool ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(display);
+#else
+    (void)w, (void)decorated, (void)caption, (void)resizable, (void)minimize_box, (void)maximize_box, (void)close_box,
+        (void)tool;
 #endif
 }
 
