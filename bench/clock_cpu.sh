@@ -17,26 +17,16 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
 command -v xclock >/dev/null || { echo "xclock is not installed (x11-apps)"; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$root/scripts/xvfb.sh"
 client_pid=""
 stop() {
-  for pid in $client_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_pids "$client_pid"
   client_pid=""
-  xvfb_pid=""
+  xvfb_stop
 }
 trap 'stop; rm -rf "$work"' EXIT
 
-start_xvfb() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-}
+start_xvfb() { xvfb_start || { echo "Xvfb did not start"; exit 1; }; }
 
 sched_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 

@@ -12,22 +12,18 @@ program=$build/tests/app/sdl/sdl_panel_window
 [ -x "$program" ] || { echo "build $program first (cmake --build $build --target sdl_panel_window)"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
 
+source "$root/scripts/xvfb.sh"
+
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 cleanup() {
-  for pid in $program_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_pids "$program_pid"
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+xvfb_start || { echo "Xvfb did not start"; exit 1; }
 
 "$program" --tick >"$work/log" 2>&1 &
 program_pid=$!

@@ -8,14 +8,13 @@ for tool in Xvfb xdotool xwininfo import convert; do
   fi
 done
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb.sh"
+
 mkdir -p "$out"
-xvfb_pid=""
 program_pid=""
 cleanup() {
-  for pid in $program_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_pids "$program_pid"
+  xvfb_stop
 }
 trap cleanup EXIT
 
@@ -26,17 +25,8 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and writes its number: no clash with other runs.
 start_xvfb() {
-  rm -f "$out/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$out/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$out/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+  xvfb_start "${1:-1024x768x24}" "$out/xvfb.log" || fail "Xvfb did not start"
 }
 
 # Waits until the program's output has a line matching $1 (at most 10 s).

@@ -96,9 +96,7 @@ wait_for_exit "the program is still running after its window was closed"
 "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 wait_for_window "GDIPCalendar v.0 test" >/dev/null || fail "no window the second time"
-kill "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""
+xvfb_stop
 wait_for_exit "the program is still running after the display went away"
 [ "$status" -ne 0 ] || fail "the program reported success after losing its display"
 grep -q "connection to the display was lost" "$out/program.log" || fail "no word about the lost display"
