@@ -23,6 +23,7 @@ std::unique_ptr<TRyxMainForm> make_form(const std::string& caption, int index, c
     form->Width = 300;
     form->Height = 200;
     form->AlphaBlend = 255;
+    form->Color = 0x8000000F; // the button face, so that screenshots show the client areas
     form->PlacementKey = placement;
     form->Init();
     form->SetCaption(caption);

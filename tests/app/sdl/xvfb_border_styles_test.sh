@@ -6,7 +6,8 @@
 # decorations for style 0 and a title, sizing handles, minimise and maximise buttons exactly where
 # the style has them. The owning form loads a stored placement of 2147483647 x 2147483647 at
 # (5000, -3000): it ends on the screen with its caption and close box, no larger than the screen
-# plus its frame.
+# plus its frame. Then, where openbox is installed, the same forms through a real window manager:
+# their frames and the actions it offers.
 #   xvfb_border_styles_test.sh <border styles program> <x11_close_window> <output folder>
 # Exit 77 (skipped) when Xvfb, xdotool, xprop or ImageMagick is missing.
 set -euo pipefail
@@ -35,10 +36,12 @@ fixed=(         1 1 0 1 1 0 1 0 1 0)
 titled=(        0 1 1 1 1 1 0 0 0 0)
 minimise_box=(  0 1 1 0 0 0 0 0 0 0)
 maximise_box=(  0 0 1 0 0 0 0 0 0 0)
+declare -A ids
 for phase in before after; do
   for style in 0 1 2 3 4 5 6 7 8 9; do
     name="border $phase $style"
     id=$(wait_for_window "$name") || fail "no window captioned '$name'"
+    ids["$name"]=$id
     hints=$(xprop -id "$id" WM_NORMAL_HINTS)
     min=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
     max=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
@@ -57,7 +60,7 @@ for phase in before after; do
       continue
     fi
     (( decorations != 0 )) || fail "$name must be decorated: _MOTIF_WM_HINTS $motif"
-    [ "$(( (decorations & 4) != 0 ))" = "$(( 1 - fixed[style] ))" ] || fail "$name: sizing handles wrong in $motif"
+    [ "$(( (decorations & 4) != 0 ))" = "$(( titled[style] * (1 - fixed[style]) ))" ] || fail "$name: sizing handles wrong in $motif"
     [ "$(( (decorations & 8) != 0 ))" = "${titled[$style]}" ] || fail "$name: title wrong in $motif"
     [ "$(( (decorations & 32) != 0 ))" = "${minimise_box[$style]}" ] || fail "$name: minimise button wrong in $motif"
     [ "$(( (decorations & 64) != 0 ))" = "${maximise_box[$style]}" ] || fail "$name: maximise button wrong in $motif"
@@ -78,6 +81,40 @@ echo "owner client: $x $y $w $h"
 (( x >= 0 && x + w <= 1024 )) || fail "the form's caption ends off the screen: x $x, width $w"
 (( y >= 0 && y < 768 - 20 )) || fail "the form's caption is off the screen: y $y"
 grep -q "^form border owner client $x $y $w $h$" "$out/program.log" || fail "the window is not where the program has it"
+
+# With a window manager (openbox, when installed), as the user sees it: no frame at all for style
+# 0, a title bar exactly for the captioned styles, resizing offered exactly for the sizable ones.
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  wm_pid=$!
+  trap 'kill "$wm_pid" 2>/dev/null || true; rm -f "$placement"; cleanup' EXIT
+  for phase in before after; do
+    for style in 0 1 2 3 4 5 6 7 8 9; do
+      name="border $phase $style"
+      extents=""
+      for _ in $(seq 200); do
+        extents=$(xprop -id "${ids[$name]}" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+        [ -n "$extents" ] && break
+        sleep 0.05
+      done
+      [ -n "$extents" ] || fail "$name: the window manager did not frame it"
+      IFS=', ' read -r left right top bottom <<<"$extents"
+      actions=$(xprop -id "${ids[$name]}" _NET_WM_ALLOWED_ACTIONS)
+      if [ "$style" = 0 ]; then
+        [ "$extents" = "0, 0, 0, 0" ] || fail "$name has a frame: $extents"
+      else
+        (( left > 0 )) || fail "$name has no border: $extents"
+      fi
+      [ "$(( top > bottom ))" = "${titled[$style]}" ] || fail "$name: title bar wrong, frame $extents"
+      resizable=0
+      grep -q "_NET_WM_ACTION_RESIZE" <<<"$actions" && resizable=1
+      [ "$resizable" = "$(( 1 - fixed[style] ))" ] || fail "$name: resizing wrongly offered or refused: $actions"
+    done
+  done
+  import -window root "$out/with-window-manager.png"
+else
+  echo "note: openbox is not installed; the forms were not seen through a window manager"
+fi
 
 "$closer" "$owner" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit "the program is still running after its owning form was closed"

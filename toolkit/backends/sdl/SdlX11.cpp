@@ -116,11 +116,13 @@ void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resiz
         functions |= kFuncMinimize;
     if (maximize_box)
         functions |= kFuncMaximize;
-    unsigned long decorations = 0;
-    if (decorated) {
-        decorations = kDecBorder | (resizable ? kDecResize : kNone) | (caption ? kDecTitle : kNone) |
-                      (close_box ? kDecMenu : kNone) | (minimize_box ? kDecMinimize : kNone) |
-                      (maximize_box ? kDecMaximize : kNone);
+    // Without a caption only the border is asked for: window managers that see sizing handles
+    // (or anything beyond the border) draw a title bar as well, and a sizing frame without caption
+    // is still resizable through the functions above.
+    unsigned long decorations = decorated ? kDecBorder : kNone;
+    if (decorated && caption) {
+        decorations |= kDecTitle | (resizable ? kDecResize : kNone) | (close_box ? kDecMenu : kNone) |
+                       (minimize_box ? kDecMinimize : kNone) | (maximize_box ? kDecMaximize : kNone);
     }
     const unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
     const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
