@@ -191,6 +191,9 @@ public:
     // ---- Keyboard -----------------------------------------------------------------------------------
     // Typed-text events are wanted (an edit control has the focus) or not.
     virtual void set_text_input(bool on) = 0;
+    // Where the caret of the edit with the focus is (client coordinates of the window), so that
+    // an input method shows its candidates beside it.
+    virtual void set_text_input_rect(NativeWindowId id, const Rect& client) = 0;
 
     // ---- System services ----------------------------------------------------------------------------
     virtual std::string clipboard_text() const = 0; // UTF-8; empty when none

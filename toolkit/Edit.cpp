@@ -68,6 +68,10 @@ int Edit::text_width(std::string_view shown) const { return shown.empty() ? 0 : 
 
 int Edit::text_height() const { return measure_dc().text_metrics().height; }
 
+int Edit::caret_x() const {
+    return text_origin_x() + text_width(std::string_view(display_text()).substr(0, std::size_t(m_caret)));
+}
+
 int Edit::text_origin_x() const {
     const int avail = client_size().cx - 2 * kMarginX;
     const int w = text_width(display_text());
@@ -113,6 +117,17 @@ void Edit::keep_caret_visible() {
         if (at < m_scroll) m_scroll = std::max(0, at - avail / 4);
         m_scroll = std::clamp(m_scroll, 0, std::max(0, total - avail + 1));
     }
+    place_text_input();
+}
+
+// An input method shows what is being composed beside the caret.
+void Edit::place_text_input() {
+    Control* top = focused() ? top_level() : nullptr;
+    if (!top || !top->native_window()) return;
+    const std::string shown = display_text();
+    const Point o = client_origin_in_top_level();
+    const int x = text_origin_x() + text_width(std::string_view(shown).substr(0, std::size_t(m_caret)));
+    backend().set_text_input_rect(top->native_window(), Rect::from_xywh(o.x + x, o.y + kTextTop, 1, text_height()));
 }
 
 void Edit::move_caret(int pos, bool extend) {
@@ -238,6 +253,43 @@ void Edit::undo() {
     change_text(std::move(prev), caret, true);
 }
 
+// ---- The edit's menu ---------------------------------------------------------------------------
+
+namespace {
+// The items' ids are the messages they send, as in Windows' own edit menu.
+constexpr UINT kSelectAllItem = EM_SETSEL;
+} // namespace
+
+void Edit::open_context_menu(Point screen) {
+    if (!m_menu) {
+        m_menu = new_popup_menu(this);
+        m_menu->append(WM_UNDO, "&Undo");
+        m_menu->append_separator();
+        m_menu->append(WM_CUT, "Cu&t");
+        m_menu->append(WM_COPY, "&Copy");
+        m_menu->append(WM_PASTE, "&Paste");
+        m_menu->append(WM_CLEAR, "&Delete");
+        m_menu->append_separator();
+        m_menu->append(kSelectAllItem, "Select &All");
+        m_menu->on_item = [this](PopupMenu& menu, int pos) { context_menu_chosen(menu.item_id(pos)); };
+    }
+    if (!focused()) set_focus();
+    const bool writable = !read_only();
+    const bool selected = selection_start() != selection_end();
+    m_menu->enable_item(WM_UNDO, m_has_undo && writable);
+    m_menu->enable_item(WM_CUT, selected && writable && !m_password);
+    m_menu->enable_item(WM_COPY, selected && !m_password);
+    m_menu->enable_item(WM_PASTE, writable && !get_clipboard_text().empty());
+    m_menu->enable_item(WM_CLEAR, selected && writable);
+    m_menu->enable_item(kSelectAllItem, selection_end() - selection_start() < int(text().size()));
+    m_menu->track(screen);
+}
+
+void Edit::context_menu_chosen(UINT id) {
+    if (id == kSelectAllItem) set_selection(0, -1);
+    else send(id);
+}
+
 // ---- Keyboard -----------------------------------------------------------------------------------
 
 bool Edit::key_down(unsigned vk, bool shift, bool ctrl) {
@@ -263,6 +315,9 @@ bool Edit::key_down(unsigned vk, bool shift, bool ctrl) {
     case VK_INSERT:
         if (ctrl) copy();
         else if (shift) paste();
+        return true;
+    case VK_APPS:
+        open_context_menu(client_to_screen({caret_x(), kTextTop + text_height()}));
         return true;
     default: return false;
     }
@@ -307,6 +362,7 @@ LRESULT Edit::default_proc(Message& m) {
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
     case WM_MOUSEMOVE: return handle_mouse_move(m);
     case WM_LBUTTONUP: return handle_button_up(m);
+    case WM_RBUTTONUP: return handle_right_button_up(m);
     case WM_CAPTURECHANGED: m_mouse_selecting = false; return 0;
     case WM_MOUSELEAVE: return handle_mouse_leave(m);
     case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
@@ -397,6 +453,13 @@ LRESULT Edit::handle_mouse_move(Message& m) {
     return 0;
 }
 
+LRESULT Edit::handle_right_button_up(Message& m) {
+    Control::default_proc(m);
+    if (is_destroyed() || !enabled()) return 0;
+    open_context_menu(client_to_screen({get_x_lparam(m.lparam), get_y_lparam(m.lparam)}));
+    return 0;
+}
+
 LRESULT Edit::handle_button_up(Message& m) {
     if (m_mouse_selecting) {
         m_mouse_selecting = false;
@@ -418,7 +481,10 @@ LRESULT Edit::handle_focus(bool in) {
     else stop_blink();
     // Typed text is wanted now. It is not switched off when the edit loses the focus: every
     // window gets its characters as WM_CHAR, not only edits.
-    if (in) backend().set_text_input(true);
+    if (in) {
+        backend().set_text_input(true);
+        place_text_input();
+    }
     invalidate();
     repaint_edge(*this);
     if (Control* p = parent(); p && !is_top_level())

@@ -4,11 +4,15 @@
 // Shift+Del / Ctrl+Ins / Shift+Ins, Ctrl+A, one level of undo (Ctrl+Z), horizontal scrolling with
 // ES_AUTOHSCROLL, a text limit, a password character and read-only mode.
 //
+// A right click (or the menu key) opens the edit's own menu: Undo, Cut, Copy,
+// Paste, Delete, Select All, each greyed when it would do nothing.
+//
 // Every change of the text (typing, WM_SETTEXT, EM_REPLACESEL, cut, paste, undo) is reported once:
 // EN_CHANGE through WM_COMMAND to the parent, then on_change. set_text_quiet changes the text
 // without either.
 
 #include "toolkit/Control.h"
+#include "toolkit/Menu.h"
 
 #include <algorithm>
 #include <functional>
@@ -85,6 +89,10 @@ public:
     Rect caret_rect() const;
     bool caret_visible() const { return m_caret_on && focused(); }
     int scroll_x() const { return m_scroll; }
+    // The edit's own menu, made when it is first opened; null until then.
+    PopupMenu* context_menu() const { return m_menu; }
+    // Opens it at a screen point, its items greyed or not for the edit's state now.
+    void open_context_menu(Point screen);
 
     // The text changed (after EN_CHANGE went to the parent).
     std::function<void(Edit&)> on_change;
@@ -103,8 +111,10 @@ private:
     int text_height() const;
     ColorRef background() const; // grey while disabled or read-only, as Windows shows it
     int text_origin_x() const;                    // client x of character 0
+    int caret_x() const;                          // client x of the caret
     int char_at(int client_x) const;              // nearest caret position to a client x
     void keep_caret_visible();
+    void place_text_input();
     void move_caret(int pos, bool extend);
     int word_left(int pos) const;
     int word_right(int pos) const;
@@ -120,6 +130,7 @@ private:
     void clear();
     void undo();
     void select_word(int pos);
+    void context_menu_chosen(UINT id);
 
     // The messages that do more than one thing.
     LRESULT handle_set_text(Message& m);
@@ -137,6 +148,7 @@ private:
     LRESULT handle_limit_text(WPARAM limit);
     LRESULT handle_set_password_char(char ch);
     LRESULT handle_set_read_only(bool on);
+    LRESULT handle_right_button_up(Message& m);
     void notify_change();
     void start_blink();
     void stop_blink();
@@ -151,6 +163,7 @@ private:
     bool m_hot = false; // the pointer is over it
     bool m_caret_on = true;
     bool m_has_undo = false;
+    PopupMenu* m_menu = nullptr; // a child window: it ends with the edit
     std::string m_undo_text;
     int m_undo_caret = 0;
 };

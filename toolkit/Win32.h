@@ -271,6 +271,7 @@ inline constexpr unsigned VK_RIGHT = 0x27;
 inline constexpr unsigned VK_DOWN = 0x28;
 inline constexpr unsigned VK_INSERT = 0x2D;
 inline constexpr unsigned VK_DELETE = 0x2E;
+inline constexpr unsigned VK_APPS = 0x5D;
 inline constexpr unsigned VK_F1 = 0x70;
 inline constexpr unsigned VK_F4 = 0x73;
 inline constexpr unsigned VK_F10 = 0x79;

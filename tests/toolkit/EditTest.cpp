@@ -2,6 +2,7 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Edit.h"
+#include "toolkit/Menu.h"
 
 #include <functional>
 
@@ -331,6 +332,89 @@ TEST_F(EditTest, ClickGivesTheFocusAndTheCaretBlinksOnlyWithIt) {
     process();
     EXPECT_FALSE(e->caret_visible());
     EXPECT_TRUE(other->focused());
+}
+
+TEST_F(EditTest, TheInputMethodIsPlacedAtTheCaretOfTheFocusedEdit) {
+    Edit* e = make_edit("abc");
+    auto expected = [&] {
+        const Rect c = e->caret_rect();
+        const Point o = e->client_origin_in_top_level();
+        return c.offset(o.x, o.y);
+    };
+    e->set_selection(1, 1);
+    EXPECT_EQ(screen->text_input_rect.window, form->native_window());
+    EXPECT_EQ(screen->text_input_rect.rect, expected());
+    const int before = screen->text_input_rect.rect.left;
+    type("xy");
+    EXPECT_GT(screen->text_input_rect.rect.left, before);
+    EXPECT_EQ(screen->text_input_rect.rect, expected());
+    // An edit without the focus leaves the place alone.
+    Edit* other = new_edit(form, "other");
+    const Rect placed = screen->text_input_rect.rect;
+    other->set_selection(2, 2);
+    EXPECT_EQ(screen->text_input_rect.rect, placed);
+}
+
+TEST_F(EditTest, TheRightClickMenuOffersWhatTheEditCanDoNow) {
+    Edit* e = make_edit("alpha beta");
+    e->set_selection(0, 5);
+    auto open = [&](Edit* edit) {
+        screen->click(on_screen(edit, {20, 8}), MouseButton::Right);
+        process();
+        PopupMenu* menu = edit->context_menu();
+        EXPECT_TRUE(menu && menu->is_open());
+        return menu;
+    };
+    // Enabled items by id, in menu order: Undo, Cut, Copy, Paste, Delete, Select All.
+    auto enabled = [](PopupMenu* menu) {
+        std::string flags;
+        for (int pos = 0; pos < menu->item_count(); ++pos)
+            if (!menu->item_separator(pos)) flags += menu->item_enabled(pos) ? '1' : '0';
+        return flags;
+    };
+    auto choose = [&](PopupMenu* menu, UINT id) {
+        for (int pos = 0; pos < menu->item_count(); ++pos)
+            if (menu->item_id(pos) == id && !menu->item_separator(pos)) {
+                const Rect r = menu->item_rect(pos);
+                screen->advance_clock(1000);
+                screen->click(menu->client_to_screen({r.left + 30, r.top + r.height() / 2}));
+                process();
+            }
+    };
+    screen->clipboard.clear();
+    PopupMenu* menu = open(e);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(enabled(menu), "011011") << "a selection, nothing to undo or paste";
+    choose(menu, WM_COPY);
+    EXPECT_FALSE(menu->is_open());
+    EXPECT_EQ(screen->clipboard, "alpha");
+    EXPECT_TRUE(e->focused());
+    e->set_selection(10, 10);
+    open(e);
+    EXPECT_EQ(enabled(menu), "000101");
+    choose(menu, WM_PASTE);
+    EXPECT_EQ(e->text(), "alpha betaalpha");
+    open(e);
+    EXPECT_EQ(enabled(menu), "100101");
+    choose(menu, EM_SETSEL);
+    EXPECT_EQ(e->selection_start(), 0);
+    EXPECT_EQ(e->selection_end(), 15);
+    open(e);
+    choose(menu, WM_CLEAR);
+    EXPECT_EQ(e->text(), "");
+    open(e);
+    choose(menu, WM_UNDO);
+    EXPECT_EQ(e->text(), "alpha betaalpha");
+
+    Edit* ro = new_edit(form, "fixed", ES_LEFT | ES_READONLY);
+    ro->set_bounds({10, 40, 210, 61});
+    ro->set_selection(0, 2);
+    EXPECT_EQ(enabled(open(ro)), "001001") << "read-only: copy and select all only";
+    ro->context_menu()->close();
+    Edit* pw = new_edit(form, "secret", ES_LEFT | ES_PASSWORD);
+    pw->set_bounds({10, 70, 210, 91});
+    pw->set_selection(0, 2);
+    EXPECT_EQ(enabled(open(pw)), "000111") << "a hidden password is not copied or cut";
 }
 
 // The edge is the Windows 10 theme's: a one-pixel border that follows the edit's state, and

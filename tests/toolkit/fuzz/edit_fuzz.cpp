@@ -1,7 +1,7 @@
 // Random clipboard contents, typed text (UTF-8 from the windowing system), program texts, keys,
 // limits, selections and clicks through one edit control on the headless screen. Besides crashes
 // and sanitizer findings it checks that the caret and the selection stay inside the text and that
-// the user never takes the text past the limit.
+// the user never takes the text past the limit (only the program and undo may).
 
 #include "toolkit/Api.h"
 #include "toolkit/Edit.h"
@@ -12,6 +12,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,8 +20,10 @@ namespace {
 
 using namespace toolkit;
 
-void check(bool ok) {
-    if (!ok) std::abort();
+void check(bool ok, int line) {
+    if (ok) return;
+    std::fprintf(stderr, "edit_fuzz: check on line %d failed\n", line);
+    std::abort();
 }
 
 constexpr unsigned kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_INSERT, VK_RETURN,
@@ -70,11 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t before = e->text().size();
         step(in, screen, *e, allowed);
         const int n = int(e->text().size());
-        check(e->caret() >= 0 && e->caret() <= n);
-        check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n);
-        // The user only grows the text up to the limit; a longer one came from the program.
-        if (e->text().size() > before) check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())));
-        check(e->text().find('\0') == std::string::npos);
+        check(e->caret() >= 0 && e->caret() <= n, __LINE__);
+        check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n, __LINE__);
+        // The user only grows the text up to the limit; a longer one came from the program, or is
+        // one that undo brings back.
+        if (e->text().size() > before) check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())), __LINE__);
+        allowed = std::max(allowed, e->text().size());
+        check(e->text().find('\0') == std::string::npos, __LINE__);
     }
     WindowManager::instance().reset();
     return 0;

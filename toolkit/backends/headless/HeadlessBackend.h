@@ -87,6 +87,7 @@ public:
     CursorShape cursor = CursorShape::Arrow;
     NativeWindowId captured = 0;
     bool text_input = false;
+    struct { NativeWindowId window = 0; Rect rect; } text_input_rect; // the last one set
     std::string clipboard;
     std::vector<Rect> screens;
     int dpi = 96;
@@ -110,6 +111,7 @@ public:
     void set_cursor(CursorShape shape) override { cursor = shape; }
     Point cursor_position() const override { return m_pointer; }
     void set_text_input(bool on) override { text_input = on; }
+    void set_text_input_rect(NativeWindowId id, const Rect& client) override { text_input_rect = {id, client}; }
     std::string clipboard_text() const override { return clipboard; }
     void set_clipboard_text(std::string_view utf8) override { clipboard = std::string(utf8); }
     int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8, unsigned type) override;

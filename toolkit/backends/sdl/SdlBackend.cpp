@@ -341,6 +341,15 @@ void SdlBackend::set_text_input(bool on)
         SDL_StopTextInput();
 }
 
+void SdlBackend::set_text_input_rect(NativeWindowId id, const Rect& client)
+{
+    // SDL places the input method of the window with the keyboard focus.
+    if (!find(id) || SDL_GetKeyboardFocus() != find(id))
+        return;
+    SDL_Rect r{client.left, client.top, client.width(), client.height()};
+    SDL_SetTextInputRect(&r);
+}
+
 std::string SdlBackend::clipboard_text() const
 {
     if (!SDL_HasClipboardText())

@@ -93,6 +93,7 @@ public:
     Point cursor_position() const override;
 
     void set_text_input(bool on) override;
+    void set_text_input_rect(NativeWindowId id, const Rect& client) override;
 
     std::string clipboard_text() const override;
     void set_clipboard_text(std::string_view utf8) override;
