@@ -17,6 +17,7 @@ HWND handle_of(const Control* c) { return c ? c->handle() : kNoWindow; }
 // ---- Windows ----------------------------------------------------------------------------------------
 
 Control* control_from(HWND h) { return wm().from_handle(h); }
+Control* control_at(const void* object) { return wm().from_address(object); }
 bool is_window(HWND h) { return control_from(h) != nullptr; }
 
 bool destroy_window(HWND h) {

@@ -14,6 +14,8 @@ namespace toolkit {
 
 // ---- Windows ----------------------------------------------------------------------------------------
 Control* control_from(HWND h); // the control of a handle; null when it is not a window
+// The live control at an address given as one by someone else; null when there is none.
+Control* control_at(const void* object);
 bool is_window(HWND h);
 bool destroy_window(HWND h);
 HWND get_parent(HWND h);

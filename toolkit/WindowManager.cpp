@@ -39,6 +39,13 @@ Control* WindowManager::from_handle(HWND h) const {
     return s.control.get();
 }
 
+Control* WindowManager::from_address(const void* object) const {
+    if (!object) return nullptr;
+    for (const Slot& s : m_slots)
+        if (s.control.get() == object && !rec(s.control.get()).m_destroyed) return s.control.get();
+    return nullptr;
+}
+
 Control* WindowManager::adopt(std::unique_ptr<Control> c) {
     std::uint32_t index;
     if (!m_free_slots.empty()) {

@@ -27,6 +27,9 @@ public:
 
     // ---- Handles -----------------------------------------------------------------------------------
     Control* from_handle(HWND h) const; // null for a destroyed or unknown handle
+    // The live control at an address that is only said to be one (a pointer handed over by
+    // another element); null when no live control is there. Never reads through the address.
+    Control* from_address(const void* object) const;
     // Takes ownership of a newly made control and gives it its handle and place in the tree.
     Control* adopt(std::unique_ptr<Control> c);
     void destroy(Control* c);

@@ -27,6 +27,21 @@ TEST_F(WindowTest, DestroyedHandlesStayInvalidEvenWhenTheirSlotIsReused) {
     EXPECT_EQ(f->children(), (std::vector<Control*>{again}));
 }
 
+// An address handed over as a control (a data pull's answer) is one only while a live control
+// is there; anything else is no control, and the address is never read.
+TEST_F(WindowTest, AnAddressIsAControlOnlyWhileALiveControlIsThere) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 10, 10});
+    int not_a_control = 0;
+    EXPECT_EQ(control_at(p), p);
+    EXPECT_EQ(control_at(f), f);
+    EXPECT_EQ(control_at(&not_a_control), nullptr);
+    EXPECT_EQ(control_at(nullptr), nullptr);
+    EXPECT_EQ(control_at(reinterpret_cast<const void*>(std::uintptr_t(0x10))), nullptr);
+    p->destroy();
+    EXPECT_EQ(control_at(p), nullptr);
+}
+
 TEST_F(WindowTest, DestroyNotifiesParentBeforeChildrenAndControlsSurviveTheirOwnNotification) {
     Form* f = make_form();
     Control* p = make_panel(f, {0, 0, 10, 10});

@@ -1,0 +1,386 @@
+#include "calendar/ryxGDIPCalendar.h"
+
+#include "platform/SystemColors.h"
+#include "toolkit/Api.h"
+#include "toolkit/Forms.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/Menu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr int kHeaderHeight = 20;  // the header and the weekday row
+constexpr int kArrowWidth = 16;
+constexpr std::uint32_t kWeekendColor = 0x0000FF; // red
+constexpr unsigned kVkSpace = 0x20;
+
+// The arrows are centred across; the caption in both directions.
+constexpr unsigned kArrowFormat = platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
+constexpr unsigned kCaptionFormat = kArrowFormat | platform::DT_VCENTER;
+
+int ParseNumber(const std::string& text, int fallback) {
+    int value = fallback;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+TCalendarLayout CalendarLayout(std::int32_t width, std::int32_t height, std::int32_t spacing) {
+    const std::int64_t b = std::max(spacing, 0);
+    TCalendarLayout l;
+    // 64-bit, so that far-off sizes saturate instead of wrapping.
+    l.RowHeight = std::int32_t(std::max<std::int64_t>(0, (std::int64_t(height) - 2 * kHeaderHeight) / 6));
+    l.CellWidth = std::int32_t(std::max<std::int64_t>(0, (std::int64_t(width) - 7 * b) / 7));
+    l.CellHeight = std::int32_t(std::max<std::int64_t>(0, l.RowHeight - 2 * b));
+    l.Width = std::int32_t(std::min<std::int64_t>(INT32_MAX, 7 * std::int64_t(l.CellWidth) + 8 * b));
+    l.Height = 6 * l.RowHeight + 2 * kHeaderHeight;
+    return l;
+}
+
+TRyxGDIPCalendar::~TRyxGDIPCalendar() { ForgetParts(); }
+
+// The toolkit controls the calendar made answer to it through their notifications; they go
+// with the calendar's control, after this object.
+void TRyxGDIPCalendar::ForgetParts() {
+    if (!Control) return;
+    for (toolkit::Label* l : {CaptionLabel, PreviousMonthLabel, NextMonthLabel, PreviousYearLabel, NextYearLabel}) {
+        if (!l) continue;
+        l->on_mouse_up = nullptr;
+        l->on_mouse_enter = nullptr;
+        l->on_mouse_leave = nullptr;
+    }
+    if (YearList) YearList->on_item_dblclk = nullptr;
+    if (MonthMenu) MonthMenu->on_item = nullptr;
+    Model.OnShow = nullptr;
+}
+
+// ---- Init -----------------------------------------------------------------------------------------
+
+void TRyxGDIPCalendar::Init() {
+    Control = toolkit::new_panel(Parent);
+    TRyxWin::Init();
+    if (!Control) return;
+    Model.SetChangeLink(&OnChange);
+    Model.OnShow = [this] { ShowCells(); };
+    Control->set_spacing(0); // the rows keep the spacing inside themselves
+    if (DoubleBuffered) Control->set_double_buffered(true);
+    CornerSizes = MakeCornerSizes(RoundSize, RoundTopLeft, RoundTopRight, RoundBottomRight, RoundBottomLeft);
+    ResolvedTopColor = platform::resolve_color(TopColor);
+    ResolvedBottomColor = platform::resolve_color(BottomColor);
+    if (AutoTextColors) OtherMonthTextColor = ShiftColor(DayBottomColor, 80, true);
+    Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintBackground(c, dc); };
+
+    const TCalendarLayout layout = CalendarLayout(Control->width(), Control->height(), Spacing);
+    RowHeight = layout.RowHeight;
+    CellWidth = layout.CellWidth;
+    Control->set_width(layout.Width);
+    for (int row = 0; row < 8 && Control; ++row) MakePanel(row);
+    if (!Control) return;
+    Model.ShowDate(CurrentDateTime());
+    Control->invalidate_all(true);
+    Control->set_height(layout.Height);
+}
+
+void TRyxGDIPCalendar::MakePanel(int row) {
+    auto panel = std::make_unique<TRyxGDIPPanel>(Control);
+    panel->TopColor = TopColor;
+    panel->BottomColor = BottomColor;
+    panel->TopAlpha = 0;
+    panel->BottomAlpha = 0;
+    panel->Spacing = std::max(Spacing, 0);
+    panel->Height = row < 2 ? kHeaderHeight : RowHeight;
+    panel->Align = 2; // top
+    panel->Init();
+    toolkit::Control* c = panel->Control;
+    Panels[std::size_t(row)] = std::move(panel);
+    if (!c) return;
+    if (row == 0) MakeHeader(c);
+    else if (row == 1) MakeWeekdayLabels(c);
+    else
+        for (int k = 0; k < 7; ++k) MakeDayCell(c, (row - 2) * 7 + k + 1);
+}
+
+toolkit::Label* TRyxGDIPCalendar::MakeArrow(toolkit::Control* panel, const char* text, toolkit::Align align,
+                                            bool (TDateModel::*op)()) {
+    toolkit::Label* l = toolkit::new_label(panel, text);
+    l->set_transparent(true);
+    l->set_text_format(kArrowFormat);
+    l->set_width(kArrowWidth);
+    l->set_align(align);
+    l->on_mouse_up = [this, op](toolkit::Control&, toolkit::MouseData&) { Navigate([this, op] { return (Model.*op)(); }); };
+    l->on_mouse_enter = [this](toolkit::Control& c) { c.set_font_color(ArrowHotColor); };
+    l->on_mouse_leave = [this](toolkit::Control& c) { c.set_font_color(Font.Color); };
+    return l;
+}
+
+// Made in this order, so that the alignment reads "<<", "<", caption, ">", ">>". The labels take
+// the header panel's font, which comes from an empty font record.
+void TRyxGDIPCalendar::MakeHeader(toolkit::Control* panel) {
+    PreviousYearLabel = MakeArrow(panel, "<<", toolkit::Align::Left, &TDateModel::PreviousYear);
+    PreviousMonthLabel = MakeArrow(panel, "<", toolkit::Align::Left, &TDateModel::PreviousMonth);
+    NextYearLabel = MakeArrow(panel, ">>", toolkit::Align::Right, &TDateModel::NextYear);
+    NextMonthLabel = MakeArrow(panel, ">", toolkit::Align::Right, &TDateModel::NextMonth);
+    CaptionLabel = toolkit::new_label(panel, "");
+    CaptionLabel->set_transparent(true);
+    CaptionLabel->set_text_format(kCaptionFormat);
+    CaptionLabel->set_height(24 - 2 * std::max(Spacing, 0));
+    CaptionLabel->set_align(toolkit::Align::Client);
+    CaptionLabel->on_mouse_up = [this](toolkit::Control&, toolkit::MouseData& m) { CaptionReleased(m.x); };
+}
+
+void TRyxGDIPCalendar::MakeWeekdayLabels(toolkit::Control* panel) {
+    const std::array<std::string, 7> names = Model.WeekdayNames();
+    for (int k = 0; k < 7; ++k) {
+        auto label = std::make_unique<TRyxGDIPLabel>(panel);
+        label->Align = 1; // left
+        label->Width = CellWidth;
+        label->Height = 24;
+        label->HorzAlign = 1;
+        label->VertAlign = 1;
+        label->Caption = names[std::size_t(k)];
+        if (k >= 5) label->Font.Color = kWeekendColor;
+        label->Init();
+        if (label->Control) label->Control->invalidate();
+        WeekdayLabels[std::size_t(k)] = std::move(label);
+    }
+}
+
+void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
+    auto b = std::make_unique<TRyxGDIPButton>(panel);
+    b->Font = Font;
+    b->Width = CellWidth;
+    b->Align = 1; // left
+    b->TopColor = DayTopColor;
+    b->BottomColor = DayBottomColor;
+    b->HotColor = SelectedTopColor;
+    b->HighlightColor = SelectedBottomColor;
+    b->TextFromColor = AutoTextColors;
+    b->TopAlpha = 255;
+    b->BottomAlpha = 255;
+    b->RoundSize = DayRoundSize;
+    b->RoundTopLeft = DayRoundTopLeft;
+    b->RoundTopRight = DayRoundTopRight;
+    b->RoundBottomRight = DayRoundBottomRight;
+    b->RoundBottomLeft = DayRoundBottomLeft;
+    b->Border = Border;
+    b->ButtonMode = 2; // group
+    const auto index = std::uint16_t(cell);
+    b->OnDblClick = MakeLink(index, &TRyxGDIPCalendar::CellDoubleClicked, this);
+    b->OnMouseDown = MakeLink(index, &TRyxGDIPCalendar::CellPressed, this);
+    b->OnMouseUp = MakeLink(index, &TRyxGDIPCalendar::CellReleased, this);
+    b->OnKeyUp = MakeLink(index, &TRyxGDIPCalendar::CellKeyUp, this);
+    b->Init();
+    DayCells[std::size_t(cell - 1)] = std::move(b);
+}
+
+// ---- Background -------------------------------------------------------------------------------------
+
+void TRyxGDIPCalendar::PaintBackground(toolkit::Control& control, platform::DC&) {
+    PaintParentBackground(&control);
+    const platform::Size cs = control.client_size();
+    const std::int32_t w = cs.cx - MarginLeft - MarginRight, h = cs.cy - MarginTop - MarginBottom;
+    auto g = CanvasGraphics(&control);
+    if (!g) return;
+    TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
+    const ARGB solid = ToARGB(platform::resolve_color(SolidColor), 255);
+    const ARGB top = Gradient ? ToARGB(ResolvedTopColor, std::uint8_t(TopAlpha)) : solid;
+    const ARGB bottom = Gradient ? ToARGB(ResolvedBottomColor, std::uint8_t(BottomAlpha)) : solid;
+    FillGradientPath(g.get(), path.get(), w, h, top, bottom, Border,
+                     ToARGB(ShiftColor(BottomColor, 48, false), std::uint8_t(TopAlpha)));
+}
+
+// ---- Showing a date -----------------------------------------------------------------------------------
+
+void TRyxGDIPCalendar::ShowCells() {
+    m_shown = true;
+    for (int c = 1; c <= kGridCells; ++c) ShowCell(c);
+    if (CaptionLabel) CaptionLabel->set_text(Model.HeaderText());
+    if (Control) Control->invalidate_all(true);
+}
+
+void TRyxGDIPCalendar::ShowCell(int cell) {
+    TRyxGDIPButton* b = DayCells[std::size_t(cell - 1)].get();
+    toolkit::Control* c = b ? b->Control : nullptr;
+    if (!c) return;
+    const TDayCell& day = Model.Cells()[std::size_t(cell - 1)];
+    b->Caption = day.Number;
+    b->Highlight = false;
+    if (day.Kind != TDayKind::CurrentMonth) {
+        c->set_text(day.Number);
+        b->Font.Color = OtherMonthTextColor;
+        c->set_font_color(OtherMonthTextColor);
+        b->TextBaseColor = OtherMonthTextColor;
+        return;
+    }
+    b->Font.Color = Font.Color;
+    c->set_font_color(Font.Color);
+    if (AutoTextColors) b->TextBaseColor = DayBottomColor;
+    if (!day.Selected) return;
+    c->set_prop("LOCK", 1);
+    b->Highlight = true;
+    // A hidden calendar (the drop-down before it is shown) leaves the focus where it is.
+    if (Control && Control->visible()) c->set_focus();
+    b->Font.Color = SelectedTextColor;
+    c->set_font_color(SelectedTextColor);
+    b->HighlightTextColor = SelectedTextColor;
+}
+
+void TRyxGDIPCalendar::ClearMarks() {
+    for (auto& b : DayCells)
+        if (b && b->Control) b->Control->set_prop("LOCK", 0);
+}
+
+template <class Op> void TRyxGDIPCalendar::Navigate(Op op) {
+    m_shown = false;
+    ClearMarks();
+    op();
+    // An operation that changed nothing (a date beyond the years there are) showed nothing:
+    // the selected cell gets its mark back.
+    if (!m_shown) ShowCells();
+}
+
+// ---- Gestures -------------------------------------------------------------------------------------------
+
+void TRyxGDIPCalendar::CaptionReleased(int x) {
+    if (!CaptionLabel) return;
+    if (x > CaptionLabel->width() / 2) ShowYearList();
+    else ShowMonthMenu();
+}
+
+void TRyxGDIPCalendar::ShowYearList() {
+    if (!YearListCreated) {
+        YearListCreated = true;
+        YearList = toolkit::new_list_box(Control);
+        YearList->set_visible(false); // the toggle below shows it
+        platform::LogFont lf = Control->font();
+        lf.face = "Arial";
+        lf.weight = 400;
+        lf.italic = lf.underline = lf.strike_out = false;
+        YearList->set_font(lf);
+        // Directly under the caption, as wide as it.
+        const platform::Point at = Control->screen_to_client(CaptionLabel->client_to_screen({0, 0}));
+        const int height = int(std::lrint(Control->height() / 1.3)); // a half to the even neighbour
+        YearList->set_bounds(platform::Rect::from_xywh(at.x, at.y + CaptionLabel->height(), CaptionLabel->width(), height));
+        for (const std::string& year : Model.YearEntries()) YearList->add(year);
+        YearList->on_item_dblclk = [this](toolkit::ListBox&) { YearPicked(); };
+    }
+    if (!YearList) return;
+    YearList->set_visible(!YearList->visible());
+    YearList->set_current(Model.YearEntryIndex());
+    if (YearList->visible()) YearList->bring_to_front();
+}
+
+void TRyxGDIPCalendar::ShowMonthMenu() {
+    if (!MonthMenuCreated) {
+        MonthMenuCreated = true;
+        MonthMenu = toolkit::new_popup_menu(CaptionLabel);
+        const auto& names = Model.MonthNameList();
+        for (std::size_t i = 0; i < names.size(); ++i) MonthMenu->append(toolkit::UINT(i + 1), names[i]);
+        MonthMenu->on_item = [this](toolkit::PopupMenu&, int pos) { Navigate([this, pos] { return Model.ChooseMonth(pos); }); };
+    }
+    if (!MonthMenu) return;
+    // At the bottom edge of the header, b - 8 pixels right of the caption's left edge.
+    const int b = std::max(Spacing, 0);
+    platform::Point at = CaptionLabel->client_to_screen({CaptionLabel->left(), CaptionLabel->top()});
+    at.x -= 2 * b + 40;
+    at.y += CaptionLabel->height();
+    MonthMenu->track(at, toolkit::TPM_LEFTALIGN | toolkit::TPM_TOPALIGN | toolkit::TPM_LEFTBUTTON);
+}
+
+void TRyxGDIPCalendar::YearPicked() {
+    if (!YearList) return;
+    const int year = ParseNumber(YearList->item_text(YearList->current()), 0);
+    Navigate([this, year] {
+        YearList->set_visible(false);
+        return Model.ChooseYear(year);
+    });
+}
+
+void TRyxGDIPCalendar::CellPressed(TData&, std::uint16_t) { m_swallow_release_of = 0; }
+
+void TRyxGDIPCalendar::CellReleased(TData&, std::uint16_t cell) {
+    // The release that ends a double click: its first release already chose the day, and the
+    // cell under the pointer may show another day by now.
+    if (m_swallow_release_of == cell) {
+        m_swallow_release_of = 0;
+        Navigate([] { return false; });
+        return;
+    }
+    m_swallow_release_of = 0;
+    SelectCell(cell);
+}
+
+void TRyxGDIPCalendar::CellKeyUp(TData& data, std::uint16_t cell) {
+    if (ToInteger(data) != std::int32_t(kVkSpace)) return;
+    m_swallow_release_of = 0;
+    SelectCell(cell);
+}
+
+void TRyxGDIPCalendar::SelectCell(int cell) {
+    if (cell < 1 || cell > kGridCells) return;
+    const TDayCell& day = Model.Cells()[std::size_t(cell - 1)];
+    const TDayKind kind = day.Kind;
+    const int number = ParseNumber(day.Number, 0);
+    Navigate([this, kind, number] { return Model.SelectDay(kind, number); });
+}
+
+// The pick: a double click of any button on a day cell, after its first release selected the day.
+void TRyxGDIPCalendar::CellDoubleClicked(TData&, std::uint16_t cell) {
+    m_swallow_release_of = cell;
+    const std::string text = Model.DateText();
+    if (toolkit::Control* target = Target()) {
+        target->set_text(text);
+        if (HideOnPick && Control) {
+            Control->set_visible(false);
+            // The drop-down closed: typing goes on where the date went.
+            if (toolkit::Control* back = Target()) back->set_focus();
+        }
+    }
+    FireEvent(OnDblClick, text);
+}
+
+// ---- Drop-down --------------------------------------------------------------------------------------------
+
+toolkit::Control* TRyxGDIPCalendar::Target() {
+    return toolkit::control_at(ReadObject(TargetControl, ""));
+}
+
+void TRyxGDIPCalendar::DropDown(TData&, std::uint16_t) {
+    toolkit::Control* target = Target();
+    if (!target) return;
+    const platform::Point origin = target->client_to_screen({0, 0});
+    const std::uint32_t x = std::uint16_t(origin.x), y = std::uint16_t(origin.y + target->height());
+    TData at;
+    SetInteger(at, std::int32_t((y << 16) | x));
+    DropDownAt(at, 0);
+}
+
+void TRyxGDIPCalendar::DropDownAt(TData& data, std::uint16_t) {
+    if (!Control) return;
+    if (Control->visible()) {
+        Control->set_visible(false);
+        if (toolkit::Control* target = Target()) {
+            target->set_focus();
+            target->invalidate();
+        }
+    } else {
+        Control->set_visible(true);
+        if (Control) Control->bring_to_front();
+    }
+    if (!Control) return;
+    const auto v = std::uint32_t(ToInteger(data));
+    // The screen point in the parent's client coordinates.
+    platform::Point p{};
+    if (toolkit::Control* parent = Control->parent()) p = parent->screen_to_client({0, 0});
+    TData left, top;
+    SetInteger(left, std::int32_t(v & 0xFFFF) + p.x);
+    SetInteger(top, std::int32_t(v >> 16) + p.y);
+    SetLeft(left, 0);
+    SetTop(top, 0);
+}
