@@ -23,6 +23,12 @@ constexpr unsigned kVkSpace = 0x20;
 constexpr unsigned kArrowFormat = platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
 constexpr unsigned kCaptionFormat = kArrowFormat | platform::DT_VCENTER;
 
+// The calendar and its drawn parts paint their parent's picture under themselves before anything
+// else, over the whole control: erasing first with the control's colour would only be painted over.
+void SkipErase(toolkit::Control* c) {
+    if (c) c->on_erase_background = [](toolkit::Control&, platform::DC&) {};
+}
+
 int ParseNumber(const std::string& text, int fallback) {
     int value = fallback;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -75,6 +81,7 @@ void TRyxGDIPCalendar::Init() {
     ResolvedBottomColor = platform::resolve_color(BottomColor);
     if (AutoTextColors) OtherMonthTextColor = ShiftColor(DayBottomColor, 80, true);
     Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintBackground(c, dc); };
+    SkipErase(Control);
 
     const TCalendarLayout layout = CalendarLayout(Control->width(), Control->height(), Spacing);
     RowHeight = layout.RowHeight;
@@ -98,6 +105,7 @@ void TRyxGDIPCalendar::MakePanel(int row) {
     panel->Align = 2; // top
     panel->Init();
     toolkit::Control* c = panel->Control;
+    SkipErase(c);
     Panels[std::size_t(row)] = std::move(panel);
     if (!c) return;
     if (row == 0) MakeHeader(c);
@@ -146,6 +154,7 @@ void TRyxGDIPCalendar::MakeWeekdayLabels(toolkit::Control* panel) {
         label->Caption = names[std::size_t(k)];
         if (k >= 5) label->Font.Color = kWeekendColor;
         label->Init();
+        SkipErase(label->Control);
         if (label->Control) label->Control->invalidate();
         WeekdayLabels[std::size_t(k)] = std::move(label);
     }
@@ -176,6 +185,7 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
     b->OnMouseUp = MakeLink(index, &TRyxGDIPCalendar::CellReleased, this);
     b->OnKeyUp = MakeLink(index, &TRyxGDIPCalendar::CellKeyUp, this);
     b->Init();
+    SkipErase(b->Control);
     DayCells[std::size_t(cell - 1)] = std::move(b);
 }
 

@@ -498,13 +498,15 @@ LRESULT Control::default_proc(Message& m) {
         if (DC* dc = dc_of(m)) paint_notify(*dc);
         return 0;
     case WM_ERASEBKGND:
-        if (DC* dc = dc_of(m)) {
+        // A child asking for this window's picture in a paint cycle gets the one it painted.
+        if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc)) {
             if (on_erase_background) on_erase_background(*this, *dc);
             else erase_background(*dc);
         }
         return 1;
     case WM_PRINTCLIENT:
         if (DC* dc = dc_of(m)) {
+            if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc)) return 0;
             if (m.lparam & PRF_ERASEBKGND) send(WM_ERASEBKGND, m.wparam, 0);
             if ((m.lparam & PRF_CLIENT) && !m_destroyed) paint_notify(*dc);
         }

@@ -56,7 +56,9 @@ void WindowManager::paint_top_level(Control* top) {
     enter_dispatch();
     std::vector<Rect> painted;
     Rect dirty;
+    clear_cycle_pictures(); // a paint started inside another one's handler keeps none of its
     paint_tree(top, {0, 0}, top->client_rect(), painted, dirty);
+    clear_cycle_pictures();
     if (!rec(top).m_destroyed && !dirty.is_empty()) {
         cairo_surface_flush(buf);
         backend().present(rec(top).m_native, buf, dirty);
@@ -81,6 +83,7 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
     if (!need.is_empty()) {
         paint_window(w, origin, need, erase);
         if (rec(w).m_destroyed) return;
+        if (erase) keep_cycle_picture(w, origin, need);
         painted.push_back(need);
         dirty = dirty.unite(need);
     }
@@ -112,41 +115,57 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
     }
 }
 
+// Every window paints straight into its top-level window's back buffer, which reaches the screen
+// only when the whole cycle is done: that is the double buffering a control's switch asks for,
+// so a double-buffered control needs no off-screen copy of its own (the pixels are the same).
 void WindowManager::paint_window(Control* w, Point origin, const Rect& area, bool erase) {
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     const Rect local = area.offset(-origin.x, -origin.y);
-    auto draw = [&](DC& dc) {
-        if (erase) w->send(WM_ERASEBKGND, to_wparam(&dc), 0);
-        if (!rec(w).m_destroyed) w->send(WM_PAINT, to_wparam(&dc), 0);
-    };
-    if (!w->double_buffered()) {
-        DC dc(buf, origin, local);
-        draw(dc);
-        return;
-    }
-    // Off-screen: the window paints into a copy of its part of the back buffer, which then
-    // replaces that part in one go.
-    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
-    {
-        cairo_t* cr = cairo_create(tmp);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, buf, -area.left, -area.top);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    {
-        DC dc(tmp, Point{-local.left, -local.top}, local);
-        draw(dc);
-    }
-    cairo_surface_flush(tmp);
-    cairo_t* cr = cairo_create(buf);
+    DC dc(buf, origin, local);
+    if (erase) w->send(WM_ERASEBKGND, to_wparam(&dc), 0);
+    if (!rec(w).m_destroyed) w->send(WM_PAINT, to_wparam(&dc), 0);
+}
+
+// Only child windows with visible children keep theirs: nobody else is asked for it. A form's
+// erase is one colour fill, cheaper to repeat than to copy.
+void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& area) {
+    if (w->is_top_level()) return;
+    bool has_children = false;
+    for (const Control* k : rec(w).m_children) has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;
+    if (!has_children) return;
+    cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
+    cairo_t* cr = cairo_create(copy);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, tmp, area.left, area.top);
+    cairo_set_source_surface(cr, buf, -area.left, -area.top);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_destroy(tmp);
+    CyclePicture& kept = m_cycle_pictures[w];
+    if (kept.surface) cairo_surface_destroy(kept.surface);
+    kept = {copy, area, origin};
+}
+
+void WindowManager::clear_cycle_pictures() {
+    for (auto& [c, picture] : m_cycle_pictures) cairo_surface_destroy(picture.surface);
+    m_cycle_pictures.clear();
+}
+
+bool WindowManager::draw_cycle_picture(const Control* c, DC& dc) const {
+    if (m_cycle_pictures.empty() || dc.record()) return false;
+    const auto it = m_cycle_pictures.find(c);
+    if (it == m_cycle_pictures.end() || rec(c).m_destroyed) return false;
+    const CyclePicture& kept = it->second;
+    // What dc may draw on, in the window's client coordinates.
+    const Rect wanted = dc.effective_clip().bounds().offset(dc.window_origin().x - dc.viewport_origin().x,
+                                                             dc.window_origin().y - dc.viewport_origin().y);
+    const Rect have = kept.area.offset(-kept.origin.x, -kept.origin.y);
+    if (wanted.is_empty() || wanted.intersect(have) != wanted) return false;
+    cairo_t* cr = dc.create_cairo();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, kept.surface, have.left, have.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return true;
 }
 
 void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area) {

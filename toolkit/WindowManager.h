@@ -94,6 +94,13 @@ public:
     void paint_all();
     void paint_top_level(Control* top);
     bool has_invalid() const;
+    // Within a paint cycle, a child window that has just been erased and painted over some area
+    // keeps that picture, so that the children that ask it to paint under themselves (erase and
+    // print-client, as the drawn elements' transparent parts do, dozens per parent) get it copied
+    // instead of painted again. Draws the kept picture of c into dc and returns true when it
+    // covers the whole of dc's clip; false (nothing drawn) otherwise, outside a cycle, and for
+    // a DC that records its drawing calls.
+    bool draw_cycle_picture(const Control* c, DC& dc) const;
 
     // ---- Native windows ---------------------------------------------------------------------------------
     void native_create(Control* top);
@@ -129,6 +136,8 @@ private:
     void paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty);
     void paint_window(Control* w, Point origin, const Rect& area, bool erase);
     void paint_frame(Control* w, const Rect& outer, const Rect& area);
+    void keep_cycle_picture(Control* w, Point origin, const Rect& area);
+    void clear_cycle_pictures();
     Control* hit_test(Control* top, Point client_in_top);
     void deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra);
     void run_due_timers();
@@ -164,6 +173,13 @@ private:
         TimerProc proc;
     };
     std::vector<Timer> m_timers;
+
+    struct CyclePicture {
+        cairo_surface_t* surface = nullptr; // the back buffer's `area` after the window painted
+        Rect area;                          // back-buffer coordinates
+        Point origin;                       // the window's client corner in the back buffer
+    };
+    std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
     std::uintptr_t m_next_timer_id = 0x7F00;
 
     Control* m_focus = nullptr;

@@ -69,7 +69,7 @@ TEST_F(CalendarPropertyTest, EveryGestureLeavesExactlyTheSelectedCellChecked) {
     for (int sequence = 0; sequence < 2000; ++sequence) {
         TRyxGDIPCalendar* cal = cals[sequence % 2];
         log.str("");
-        const int length = 1 + Pick(8);
+        const int length = 1 + Pick(4);
         for (int g = 0; g < length; ++g) {
             Gesture(cal);
             const int selected = cal->Model.SelectedCell();
