@@ -276,16 +276,21 @@ void* TRyxHintManager::Register(toolkit::Control* control, const std::string& te
     else
         Hints.push_back({stored, control, control->handle()});
     control->on_test_mouse_over = [this](toolkit::Control& c, Point) { return OnControlMouseOver(c); };
-    return control;
+    return RegistrationHandle(control);
+}
+
+void* TRyxHintManager::RegistrationHandle(const toolkit::Control* control) {
+    return control ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(control->handle())) : nullptr;
 }
 
 void TRyxHintManager::Unregister(void* handle) {
-    auto* control = static_cast<toolkit::Control*>(handle);
-    if (!control) return;
-    if (control == m_Hovered) EndHover();
-    for (const THintItem& item : Hints)
-        if (item.Control == control && IsLive(item.Control, item.Handle)) control->on_test_mouse_over = nullptr;
-    std::erase_if(Hints, [control](const THintItem& item) { return item.Control == control; });
+    // By window handle, which no later window gets again: an element freed long after its
+    // control ended cannot take away the entry of a newer control at the same address.
+    const auto window = static_cast<HWND>(reinterpret_cast<std::uintptr_t>(handle));
+    if (window == HWND{}) return;
+    if (window == m_HoveredHandle) EndHover();
+    if (toolkit::Control* c = control_from(window)) c->on_test_mouse_over = nullptr;
+    std::erase_if(Hints, [window](const THintItem& item) { return item.Handle == window; });
 }
 
 void TRyxHintManager::UpdateHint(toolkit::Control* control, const std::string& text) {

@@ -87,8 +87,10 @@ public:
     THintApi* GetApi() { return &Api; }
 
     // ---- The THintApi entries --------------------------------------------------------------------
-    // Answers the control (the handle to unregister with), or null for an empty text.
+    // Answers the handle to unregister with (RegistrationHandle of the control), or null for an
+    // empty text.
     void* Register(toolkit::Control* control, const std::string& text);
+    static void* RegistrationHandle(const toolkit::Control* control);
     void Unregister(void* handle);
     void UpdateHint(toolkit::Control* control, const std::string& text);
     void ShowHint(toolkit::Control* control);

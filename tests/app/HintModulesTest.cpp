@@ -117,11 +117,11 @@ TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
     THintApi* api = GlobalHintApi();
     ASSERT_NE(api, nullptr);
     toolkit::Control* panel = toolkit::new_panel(nullptr);
-    EXPECT_EQ(api->Register(panel, "Title|Body"), panel);
+    EXPECT_EQ(api->Register(panel, "Title|Body"), TRyxHintManager::RegistrationHandle(panel));
     EXPECT_EQ(GlobalHintManager()->Hints.size(), 1u);
     FinalizeGlobalHintManager();
     EXPECT_EQ(GlobalHintApi(), nullptr);
-    api->Unregister(panel); // what a late element's destructor does
+    api->Unregister(TRyxHintManager::RegistrationHandle(panel)); // what a late element's destructor does
     api->ShowHint(panel);
     api->HideHint();
     EXPECT_EQ(api->Register(panel, "x"), nullptr);

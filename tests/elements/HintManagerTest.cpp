@@ -41,7 +41,7 @@ protected:
     toolkit::Control* Registered(const std::string& hint, int x = 20, int y = 20) {
         toolkit::Control* c = new_panel(Host);
         c->set_bounds(Rect::from_xywh(x, y, 100, 30));
-        EXPECT_EQ(Manager->Register(c, hint), c);
+        EXPECT_EQ(Manager->Register(c, hint), TRyxHintManager::RegistrationHandle(c));
         Process();
         return c;
     }
@@ -352,7 +352,8 @@ TEST_F(HintTest, UpdateUnregisterAndEmptyTexts) {
     EXPECT_EQ(Manager->Register(c, ""), nullptr);
     Manager->UpdateHint(c, "New\r\ntext");
     EXPECT_EQ(Manager->Hints.at(0).Text, "New|text");
-    EXPECT_EQ(Manager->Register(c, "Newer|text"), c); // again: one entry, the newer text
+    EXPECT_EQ(Manager->Register(c, "Newer|text"),
+              TRyxHintManager::RegistrationHandle(c)); // again: one entry, the newer text
     ASSERT_EQ(Manager->Hints.size(), 1u);
     EXPECT_EQ(Manager->Hints[0].Text, "Newer|text");
 
@@ -362,7 +363,7 @@ TEST_F(HintTest, UpdateUnregisterAndEmptyTexts) {
     EXPECT_EQ(Manager->Tips, nullptr);
     Manager->HideHint(); // before any hover: only hides
 
-    Manager->Unregister(c);
+    Manager->Unregister(TRyxHintManager::RegistrationHandle(c));
     EXPECT_TRUE(Manager->Hints.empty());
     EXPECT_FALSE(c->on_test_mouse_over);
     MoveTo(c);
@@ -371,14 +372,20 @@ TEST_F(HintTest, UpdateUnregisterAndEmptyTexts) {
 
 TEST_F(HintTest, ADestroyedControlLeavesNoEntryBehind) {
     toolkit::Control* gone = Registered("Gone|text");
+    void* const gone_handle = TRyxHintManager::RegistrationHandle(gone);
     gone->destroy();
     Process();
     toolkit::Control* later = new_panel(Host);
     later->set_bounds(Rect::from_xywh(20, 20, 100, 30));
     Manager->ShowHint(later); // even at the same address, a later control is not the old one
     EXPECT_EQ(Manager->Tips, nullptr);
-    EXPECT_EQ(Manager->Register(later, "Later|text"), later);
+    EXPECT_EQ(Manager->Register(later, "Later|text"), TRyxHintManager::RegistrationHandle(later));
     EXPECT_EQ(Manager->Hints.size(), 1u);
+    // The old control's element, freed only now, unregisters what was its own: nothing is left
+    // of that, and the later control keeps its entry.
+    Manager->Unregister(gone_handle);
+    ASSERT_EQ(Manager->Hints.size(), 1u);
+    EXPECT_EQ(Manager->Hints[0].Control, later);
 }
 
 TEST_F(HintTest, DestroyingTheHoveredControlEndsTheHover) {
@@ -410,7 +417,7 @@ TEST_F(HintTest, AnElementFreedWhileHoveredEndsTheHover) {
     e->Hint = "Element|hint";
     e->Init();
     e->SetHintManager(Manager->GetApi());
-    ASSERT_EQ(e->HintHandle, e->Control);
+    ASSERT_EQ(e->HintHandle, TRyxHintManager::RegistrationHandle(e->Control));
     MoveTo(e->Control);
     Ticks(11);
     ASSERT_TRUE(TipShown());
