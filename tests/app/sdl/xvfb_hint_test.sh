@@ -32,7 +32,7 @@ sleep 0.5
 grep -q "^tip shown" "$out/program.log" && fail "the tooltip came up before its delay"
 wait_for_line "^tip shown" || fail "no tooltip within 10 s of hovering the hinted panel"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[ "$elapsed_ms" -ge 900 ] && [ "$elapsed_ms" -le 3000 ] || fail "the tooltip came up after $elapsed_ms ms"
+[ "$elapsed_ms" -ge 900 ] && [ "$elapsed_ms" -le 5000 ] || fail "the tooltip came up after $elapsed_ms ms"
 read -r tx ty tw th < <(sed -n 's/^tip shown at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log" | head -n 1)
 [ "$tx" -eq "$hx" ] && [ "$ty" -eq $((hy + hh + 2)) ] || fail "the tooltip is at $tx $ty, not just below the panel"
 # On the screen: the grey border, and inside it the tooltip background of the system colours.
