@@ -22,6 +22,9 @@ constexpr ColorRef kDisabledFace = rgb(0xCC, 0xCC, 0xCC);
 constexpr ColorRef kDisabledBorder = rgb(0xBF, 0xBF, 0xBF);
 constexpr ColorRef kBtnText = 0x80000012;  // COLOR_BTNTEXT
 constexpr ColorRef kGrayText = 0x80000011; // COLOR_GRAYTEXT
+constexpr ColorRef kBtnFace = 0x8000000F;     // COLOR_BTNFACE
+constexpr ColorRef kShadow = 0x80000010;      // COLOR_BTNSHADOW
+constexpr ColorRef kWindowFrame = 0x80000006; // COLOR_WINDOWFRAME
 
 const WindowClass& button_class() {
     auto& wm = WindowManager::instance();
@@ -217,11 +220,10 @@ LRESULT Button::handle_set_image(Message& m) {
     return 0;
 }
 
-void Button::paint_client(DC& dc) {
+// The Windows 10 theme's face: hot under the pointer, a blue double border with the focus or as
+// the default button.
+void Button::paint_face(DC& dc, bool down, bool accent) {
     const Rect r = client_rect();
-    // Every kind is drawn as a push button; a checked push-like check box stays down.
-    const bool down = m_pushed || (m_checked && (style() & BS_PUSHLIKE));
-    const bool accent = focused() || shows_default();
     ColorRef face = kFace, border = kBorder;
     if (!enabled()) face = kDisabledFace, border = kDisabledBorder;
     else if (down) face = kPushedFace, border = kPushedBorder;
@@ -230,6 +232,26 @@ void Button::paint_client(DC& dc) {
     dc.fill_rect(r, platform::Brush::solid(face));
     dc.frame_rect(r, platform::Brush::solid(border));
     if (enabled() && accent && !down && !m_hot) dc.frame_rect(r.inflate(-1, -1), platform::Brush::solid(kAccent));
+}
+
+// BS_FLAT is drawn without the theme, as Windows does: the button face inside a one-pixel
+// window frame (two with the focus or as the default button), the shadow colour while pressed,
+// and no change under the pointer.
+void Button::paint_flat_face(DC& dc, bool down, bool accent) {
+    const Rect r = client_rect();
+    dc.fill_rect(r, platform::Brush::solid(down && enabled() ? kShadow : kBtnFace));
+    const auto frame = platform::Brush::solid(enabled() ? kWindowFrame : kGrayText);
+    dc.frame_rect(r, frame);
+    if (accent && enabled()) dc.frame_rect(r.inflate(-1, -1), frame);
+}
+
+void Button::paint_client(DC& dc) {
+    const Rect r = client_rect();
+    // Every kind is drawn as a push button; a checked push-like check box stays down.
+    const bool down = m_pushed || (m_checked && (style() & BS_PUSHLIKE));
+    const bool accent = focused() || shows_default();
+    if (style() & BS_FLAT) paint_flat_face(dc, down, accent);
+    else paint_face(dc, down, accent);
 
     const Rect inner = r.inflate(-3, -3);
     if ((style() & BS_ICON) && !m_image.is_null()) {

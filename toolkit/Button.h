@@ -73,6 +73,8 @@ private:
     void set_pushed(bool p);
     void clicked();
     bool shows_default() const;
+    void paint_face(DC& dc, bool down, bool accent);
+    void paint_flat_face(DC& dc, bool down, bool accent);
 
     LRESULT handle_button_down(Message& m);
     LRESULT handle_mouse_move(Message& m);

@@ -1,5 +1,6 @@
 #include "ToolkitFixture.h"
 
+#include "platform/DrawRecord.h"
 #include "platform/SystemColors.h"
 #include "toolkit/Button.h"
 #include "toolkit/Edit.h"
@@ -229,6 +230,23 @@ TEST_F(ButtonTest, TheStockSetHoldsIconEightySevenAtBothSizes) {
     button->set_bounds({20, 20, 80, 70});
     process();
     EXPECT_EQ(pixel({button->client_size().cx / 2 - 8, button->client_size().cy / 2 + 8}), 0xFFFFFFFFu) << "the dial";
+}
+
+TEST_F(ButtonTest, AFlatButtonIsDrawnWithoutTheTheme) {
+    auto argb = [](ColorRef c) { return platform::argb_of(platform::resolve_color(c)); };
+    button->set_style(button->style() | BS_FLAT);
+    screen->mouse_move(at(60, 4)); // under the pointer: no hot look
+    process();
+    EXPECT_EQ(pixel({0, 10}), argb(0x80000006)) << "the window frame";
+    EXPECT_EQ(pixel({1, 10}), argb(0x8000000F)) << "one pixel of frame without the focus";
+    EXPECT_EQ(pixel({60, 4}), argb(0x8000000F));
+    screen->mouse_down(at(60, 4));
+    process();
+    EXPECT_EQ(pixel({60, 4}), argb(0x80000010)) << "pressed: the shadow colour";
+    EXPECT_EQ(pixel({1, 10}), argb(0x80000006)) << "focused: two pixels of frame";
+    screen->mouse_up(at(60, 4));
+    process();
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
