@@ -16,11 +16,6 @@ namespace app {
 inline constexpr std::string_view info_text = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Ryx.";
 inline constexpr std::string_view info_caption = "Ryx Info";
 
-// The program's window until the demo schema is assembled.
-inline constexpr std::string_view main_caption = "GDIPCalendar v.0 test";
-inline constexpr int main_width = 740;
-inline constexpr int main_height = 629;
-
 // Exit codes: 0 on every path the program completes; no_display when it could not show itself.
 inline constexpr int exit_ok = 0;
 inline constexpr int exit_no_display = 1;

@@ -219,6 +219,9 @@ void TRyxGDIPCalendar::ShowCell(int cell) {
     toolkit::Control* c = b ? b->Control : nullptr;
     if (!c) return;
     const TDayCell& day = Model.Cells()[std::size_t(cell - 1)];
+    // The 42 cells are one stop for Tab, the checked day, as a group of radio buttons is:
+    // otherwise Tab would walk some 250 cells across the window.
+    c->set_tab_stop(day.Selected);
     b->Caption = day.Number;
     b->Highlight = false;
     if (day.Kind != TDayKind::CurrentMonth) {

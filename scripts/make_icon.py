@@ -5,6 +5,8 @@
                                     system icon library to take it from), 16 and 32 pixels
   elements/resources/hint_*.ico     the tooltips' icons, one 16-pixel image each (1150 bytes):
                                     information, warning, shield, error and question
+and the program's icon as PNG files for the desktop's icon theme, which an install puts in place:
+  app/resources/icons/gdipcalendar-N.png   N = 16, 24, 32, 48, 64, 128, 256
 Run it again after changing any of them.
 
     make_icon.py                      all of them, into the source tree
@@ -14,6 +16,7 @@ Run it again after changing any of them.
 import math
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 
@@ -268,6 +271,21 @@ def icon_file(images):
     return out + b"".join(dibs)
 
 
+THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def png(px):
+    """The picture as a PNG file: 8-bit RGBA, no interlace."""
+    size = len(px)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in px)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 HINT_ICONS = {"information": information, "warning": warning, "shield": shield, "error": error,
               "question": question}
 
@@ -287,6 +305,9 @@ def main():
         Path(args[0]).write_bytes(ico(page))
         return
     (root / "app/resources/ryxa.ico").write_bytes(ico(page))
+    (root / "app/resources/icons").mkdir(exist_ok=True)
+    for n in THEME_SIZES:
+        (root / f"app/resources/icons/gdipcalendar-{n}.png").write_bytes(png(page(n)))
     (root / "toolkit/resources").mkdir(exist_ok=True)
     (root / "toolkit/resources/stock87.ico").write_bytes(ico(clock))
     (root / "elements/resources").mkdir(exist_ok=True)

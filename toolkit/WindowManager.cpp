@@ -353,15 +353,18 @@ void WindowManager::begin_drag_move(Control* form) {
 
 namespace {
 
-void collect_tab_stops(Control* w, std::vector<Control*>& out) {
+// The form's tab stops in tab order. The focused control takes its place in the walk even when
+// it is no stop itself (a day cell that lost the check while it kept the focus), so that Tab
+// goes on from where the user is rather than from the start.
+void collect_tab_stops(Control* w, const Control* focused, std::vector<Control*>& out) {
     std::vector<Control*> kids;
     for (Control* k : w->children())
         if (!k->is_top_level() && !k->is_destroyed() && k->visible()) kids.push_back(k);
     std::stable_sort(kids.begin(), kids.end(), [](const Control* a, const Control* b) { return a->tab_order() < b->tab_order(); });
     for (Control* k : kids) {
         if (k->tab_order() < 0) continue;
-        if (k->tab_stop() && k->enabled()) out.push_back(k);
-        collect_tab_stops(k, out);
+        if ((k->tab_stop() && k->enabled()) || k == focused) out.push_back(k);
+        collect_tab_stops(k, focused, out);
     }
 }
 
@@ -371,9 +374,18 @@ void WindowManager::tab_next(Control* from, bool backwards) {
     Control* form = from ? from->nearest_form(CoreKey{}) : nullptr;
     if (!form) return;
     std::vector<Control*> stops;
-    collect_tab_stops(form, stops);
-    if (stops.empty()) return;
+    collect_tab_stops(form, from, stops);
     auto it = std::find(stops.begin(), stops.end(), from);
+    const bool from_is_stop = it != stops.end() && from->tab_stop() && from->enabled();
+    if (it != stops.end() && !from_is_stop) {
+        // Step off the focused control's place, then drop it from the walk.
+        const std::size_t i = std::size_t(it - stops.begin());
+        stops.erase(it);
+        if (stops.empty()) return;
+        set_focus(stops[backwards ? (i + stops.size() - 1) % stops.size() : i % stops.size()]);
+        return;
+    }
+    if (stops.empty()) return;
     std::size_t next;
     if (it == stops.end()) next = backwards ? stops.size() - 1 : 0;
     else {

@@ -1,5 +1,6 @@
 #include "app/Entry.h"
 
+#include "app/ryxMainForm_3CBCAD0.h"
 #include "elements/ryxMainForm.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
@@ -74,7 +75,7 @@ TEST_F(EntryFixture, InfoSwitchInItsFormsShowsTheBoxAndNoWindow)
         } else {
             EXPECT_TRUE(boxes().empty()) << line;
             EXPECT_TRUE(started()) << line;
-            EXPECT_EQ(windows_made(), std::vector<std::string>{"GDIPCalendar v.0 test"}) << line;
+            EXPECT_EQ(windows_made().size(), 1u) << line << ": the main form alone is a window of its own";
         }
     }
 }
@@ -207,10 +208,12 @@ TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead)
     EXPECT_TRUE(windows_made().empty());
 }
 
-TEST_F(EntryFixture, NormalPathOpensTheCaptionedFormAndSaysTheWindowIsNotBuilt)
+// The normal path builds the window, shows it, runs the loop until the window is closed, then
+// frees every element after the loop and before the modules end.
+TEST_F(EntryFixture, NormalPathShowsTheCalendarWindowAndFreesItAfterTheLoop)
 {
     toolkit::Form* form = nullptr;
-    std::string note;
+    std::size_t children = 0;
     on_started = [&] {
         toolkit::Application* application = toolkit::Application::instance();
         ASSERT_NE(application, nullptr);
@@ -220,11 +223,19 @@ TEST_F(EntryFixture, NormalPathOpensTheCaptionedFormAndSaysTheWindowIsNotBuilt)
         EXPECT_EQ(form->width(), 740);
         EXPECT_EQ(form->height(), 629);
         EXPECT_TRUE(form->visible());
-        ASSERT_EQ(form->children().size(), 1u);
-        note = form->children()[0]->text();
+        children = form->children().size();
+        EXPECT_NE(CurrentSchema(), nullptr);
     };
+    std::vector<std::string> freed_at;
+    SetSchemaObserver([&](std::string_view field, bool made) {
+        if (!made && field == "MainForm")
+            freed_at.push_back(trace().back());
+    });
     EXPECT_EQ(run({}), app::exit_ok);
-    EXPECT_NE(note.find("not built yet"), std::string::npos) << note;
+    SetSchemaObserver(nullptr);
+    EXPECT_EQ(children, 10u) << "seven calendars, the edit box, the button and the clock";
+    EXPECT_EQ(freed_at, std::vector<std::string>{"started"}) << "freed after the loop, before any module ends";
+    EXPECT_EQ(CurrentSchema(), nullptr);
     EXPECT_EQ(toolkit::Application::instance(), nullptr) << "the loop ends with the application object gone";
 }
 

@@ -260,6 +260,26 @@ TEST_F(InputTest, TabAndShiftTabFollowTheTabOrder) {
     EXPECT_EQ(focus, (std::vector<HWND>{a->handle(), b->handle(), c->handle(), b->handle()}));
 }
 
+// The focused control may have stopped being a stop (a day cell whose check moved on while it
+// kept the focus): Tab goes on from its place in the walk, not from the first stop.
+TEST_F(InputTest, TabFromAFocusedControlThatIsNoStopGoesOnFromItsPlace) {
+    Form* f = make_form();
+    f->set_tabulate(true);
+    Control* a = make_panel(f, {0, 0, 10, 10});
+    Control* b = make_panel(f, {20, 0, 30, 10});
+    Control* c = make_panel(f, {40, 0, 50, 10});
+    for (Control* x : {a, c}) x->set_tab_stop(true);
+    for (Control* x : {a, b, c}) x->on_key_down = nullptr;
+    for (auto [modifiers, expected] : {std::pair{0u, c}, std::pair{kModShift, a}}) {
+        b->set_focus();
+        screen->set_modifiers(modifiers);
+        screen->key_press(VK_TAB);
+        screen->set_modifiers(0);
+        process();
+        EXPECT_EQ(get_focus(), expected->handle()) << "modifiers " << modifiers;
+    }
+}
+
 TEST_F(InputTest, AControlThatKeepsTabForItselfKeepsTheFocus) {
     Form* f = make_form();
     f->set_tabulate(true);
