@@ -1,9 +1,9 @@
 // The demo window's clock alone in a real window on the SDL backend, 100 × 100 like the xclock it
 // is measured beside (bench/clock_cpu.sh). It prints one line per paint ("paint HH:MM:SS.mmm",
 // the local time the paint read) when started with --log, so a script can see that it ticks;
-// --face N gives the clock that FaceStyle (2, pictures, with no pictures set: the cost of a tick
-// without any face).
-//   clock_window [--log] [--face N]
+// --face N, --hands N and --no-numerals change the demo's FaceStyle, HandStyle and Numerals, to
+// see what each part of the face costs (--face 2 sets no pictures: a tick without any face).
+//   clock_window [--log] [--face N] [--hands N] [--no-numerals]
 
 #include "clock/ryxGDIPClock.h"
 #include "platform/LocalTime.h"
@@ -19,10 +19,14 @@
 int main(int argc, char** argv) {
     bool log = false;
     int face = 1;
+    int hands = 1;
+    bool numerals = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--log") log = true;
         else if (a == "--face" && i + 1 < argc) face = std::atoi(argv[++i]);
+        else if (a == "--hands" && i + 1 < argc) hands = std::atoi(argv[++i]);
+        else if (a == "--no-numerals") numerals = false;
     }
     std::string error;
     auto backend = toolkit::create_sdl_backend(error);
@@ -49,9 +53,9 @@ int main(int argc, char** argv) {
     c.TopAlpha = c.BottomAlpha = 255;
     c.RoundSize = 15;
     c.Border = true;
-    c.HandStyle = 1;
+    c.HandStyle = std::uint8_t(hands);
     c.FaceStyle = std::uint8_t(face);
-    c.Numerals = true;
+    c.Numerals = numerals;
     c.Init();
     if (log && c.Control) {
         auto paint = c.Control->on_paint;
