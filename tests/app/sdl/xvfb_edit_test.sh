@@ -2,7 +2,8 @@
 # The edit box and push button elements on real windows (the SDL backend under Xvfb), driven
 # with xdotool as a user types, and with xclip as the other program on the clipboard: every
 # typed character is one OnChange with the whole text; Cyrillic typed through the windowing
-# system's text input arrives as such; Ctrl+A, Ctrl+C puts the text on the X clipboard as UTF-8;
+# system's text input arrives as such; dead keys compose one letter (a '?' where the code page has
+# none, the letter itself in windows-1252); Ctrl+A, Ctrl+C puts the text on the X clipboard as UTF-8;
 # Ctrl+V takes a UTF-8 text with Cyrillic from it and it comes back the same; Enter is OnEnter;
 # a click on the button is OnClick.
 #   xvfb_edit_test.sh <edit program> <x11_close_window> <output folder>
@@ -46,6 +47,12 @@ grep -qx "change initiala" "$out/program.log" || fail "the first character's cha
 xdotool type --delay 50 "Жук"
 wait_for_line "^change initialabЖук$" || fail "typed Cyrillic did not arrive: $(grep "^change " "$out/program.log" | tail -n 1)"
 
+# A dead key and a letter are one character; é is not in Windows-1251, so it becomes '?' there.
+xdotool key dead_acute e
+wait_for_line "^change initialabЖук?$" || fail "dead acute + e did not arrive as one '?': $(grep "^change " "$out/program.log" | tail -n 1)"
+xdotool key BackSpace
+wait_for_count "change initialabЖук" 2 || fail "Backspace did not take the '?' away"
+
 # Select all and copy: the X clipboard holds the text as UTF-8.
 xdotool key ctrl+a ctrl+c
 sleep 0.3
@@ -80,4 +87,17 @@ import -window root "$out/screen.png" 2>/dev/null || true
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit "the program is still running after its form was closed"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# In a Western code page the same dead keys compose the accented letters themselves.
+RYX_CODEPAGE=windows-1252 "$program" >"$out/program.log" 2>&1 &
+program_pid=$!
+wait_for_line "^ready$" || fail "the program did not start with windows-1252"
+window=$(wait_for_window "SDL edit test") || fail "no window with windows-1252"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key End dead_acute e dead_diaeresis a
+wait_for_line "^change initialéä$" || fail "dead keys did not compose é and ä: $(grep "^change " "$out/program.log" | tail -n 1)"
+[ "$(grep -c "^change " "$out/program.log")" -eq 2 ] || fail "two composed letters fired $(grep -c "^change " "$out/program.log") changes"
+"$closer" "$window" || fail "could not send WM_DELETE_WINDOW"
+wait_for_exit "the program with windows-1252 is still running after its form was closed"
+[ "$status" -eq 0 ] || fail "the program with windows-1252 ended with status $status"
 echo "ok: screenshot $out/screen.png"
