@@ -15,9 +15,7 @@ class ButtonElementTest : public ElementTest {
 protected:
     void SetUp() override {
         ElementTest::SetUp();
-        Form = static_cast<toolkit::Form*>(MakeHostForm());
-        Form->set_visible(true);
-        Form->activate();
+        Form = MakeActiveHostForm();
     }
 
     std::unique_ptr<TRyxButton> MakeButton(const std::function<void(TRyxButton&)>& setup = {}) {

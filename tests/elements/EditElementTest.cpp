@@ -16,9 +16,7 @@ class EditElementTest : public ElementTest {
 protected:
     void SetUp() override {
         ElementTest::SetUp();
-        Form = static_cast<toolkit::Form*>(MakeHostForm());
-        Form->set_visible(true);
-        Form->activate();
+        Form = MakeActiveHostForm();
     }
 
     // An edit element on the host form with TextValue as its provider and OnChange recorded.
@@ -45,17 +43,6 @@ protected:
             out.push_back(ToString(d));
         return out;
     }
-    void Press(unsigned vk, unsigned mods = 0) {
-        Screen->set_modifiers(mods);
-        Screen->key_press(vk);
-        Screen->set_modifiers(0);
-        Process();
-    }
-    void Type(std::string_view utf8) {
-        Screen->type_text(utf8);
-        Process();
-    }
-
     toolkit::Form* Form = nullptr;
     Recorder Changes;
 };

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An input that records what it is given and can answer a data pull.
@@ -81,7 +82,28 @@ protected:
         return form;
     }
 
+    // The same form shown and active, so that the keyboard reaches it and its children.
+    toolkit::Form* MakeActiveHostForm() {
+        auto* form = static_cast<toolkit::Form*>(MakeHostForm());
+        form->set_visible(true);
+        form->activate();
+        return form;
+    }
+
     static void Process() { toolkit::WindowManager::instance().process_pending(); }
+
+    // A key pressed and released with the kMod* modifiers held, then everything it caused.
+    void Press(unsigned vk, unsigned mods = 0) {
+        Screen->set_modifiers(mods);
+        Screen->key_press(vk);
+        Screen->set_modifiers(0);
+        Process();
+    }
+    // Text typed through the windowing system's text input (UTF-8).
+    void Type(std::string_view utf8) {
+        Screen->type_text(utf8);
+        Process();
+    }
 
     toolkit::HeadlessBackend* Screen = nullptr;
 
