@@ -499,14 +499,14 @@ LRESULT Control::default_proc(Message& m) {
         return 0;
     case WM_ERASEBKGND:
         // A child asking for this window's picture in a paint cycle gets the one it painted.
-        if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc)) {
+        if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc, false)) {
             if (on_erase_background) on_erase_background(*this, *dc);
             else erase_background(*dc);
         }
         return 1;
     case WM_PRINTCLIENT:
         if (DC* dc = dc_of(m)) {
-            if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc)) return 0;
+            if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc, true)) return 0;
             if (m.lparam & PRF_ERASEBKGND) send(WM_ERASEBKGND, m.wparam, 0);
             if ((m.lparam & PRF_CLIENT) && !m_destroyed) paint_notify(*dc);
         }

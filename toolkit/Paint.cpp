@@ -9,6 +9,8 @@
 
 #include <cairo.h>
 
+#include <utility>
+
 namespace toolkit {
 
 void WindowManager::invalidate(Control* c, const Rect& rect, bool erase, bool all_children) {
@@ -150,8 +152,10 @@ void WindowManager::clear_cycle_pictures() {
     m_cycle_pictures.clear();
 }
 
-bool WindowManager::draw_cycle_picture(const Control* c, DC& dc) const {
+bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_pair) {
+    const ServedErase erase = std::exchange(m_served_erase, {});
     if (m_cycle_pictures.empty() || dc.record()) return false;
+    if (second_of_pair && erase.control == c && erase.dc == &dc && erase.viewport == dc.viewport_origin()) return true;
     const auto it = m_cycle_pictures.find(c);
     if (it == m_cycle_pictures.end() || rec(c).m_destroyed) return false;
     const CyclePicture& kept = it->second;
@@ -165,6 +169,7 @@ bool WindowManager::draw_cycle_picture(const Control* c, DC& dc) const {
     cairo_set_source_surface(cr, kept.surface, have.left, have.top);
     cairo_paint(cr);
     cairo_destroy(cr);
+    if (!second_of_pair) m_served_erase = {c, &dc, dc.viewport_origin()};
     return true;
 }
 

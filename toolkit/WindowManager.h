@@ -100,7 +100,9 @@ public:
     // instead of painted again. Draws the kept picture of c into dc and returns true when it
     // covers the whole of dc's clip; false (nothing drawn) otherwise, outside a cycle, and for
     // a DC that records its drawing calls.
-    bool draw_cycle_picture(const Control* c, DC& dc) const;
+    // The erase and print-client requests come in pairs; the picture holds both, so the second
+    // of a pair served to the same DC finds it drawn already.
+    bool draw_cycle_picture(const Control* c, DC& dc, bool second_of_pair);
 
     // ---- Native windows ---------------------------------------------------------------------------------
     void native_create(Control* top);
@@ -180,6 +182,11 @@ private:
         Point origin;                       // the window's client corner in the back buffer
     };
     std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
+    struct ServedErase {
+        const Control* control = nullptr;
+        const DC* dc = nullptr;
+        Point viewport;
+    } m_served_erase;
     std::uintptr_t m_next_timer_id = 0x7F00;
 
     Control* m_focus = nullptr;
