@@ -186,6 +186,40 @@ TEST_F(PaintTest, LabelDrawsItsTextInItsFontColour) {
     EXPECT_GT(dark, 10);
 }
 
+// Dozens of transparent children ask their parent for its picture in one paint: the parent paints
+// once, and each child gets exactly the pixels that painting again would have given it. A
+// parent painted without an erase keeps no picture (its picture would hold stale pixels).
+TEST_F(PaintTest, AParentPaintsOnceAPaintForAllItsTransparentChildren) {
+    Form* f = make_form();
+    Control* p = make_panel(f, {0, 0, 200, 100});
+    int paints = 0;
+    p->on_paint = [&paints](Control& c, DC& dc) {
+        ++paints;
+        for (int x = 0; x < c.width(); x += 4) dc.fill_rect({x, 0, x + 2, c.height()}, Brush::solid(rgb(255, 0, 0)));
+    };
+    std::vector<Control*> kids;
+    for (int i = 0; i < 20; ++i) {
+        Control* k = make_panel(p, Rect::from_xywh(3 + (i % 10) * 19, 5 + (i / 10) * 40, 17, 30));
+        k->on_erase_background = [](Control&, DC&) {};
+        k->on_paint = [](Control& c, DC& dc) { paint_parent_background(c, dc); };
+        kids.push_back(k);
+    }
+    process();
+    paints = 0;
+    p->invalidate_all(true);
+    process();
+    EXPECT_EQ(paints, 1);
+    for (Control* k : kids)
+        for (int x = 0; x < 17; ++x) {
+            const int px = k->left() + x;
+            EXPECT_EQ(pixel(k, {x, 10}), px % 4 < 2 ? kRed : pixel(p, {2, 99})) << px;
+        }
+    paints = 0;
+    p->invalidate_all(false);
+    process();
+    EXPECT_EQ(paints, 21);
+}
+
 // The calendar's arrows and caption: transparent labels whose text sits in the middle of the
 // label over the parent's picture, recoloured by their hover notifications.
 TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
