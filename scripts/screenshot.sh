@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 cd "$root"
-[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DRYX_TESTS=OFF -DRYX_BENCH=OFF >/dev/null
 cmake --build "$build" --target gdipsnapshot
 LC_ALL=C.UTF-8 "$build/app/gdipsnapshot" --time 2026-12-22T10:10:30 docs/window.png
 echo "wrote docs/window.png"
