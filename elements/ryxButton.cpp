@@ -10,6 +10,12 @@ void TRyxButton::SetIcon(const platform::Icon& icon) {
     IconObject->SetHandle(icon);
 }
 
+void TRyxButton::SetIcon(toolkit::HICON handle) {
+    IconObject = std::make_unique<TIconObject>();
+    if (const platform::Icon* icon = icon_from_handle(handle))
+        IconObject->SetHandle(*icon);
+}
+
 void TRyxButton::Init() {
     Button* button = new_button(Parent, Caption);
     Control = button;

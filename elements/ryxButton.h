@@ -6,6 +6,7 @@
 
 #include "elements/Win.h"
 #include "platform/DC.h"
+#include "toolkit/Resources.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     // Before Init: the icon the face shows when ShowIcon is 1 and StockIcon is -1.
     void SetIcon(const platform::Icon& icon);
+    // The same with an icon handle (the icon is copied; the handle stays the caller's). A handle
+    // that is no live icon gives an icon object without an icon.
+    void SetIcon(toolkit::HICON handle);
 
     // ---- Fields, in declaration order ---------------------------------------------------------------
     std::unique_ptr<TIconObject> IconObject;

@@ -90,6 +90,30 @@ TEST_F(ButtonElementTest, TheFaceShowsTheGivenIconTheStockIconOrTheCaption) {
     }
 }
 
+TEST_F(ButtonElementTest, SetIconTakesAnIconHandleToo) {
+    const HICON handle = create_icon_handle(kRedIcon);
+    auto b = MakeButton([&](TRyxButton& b) {
+        b.ShowIcon = 1;
+        b.StockIcon = -1;
+        b.SetIcon(handle);
+    });
+    EXPECT_EQ(Centre(*b), kRed);
+    destroy_icon(handle);
+    b->Control->invalidate();
+    Process();
+    EXPECT_EQ(Centre(*b), kRed) << "the button keeps its copy";
+
+    auto dead = MakeButton([&](TRyxButton& b) {
+        b.ShowIcon = 1;
+        b.StockIcon = -1;
+        b.SetIcon(handle); // no longer a live icon
+    });
+    ASSERT_TRUE(dead->IconObject);
+    EXPECT_TRUE(dead->IconObject->Handle.is_null());
+    EXPECT_EQ(dead->Control->text(), "Cal");
+    EXPECT_NE(Centre(*dead), kRed);
+}
+
 TEST_F(ButtonElementTest, AClickFiresACopyOfClickData) {
     auto plain = MakeButton();
     plain->Control->send(BM_CLICK);
