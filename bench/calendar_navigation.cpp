@@ -61,7 +61,8 @@ struct Scene {
         c.Border = c.DoubleBuffered = c.Gradient = true;
         c.RoundTopLeft = c.RoundTopRight = c.RoundBottomRight = c.RoundBottomLeft = true;
         c.DayRoundTopLeft = c.DayRoundBottomRight = true;
-        c.MonthNames = platform::utf8_to_ansi("Январь,Февраль,Март,Апрель,Май,Июнь,Июль,Август,Сентябрь,Октябрь,Ноябрь,Декабрь");
+        c.MonthNames =
+            platform::utf8_to_ansi("Январь,Февраль,Март,Апрель,Май,Июнь,Июль,Август,Сентябрь,Октябрь,Ноябрь,Декабрь");
         c.DayNames = platform::utf8_to_ansi("Пн,Вт,Ср,Чт,Пт,Сб,Вс");
         c.FirstYear = 2000;
         c.LastYear = 2050;

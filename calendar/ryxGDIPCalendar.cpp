@@ -14,7 +14,7 @@ using namespace Gdiplus;
 
 namespace {
 
-constexpr int kHeaderHeight = 20;  // the header and the weekday row
+constexpr int kHeaderHeight = 20; // the header and the weekday row
 constexpr int kArrowWidth = 16;
 constexpr std::uint32_t kWeekendColor = 0x0000FF; // red
 constexpr unsigned kVkSpace = 0x20;
@@ -108,8 +108,10 @@ void TRyxGDIPCalendar::MakePanel(int row) {
     SkipErase(c);
     Panels[std::size_t(row)] = std::move(panel);
     if (!c) return;
-    if (row == 0) MakeHeader(c);
-    else if (row == 1) MakeWeekdayLabels(c);
+    if (row == 0)
+        MakeHeader(c);
+    else if (row == 1)
+        MakeWeekdayLabels(c);
     else
         for (int k = 0; k < 7; ++k) MakeDayCell(c, (row - 2) * 7 + k + 1);
 }
@@ -121,7 +123,9 @@ toolkit::Label* TRyxGDIPCalendar::MakeArrow(toolkit::Control* panel, const char*
     l->set_text_format(kArrowFormat);
     l->set_width(kArrowWidth);
     l->set_align(align);
-    l->on_mouse_up = [this, op](toolkit::Control&, toolkit::MouseData&) { Navigate([this, op] { return (Model.*op)(); }); };
+    l->on_mouse_up = [this, op](toolkit::Control&, toolkit::MouseData&) {
+        Navigate([this, op] { return (Model.*op)(); });
+    };
     l->on_mouse_enter = [this](toolkit::Control& c) { c.set_font_color(ArrowHotColor); };
     l->on_mouse_leave = [this](toolkit::Control& c) { c.set_font_color(Font.Color); };
     return l;
@@ -262,8 +266,10 @@ template <class Op> void TRyxGDIPCalendar::Navigate(Op op) {
 
 void TRyxGDIPCalendar::CaptionReleased(int x) {
     if (!CaptionLabel) return;
-    if (x > CaptionLabel->width() / 2) ShowYearList();
-    else ShowMonthMenu();
+    if (x > CaptionLabel->width() / 2)
+        ShowYearList();
+    else
+        ShowMonthMenu();
 }
 
 void TRyxGDIPCalendar::ShowYearList() {
@@ -279,7 +285,8 @@ void TRyxGDIPCalendar::ShowYearList() {
         // Directly under the caption, as wide as it.
         const platform::Point at = Control->screen_to_client(CaptionLabel->client_to_screen({0, 0}));
         const int height = int(std::lrint(Control->height() / 1.3)); // a half to the even neighbour
-        YearList->set_bounds(platform::Rect::from_xywh(at.x, at.y + CaptionLabel->height(), CaptionLabel->width(), height));
+        YearList->set_bounds(
+            platform::Rect::from_xywh(at.x, at.y + CaptionLabel->height(), CaptionLabel->width(), height));
         for (const std::string& year : Model.YearEntries()) YearList->add(year);
         YearList->on_item_dblclk = [this](toolkit::ListBox&) { YearPicked(); };
     }
@@ -295,7 +302,9 @@ void TRyxGDIPCalendar::ShowMonthMenu() {
         MonthMenu = toolkit::new_popup_menu(CaptionLabel);
         const auto& names = Model.MonthNameList();
         for (std::size_t i = 0; i < names.size(); ++i) MonthMenu->append(toolkit::UINT(i + 1), names[i]);
-        MonthMenu->on_item = [this](toolkit::PopupMenu&, int pos) { Navigate([this, pos] { return Model.ChooseMonth(pos); }); };
+        MonthMenu->on_item = [this](toolkit::PopupMenu&, int pos) {
+            Navigate([this, pos] { return Model.ChooseMonth(pos); });
+        };
     }
     if (!MonthMenu) return;
     // At the bottom edge of the header, b - 8 pixels right of the caption's left edge.
@@ -360,9 +369,7 @@ void TRyxGDIPCalendar::CellDoubleClicked(TData&, std::uint16_t cell) {
 
 // ---- Drop-down --------------------------------------------------------------------------------------------
 
-toolkit::Control* TRyxGDIPCalendar::Target() {
-    return toolkit::control_at(ReadObject(TargetControl, ""));
-}
+toolkit::Control* TRyxGDIPCalendar::Target() { return toolkit::control_at(ReadObject(TargetControl, "")); }
 
 void TRyxGDIPCalendar::DropDown(TData&, std::uint16_t) {
     toolkit::Control* target = Target();

@@ -69,8 +69,8 @@ public:
     std::uint32_t ResolvedTopColor = 0;
     std::uint32_t ResolvedBottomColor = 0;
     TCornerSizes CornerSizes;
-    std::array<std::unique_ptr<TRyxGDIPPanel>, 8> Panels;      // header, weekday names, six day rows
-    std::array<std::unique_ptr<TRyxGDIPLabel>, 7> WeekdayLabels; // Monday to Sunday
+    std::array<std::unique_ptr<TRyxGDIPPanel>, 8> Panels;             // header, weekday names, six day rows
+    std::array<std::unique_ptr<TRyxGDIPLabel>, 7> WeekdayLabels;      // Monday to Sunday
     std::array<std::unique_ptr<TRyxGDIPButton>, kGridCells> DayCells; // cells 1..42, row by row
     std::int32_t RowHeight = 0;
     std::int32_t CellWidth = 0;
@@ -127,7 +127,8 @@ private:
     // The parts, made by Init in this order.
     void MakePanel(int row);
     void MakeHeader(toolkit::Control* panel);
-    toolkit::Label* MakeArrow(toolkit::Control* panel, const char* text, toolkit::Align align, bool (TDateModel::*op)());
+    toolkit::Label* MakeArrow(toolkit::Control* panel, const char* text, toolkit::Align align,
+                              bool (TDateModel::*op)());
     void MakeWeekdayLabels(toolkit::Control* panel);
     void MakeDayCell(toolkit::Control* panel, int cell);
 
@@ -157,6 +158,6 @@ private:
     toolkit::Control* Target();
     void ForgetParts();
 
-    bool m_shown = false;          // ShowCells ran during the current operation
-    int m_swallow_release_of = 0;  // the cell whose double click's release is already handled
+    bool m_shown = false;         // ShowCells ran during the current operation
+    int m_swallow_release_of = 0; // the cell whose double click's release is already handled
 };

@@ -13,12 +13,16 @@ TEST(CalendarLayout, RowsAndCellsOfEverySetSize) {
         int w, h, b;
         TCalendarLayout want; // row height, cell width, cell height, width, height
     } cases[] = {
-        {200, 180, 2, {23, 26, 19, 198, 178}}, {300, 300, 2, {43, 40, 39, 296, 298}},
-        {170, 150, 1, {18, 23, 16, 169, 148}}, {170, 190, 2, {25, 22, 21, 170, 190}},
+        {200, 180, 2, {23, 26, 19, 198, 178}},
+        {300, 300, 2, {43, 40, 39, 296, 298}},
+        {170, 150, 1, {18, 23, 16, 169, 148}},
+        {170, 190, 2, {25, 22, 21, 170, 190}},
         {200, 196, 0, {26, 28, 26, 196, 196}},
         // Too small for rows or cells: no size rather than a negative one.
-        {200, 39, 2, {0, 26, 0, 198, 40}},     {13, 180, 2, {23, 0, 19, 16, 178}},
-        {0, 0, 0, {0, 0, 0, 0, 40}},           {200, 180, -3, {23, 28, 23, 196, 178}},
+        {200, 39, 2, {0, 26, 0, 198, 40}},
+        {13, 180, 2, {23, 0, 19, 16, 178}},
+        {0, 0, 0, {0, 0, 0, 0, 40}},
+        {200, 180, -3, {23, 28, 23, 196, 178}},
         {INT32_MAX, INT32_MAX, 2, {357913934, 306783376, 357913930, INT32_MAX, 2147483644}},
     };
     for (const Case& c : cases) EXPECT_EQ(CalendarLayout(c.w, c.h, c.b), c.want) << c.w << "x" << c.h << " b=" << c.b;
@@ -51,7 +55,8 @@ TEST_F(CalendarElementTest, TheDemoCalendarsGetTheSizesOfTheirTable) {
         }
         for (int c = 1; c <= kGridCells; c += 8) {
             const int k = (c - 1) % 7;
-            EXPECT_EQ(Cell(cal, c)->bounds(), Rect::from_xywh(b + k * (want[i].cell_w + b), b, want[i].cell_w, want[i].cell_h))
+            EXPECT_EQ(Cell(cal, c)->bounds(),
+                      Rect::from_xywh(b + k * (want[i].cell_w + b), b, want[i].cell_w, want[i].cell_h))
                 << "cell " << c;
         }
         for (int k = 0; k < 7; ++k)
@@ -75,7 +80,7 @@ TEST_F(CalendarElementTest, InitShowsTodaySelectedWithTheRussianHeaderAndRedWeek
     EXPECT_EQ(cal->DayCells[26]->Caption, "21");
     EXPECT_TRUE(cal->DayCells[26]->Highlight);
     EXPECT_EQ(cal->DayCells[0]->Caption, "25"); // 25 November
-    EXPECT_EQ(cal->DayCells[41]->Caption, "5");  // 5 January
+    EXPECT_EQ(cal->DayCells[41]->Caption, "5"); // 5 January
     EXPECT_EQ(cal->WeekdayLabels[0]->Caption, Ansi("Пн"));
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(cal->WeekdayLabels[std::size_t(k)]->Control->font_color(), k >= 5 ? 0x0000FFu : 0u) << k;
@@ -166,7 +171,8 @@ TEST_F(CalendarElementTest, YearListTogglesUnderTheCaptionAndAPickedYearIsShownO
     EXPECT_TRUE(list->visible());
     EXPECT_EQ(list->count(), 51);
     EXPECT_EQ(list->item_text(list->current()), "2024");
-    EXPECT_EQ(list->bounds(), Rect::from_xywh(caption->left(), caption->top() + caption->height(), caption->width(), 137)); // 178 / 1.3
+    EXPECT_EQ(list->bounds(),
+              Rect::from_xywh(caption->left(), caption->top() + caption->height(), caption->width(), 137)); // 178 / 1.3
     Click(caption, {caption->width() - 5, 5});
     EXPECT_FALSE(list->visible());
 
@@ -239,10 +245,13 @@ TEST_F(DropDownTest, APickWritesTheTargetAndHidesTheCalendarOnlyWithHideOnPick) 
 
 TEST_F(DropDownTest, WithoutATargetControlDropDownDoesNothingAndAPickOnlyFires) {
     const std::function<void(TData&)> answers[] = {
-        {},                                                  // not linked at all
-        [](TData& d) { SetString(d, "edit"); },              // a text
-        [](TData& d) { SetInteger(d, 12345); },              // a number
-        [](TData& d) { static int x; SetObject(d, &x); },    // an object that is no control
+        {},                                     // not linked at all
+        [](TData& d) { SetString(d, "edit"); }, // a text
+        [](TData& d) { SetInteger(d, 12345); }, // a number
+        [](TData& d) {
+            static int x;
+            SetObject(d, &x);
+        }, // an object that is no control
     };
     for (std::size_t i = 0; i < std::size(answers); ++i) {
         SCOPED_TRACE(i);
@@ -293,6 +302,20 @@ TEST_F(CalendarElementTest, ShowingNewDatesMakesAndEndsNoWindows) {
     EXPECT_EQ(WindowCount(), before);
 }
 
+// At the end of the message loop the toolkit ends every window before the schema frees the
+// elements: the calendar then only forgets its parts, with the pointer still over an arrow and
+// its menu and year list made.
+TEST_F(CalendarElementTest, WindowsEndedByTheToolkitFirstAreOnlyForgotten) {
+    TRyxGDIPCalendar* cal = Make(0);
+    Click(cal->CaptionLabel, {cal->CaptionLabel->width() - 3, 5});
+    Click(cal->CaptionLabel, {3, 3});
+    screen->mouse_move(cal->NextMonthLabel->client_to_screen({5, 5}));
+    Process();
+    toolkit::WindowManager::instance().destroy_all();
+    EXPECT_EQ(cal->Control, nullptr);
+    calendars.clear();
+}
+
 TEST_F(CalendarElementTest, BadPropertiesGiveTheLeastSurprisingCalendar) {
     // Unknown picture letters are copied; no picture gives no text.
     TRyxGDIPCalendar* odd = Make(0, [](TRyxGDIPCalendar& c) {
@@ -307,7 +330,7 @@ TEST_F(CalendarElementTest, BadPropertiesGiveTheLeastSurprisingCalendar) {
     Click(odd->PreviousYearLabel, {8, 5});
     EXPECT_EQ(changes.got, std::vector<std::string>{"Qq 01"});
     EXPECT_EQ(odd->CaptionLabel->text(), "Feb  2023"); // December: the last name repeats
-    EXPECT_EQ(odd->WeekdayLabels[6]->Caption, "Su");  // names past the seventh are left out
+    EXPECT_EQ(odd->WeekdayLabels[6]->Caption, "Su");   // names past the seventh are left out
     Click(odd->CaptionLabel, {odd->CaptionLabel->width() - 3, 5});
     ASSERT_NE(odd->YearList, nullptr);
     EXPECT_EQ(odd->YearList->count(), 0);
@@ -328,7 +351,8 @@ TEST_F(CalendarElementTest, BadPropertiesGiveTheLeastSurprisingCalendar) {
     EXPECT_EQ(empty->MonthMenu->item_count(), 12);
 
     // Too small for rows or cells: the calendar keeps its header and gets rows of no height.
-    for (auto [w, h, b] : {std::tuple{200, 30, 2}, std::tuple{10, 180, 2}, std::tuple{1, 1, 5}, std::tuple{100, 100, -4}}) {
+    for (auto [w, h, b] :
+         {std::tuple{200, 30, 2}, std::tuple{10, 180, 2}, std::tuple{1, 1, 5}, std::tuple{100, 100, -4}}) {
         TRyxGDIPCalendar* small = Make(0, [&](TRyxGDIPCalendar& c) {
             c.Width = w;
             c.Height = h;

@@ -40,20 +40,74 @@ struct DemoCalendar {
 };
 
 inline const DemoCalendar kDemoCalendars[7] = {
-    {325, 10, 200, 180, 2, true, "Arial Narrow", 8, 0, 0x000000, 0x000000, 0x808080, 0x38C5F3, 0xFFFFFF, 0x000000,
-     0x007979, 25, true, {1, 0, 1, 0}, "dd.MM.yyyy dddd", false, false},
-    {10, 10, 300, 300, 2, true, "Arial Black", 12, 1, 0x000000, 0xC0C0C0, 0xC0DCC0, 0x38C5F3, 0xFFFFFF, 0x0000FF,
-     0x008000, 75, true, {1, 1, 1, 1}, "dd.MM.yyyy dddd", true, false},
-    {545, 35, 170, 150, 1, false, "Arial Black", 7, 1, 0x000000, 0xF0CAA6, 0xF0CAA6, 0x0000FF, 0x000080, 0xFFFFFF,
-     0xC0C0C0, 25, true, {1, 1, 0, 0}, "dd.MM.yyyy dddd", true, true},
-    {325, 200, 170, 190, 2, true, "Arial Narrow", 7, 0, 0x000000, 0x808000, 0x808000, 0x38C5F3, 0xFFFFFF, 0x000000,
-     0x008000, 41, true, {1, 1, 1, 1}, "dd.MM.yyyy dddd", true, false},
-    {10, 325, 200, 196, 0, true, "Helvetica", 8, 0, 0x644225, 0xF0CAA6, 0xF0CAA6, 0x38C5F3, 0xFFFFFF, 0x000000,
-     0x808080, 15, true, {1, 1, 1, 1}, "dd-MM-yyyy", false, false},
-    {515, 200, 200, 196, 0, true, "Arial Black", 8, 1, 0x644225, 0x000080, 0x000080, 0x38C5F3, 0xFFFFFF, 0x000000,
-     0x808080, 15, false, {0, 0, 0, 0}, "dd-MM-yyyy", true, false},
-    {220, 400, 200, 180, 2, true, "Arial Black", 8, 1, 0x000000, 0x38C5F3, 0x38C5F3, 0x008000, 0x00FF00, 0xFFFFFF,
-     0x007979, 25, true, {0, 1, 0, 1}, "dd.MM.yyyy dddd", true, false},
+    {325,
+     10,
+     200,
+     180,
+     2,
+     true,
+     "Arial Narrow",
+     8,
+     0,
+     0x000000,
+     0x000000,
+     0x808080,
+     0x38C5F3,
+     0xFFFFFF,
+     0x000000,
+     0x007979,
+     25,
+     true,
+     {1, 0, 1, 0},
+     "dd.MM.yyyy dddd",
+     false,
+     false},
+    {10,       10,       300,           300,
+     2,        true,     "Arial Black", 12,
+     1,        0x000000, 0xC0C0C0,      0xC0DCC0,
+     0x38C5F3, 0xFFFFFF, 0x0000FF,      0x008000,
+     75,       true,     {1, 1, 1, 1},  "dd.MM.yyyy dddd",
+     true,     false},
+    {545,      35,       170,           150,
+     1,        false,    "Arial Black", 7,
+     1,        0x000000, 0xF0CAA6,      0xF0CAA6,
+     0x0000FF, 0x000080, 0xFFFFFF,      0xC0C0C0,
+     25,       true,     {1, 1, 0, 0},  "dd.MM.yyyy dddd",
+     true,     true},
+    {325,
+     200,
+     170,
+     190,
+     2,
+     true,
+     "Arial Narrow",
+     7,
+     0,
+     0x000000,
+     0x808000,
+     0x808000,
+     0x38C5F3,
+     0xFFFFFF,
+     0x000000,
+     0x008000,
+     41,
+     true,
+     {1, 1, 1, 1},
+     "dd.MM.yyyy dddd",
+     true,
+     false},
+    {10, 325,      200,          196,          0,        true,     "Helvetica", 8,
+     0,  0x644225, 0xF0CAA6,     0xF0CAA6,     0x38C5F3, 0xFFFFFF, 0x000000,    0x808080,
+     15, true,     {1, 1, 1, 1}, "dd-MM-yyyy", false,    false},
+    {515, 200,      200,          196,          0,        true,     "Arial Black", 8,
+     1,   0x644225, 0x000080,     0x000080,     0x38C5F3, 0xFFFFFF, 0x000000,      0x808080,
+     15,  false,    {0, 0, 0, 0}, "dd-MM-yyyy", true,     false},
+    {220,      400,      200,           180,
+     2,        true,     "Arial Black", 8,
+     1,        0x000000, 0x38C5F3,      0x38C5F3,
+     0x008000, 0x00FF00, 0xFFFFFF,      0x007979,
+     25,       true,     {0, 1, 0, 1},  "dd.MM.yyyy dddd",
+     true,     false},
 };
 
 inline std::string Ansi(const char* utf8) { return platform::utf8_to_ansi(utf8); }
@@ -113,8 +167,10 @@ struct ControlAnswer {
     toolkit::Control* control = nullptr;
     std::function<void(TData&)> answer;
     void Input(TData& data, std::uint16_t) {
-        if (answer) answer(data);
-        else SetObject(data, control);
+        if (answer)
+            answer(data);
+        else
+            SetObject(data, control);
     }
     TEventLink Link() { return MakeLink(0, &ControlAnswer::Input, this); }
 };
@@ -126,7 +182,8 @@ protected:
         screen = &toolkit::install_headless_backend();
         EnableDispatch();
         // Saturday 21 December 2024, 13:57.
-        previous_time = platform::set_local_time_source([] { return platform::SystemTime{2024, 12, 6, 21, 13, 57, 5, 0}; });
+        previous_time =
+            platform::set_local_time_source([] { return platform::SystemTime{2024, 12, 6, 21, 13, 57, 5, 0}; });
         toolkit::Application::create();
         form = toolkit::new_form(nullptr, "host");
         form->set_bounds(Rect::from_xywh(0, 0, 740, 629));
@@ -169,7 +226,9 @@ protected:
         Process();
     }
     static Point Centre(toolkit::Control* c) { return {c->width() / 2, c->height() / 2}; }
-    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) { return cal->DayCells[std::size_t(cell - 1)]->Control; }
+    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) {
+        return cal->DayCells[std::size_t(cell - 1)]->Control;
+    }
     void ClickCell(TRyxGDIPCalendar* cal, int cell, toolkit::MouseButton b = toolkit::MouseButton::Left) {
         Click(Cell(cal, cell), Centre(Cell(cal, cell)), b);
     }

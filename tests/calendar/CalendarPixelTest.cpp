@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::uint32_t kStripeA = 0xFF204080, kStripeB = 0xFFE0A000; // the parent, ARGB
 
-std::uint32_t Argb(std::uint32_t bgr) { return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); }
+std::uint32_t Argb(std::uint32_t bgr) {
+    return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
 
 int Distance(std::uint32_t a, std::uint32_t b) {
     int d = 0;
@@ -60,7 +62,8 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     // The background's rounded corners show the parent: the corner pixel is a stripe.
     for (Point corner : {Point{0, 0}, Point{295, 0}, Point{0, 297}, Point{295, 297}}) {
         const std::uint32_t px = At(c, corner);
-        EXPECT_TRUE(Distance(px, kStripeA) < 8 || Distance(px, kStripeB) < 8) << corner.x << "," << corner.y << " " << std::hex << px;
+        EXPECT_TRUE(Distance(px, kStripeA) < 8 || Distance(px, kStripeB) < 8)
+            << corner.x << "," << corner.y << " " << std::hex << px;
     }
     // The outline, 48 darker than BottomColor 0xC0C0C0, down the left edge; the gradient inside.
     EXPECT_LT(Distance(At(c, {0, 150}), 0xFF909090), 12);
@@ -75,8 +78,10 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     for (const Probe& p : probes) {
         toolkit::Control* cell = Cell(cal.get(), p.cell);
         const int h = cell->height(), x = cell->width() / 2;
-        EXPECT_LT(Distance(At(cell, {x, 3}), Blend(p.top, p.bottom, 3, h)), 14) << p.cell << " " << std::hex << At(cell, {x, 3});
-        EXPECT_LT(Distance(At(cell, {x, h - 4}), Blend(p.top, p.bottom, h - 4, h)), 14) << p.cell << " " << std::hex << At(cell, {x, h - 4});
+        EXPECT_LT(Distance(At(cell, {x, 3}), Blend(p.top, p.bottom, 3, h)), 14)
+            << p.cell << " " << std::hex << At(cell, {x, 3});
+        EXPECT_LT(Distance(At(cell, {x, h - 4}), Blend(p.top, p.bottom, h - 4, h)), 14)
+            << p.cell << " " << std::hex << At(cell, {x, h - 4});
     }
     // The day cells' square corners outside the rounding show the calendar's gradient.
     toolkit::Control* first = Cell(cal.get(), 1);

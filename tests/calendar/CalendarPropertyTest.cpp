@@ -24,33 +24,83 @@ protected:
     Point Inside(toolkit::Control* c) { return {Pick(std::max(1, c->width())), Pick(std::max(1, c->height()))}; }
 
     void Gesture(TRyxGDIPCalendar* cal) {
-        toolkit::Label* arrows[] = {cal->PreviousYearLabel, cal->PreviousMonthLabel, cal->NextMonthLabel, cal->NextYearLabel};
+        toolkit::Label* arrows[] = {cal->PreviousYearLabel, cal->PreviousMonthLabel, cal->NextMonthLabel,
+                                    cal->NextYearLabel};
         toolkit::Label* caption = cal->CaptionLabel;
         const int cell = 1 + Pick(kGridCells);
         switch (Pick(9)) {
-        case 0: log << " release@" << cell; Click(Cell(cal, cell), Inside(Cell(cal, cell)), AnyButton()); break;
-        case 1: { const int a = Pick(4); log << " arrow" << a; Click(arrows[a], Inside(arrows[a]), AnyButton()); break; }
-        case 2: log << " double@" << cell; DoubleClick(Cell(cal, cell), Inside(Cell(cal, cell)), AnyButton()); break;
-        case 3: log << " menu"; Click(caption, {Pick(caption->width() / 2 + 1), 3}, AnyButton()); MenuChoice(cal); break;
-        case 4: log << " years"; Click(caption, {caption->width() / 2 + 1 + Pick(caption->width() / 2 - 1), 3}, AnyButton()); YearChoice(cal); break;
-        case 5: log << " space"; screen->key_press(0x20); Process(); break;
-        case 6: { const int tabs = 1 + Pick(5); log << " tab" << tabs << "+space";
-                  for (int i = 0; i < tabs; ++i) screen->key_press(0x09);
-                  screen->key_press(0x20); Process(); break; }
-        case 7: { const int to = 1 + Pick(kGridCells); log << " drag@" << cell << ">" << to;
-                  screen->advance_clock(1000);
-                  screen->mouse_down(Cell(cal, cell)->client_to_screen({3, 3}));
-                  screen->mouse_up(Cell(cal, to)->client_to_screen({3, 3})); Process(); break; }
-        default: log << " click@" << cell; ClickCell(cal, cell); break;
+        case 0:
+            log << " release@" << cell;
+            Click(Cell(cal, cell), Inside(Cell(cal, cell)), AnyButton());
+            break;
+        case 1: {
+            const int a = Pick(4);
+            log << " arrow" << a;
+            Click(arrows[a], Inside(arrows[a]), AnyButton());
+            break;
+        }
+        case 2:
+            log << " double@" << cell;
+            DoubleClick(Cell(cal, cell), Inside(Cell(cal, cell)), AnyButton());
+            break;
+        case 3:
+            log << " menu";
+            Click(caption, {Pick(caption->width() / 2 + 1), 3}, AnyButton());
+            MenuChoice(cal);
+            break;
+        case 4:
+            log << " years";
+            Click(caption, {caption->width() / 2 + 1 + Pick(caption->width() / 2 - 1), 3}, AnyButton());
+            YearChoice(cal);
+            break;
+        case 5:
+            log << " space";
+            screen->key_press(0x20);
+            Process();
+            break;
+        case 6: {
+            const int tabs = 1 + Pick(5);
+            log << " tab" << tabs << "+space";
+            for (int i = 0; i < tabs; ++i) screen->key_press(0x09);
+            screen->key_press(0x20);
+            Process();
+            break;
+        }
+        case 7: {
+            const int to = 1 + Pick(kGridCells);
+            log << " drag@" << cell << ">" << to;
+            screen->advance_clock(1000);
+            screen->mouse_down(Cell(cal, cell)->client_to_screen({3, 3}));
+            screen->mouse_up(Cell(cal, to)->client_to_screen({3, 3}));
+            Process();
+            break;
+        }
+        default:
+            log << " click@" << cell;
+            ClickCell(cal, cell);
+            break;
         }
     }
     void MenuChoice(TRyxGDIPCalendar* cal) {
         toolkit::PopupMenu* menu = cal->MonthMenu;
         if (!menu || !menu->is_open()) return;
         switch (Pick(3)) {
-        case 0: { const int i = Pick(12); log << i; const Rect r = menu->item_rect(i); Click(menu, {r.left + 5, r.top + 3}); break; }
-        case 1: log << "-esc"; screen->key_press(0x1B); Process(); break;
-        default: log << "-outside"; ClickCell(cal, 1 + Pick(kGridCells)); break; // eaten by the menu
+        case 0: {
+            const int i = Pick(12);
+            log << i;
+            const Rect r = menu->item_rect(i);
+            Click(menu, {r.left + 5, r.top + 3});
+            break;
+        }
+        case 1:
+            log << "-esc";
+            screen->key_press(0x1B);
+            Process();
+            break;
+        default:
+            log << "-outside";
+            ClickCell(cal, 1 + Pick(kGridCells));
+            break; // eaten by the menu
         }
     }
     void YearChoice(TRyxGDIPCalendar* cal) {
