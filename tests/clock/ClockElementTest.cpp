@@ -237,3 +237,55 @@ TEST_F(ClockTest, DemoClockPicture) {
     EXPECT_LE(platform::probe::distance(ScreenPixel(clock->Control, {70, 8}), 0xFFFFFFFF), 24);
     EXPECT_LE(platform::probe::distance(ScreenPixel(clock->Control, {70, 92}), 0xFFA6CAF0), 24);
 }
+
+// The other faces side by side, saved for a look: dots with arrow hands, ticks with flat hands,
+// ticks with hands of the full radius, and a picture face with its layers.
+TEST_F(ClockTest, FaceStylesPicture) {
+    SetTime(10, 10, 30);
+    Form->set_bounds(platform::Rect::from_xywh(0, 0, 500, 300));
+    const auto png = [](int w, int h, std::uint32_t argb) {
+        const auto bytes = platform::probe::png_file(w, h, std::vector<std::uint32_t>(std::size_t(w) * h, argb));
+        return std::make_unique<platform::MemoryStream>(bytes.data(), bytes.size());
+    };
+    auto face = png(100, 100, 0xFFE8E0C8), hour = png(13, 129, 0x00000000), minute = png(13, 129, 0x00000000);
+    // Hand layers: a bar from the pivot up to the box's top, on a transparent box.
+    const auto layer = [](int bar, std::uint32_t argb) {
+        std::vector<std::uint32_t> px(13 * 129, 0);
+        for (int y = 64 - bar; y <= 64; ++y)
+            for (int x = 5; x <= 7; ++x) px[std::size_t(y) * 13 + x] = argb;
+        const auto bytes = platform::probe::png_file(13, 129, px);
+        return std::make_unique<platform::MemoryStream>(bytes.data(), bytes.size());
+    };
+    hour = layer(30, 0xFF802020);
+    minute = layer(45, 0xFF208020);
+    auto second = layer(55, 0xFF2020C0);
+    const struct { int face, hands; } styles[] = {{0, 2}, {1, 0}, {1, 3}, {2, 1}};
+    int x = 10;
+    std::vector<TRyxGDIPClock*> clocks;
+    for (const auto& s : styles) {
+        clocks.push_back(MakeClock(100, 100, [&](TRyxGDIPClock& c) {
+            c.FaceStyle = std::uint8_t(s.face);
+            c.HandStyle = std::uint8_t(s.hands);
+            c.FacePicture = face.get();
+            c.HourPicture = hour.get();
+            c.MinutePicture = minute.get();
+            c.SecondPicture = second.get();
+        }, x, 150));
+        x += 110;
+    }
+    Process();
+    const platform::Point origin = Form->client_to_screen({0, 140});
+    cairo_surface_t* shot = Screen->screenshot();
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 460, 120);
+    cairo_t* cr = cairo_create(part);
+    cairo_set_source_surface(cr, shot, -origin.x, -origin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_EQ(cairo_surface_write_to_png(part, "clock_styles_10-10-30.png"), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(part);
+    cairo_surface_destroy(shot);
+    // The picture face's second hand points down (30 s) from the centre (49, 49), in blue.
+    EXPECT_LE(platform::probe::distance(ScreenPixel(clocks[3]->Control, {49, 90}), 0xFF2020C0), 8);
+    // The dotted face's hour dot at 3 o'clock.
+    EXPECT_LE(platform::probe::distance(ScreenPixel(clocks[0]->Control, {95, 49}), 0xFF769AC0), 40);
+}
