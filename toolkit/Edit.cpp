@@ -185,14 +185,21 @@ bool Edit::insert(std::string_view s, bool from_user) {
         t += cur.substr(std::size_t(s1));
         return t;
     };
-    // Without horizontal scrolling the text must fit the box.
+    // Without horizontal scrolling the text must fit the box. The width only grows with the
+    // part taken, so the most that fits is found by halving: a long paste costs a few measures.
     if (from_user && !(style() & ES_AUTOHSCROLL)) {
         const int avail = client_size().cx - 2 * kMarginX;
-        while (!add.empty()) {
-            std::string t = compose(add);
-            if (text_width(m_password ? std::string(t.size(), m_password) : t) <= avail) break;
-            add.pop_back();
+        auto fits = [&](std::size_t n) {
+            const std::string t = compose(std::string_view(add).substr(0, n));
+            return text_width(m_password ? std::string(t.size(), m_password) : t) <= avail;
+        };
+        std::size_t lo = 0, hi = add.size(); // fits(lo) is taken as true: it keeps the text as it was
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo + 1) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid - 1;
         }
+        add.resize(lo);
     }
     if (add.size() < s.size()) {
         if (Control* p = parent(); p && !is_top_level())

@@ -254,6 +254,22 @@ TEST_F(EditTest, BadClipboardTextIsPastedAsFarAsItGoesAndLosesNothingElse) {
     }
 }
 
+TEST_F(EditTest, WithoutAutoScrollALongPasteTakesWhatFitsAsTypingDoes) {
+    form = make_form();
+    Edit* typed = new_edit(form, {}, ES_LEFT);
+    typed->set_bounds({10, 10, 60, 31});
+    typed->set_focus();
+    for (int i = 0; i < 40; ++i) type("w");
+    Edit* pasted = new_edit(form, {}, ES_LEFT);
+    pasted->set_bounds({10, 40, 60, 61});
+    pasted->set_focus();
+    screen->clipboard = std::string(20000, 'w');
+    press('V', kModCtrl);
+    EXPECT_FALSE(pasted->text().empty());
+    EXPECT_LT(pasted->text().size(), 40u);
+    EXPECT_EQ(pasted->text(), typed->text());
+}
+
 TEST_F(EditTest, AFullBoxTakesNoMoreButKeepsWhatItHas) {
     Edit* e = make_edit(std::string(kEditDefaultLimit, 'f'));
     int fired = 0;
