@@ -42,7 +42,7 @@ struct Scene {
         toolkit::Application::create();
         form = toolkit::new_form(nullptr, "GDIPCalendar v.0 test");
         form->set_bounds(platform::Rect::from_xywh(0, 0, 740, 629));
-        form->set_color(0x8000000F);
+        form->set_color(platform::kSysBtnFace);
         form->set_visible(true);
         clock = std::make_unique<TRyxGDIPClock>(form);
         TRyxGDIPClock& c = *clock;

@@ -244,8 +244,8 @@ TRyxHintManager::~TRyxHintManager() {
 
 void TRyxHintManager::SetDefaults() {
     Font = MakeFontRec("Tahoma", 8, 0, 0, 1);
-    TopColor = 0x80000018; // COLOR_INFOBK
-    BottomColor = 0x80000018;
+    TopColor = platform::kSysInfoBk;
+    BottomColor = platform::kSysInfoBk;
     BorderColor = 0x808080;
     IconKind = 0;
     ShowDelay = 1000;

@@ -37,7 +37,7 @@ TRyxGDIPButton::~TRyxGDIPButton() = default;
 
 void TRyxGDIPButton::Init() {
     ScreenDPI = toolkit::screen_dpi();
-    toolkit::register_class({kGDIPButtonClass, toolkit::CS_DBLCLKS, toolkit::IDC_ARROW, 0x8000000F, true});
+    toolkit::register_class({kGDIPButtonClass, toolkit::CS_DBLCLKS, toolkit::IDC_ARROW, platform::kSysBtnFace, true});
     Control = toolkit::new_control(Parent, kGDIPButtonClass, toolkit::WS_VISIBLE | toolkit::WS_TABSTOP);
     TRyxWin::Init();
     if (!Control) return;

@@ -71,8 +71,8 @@ public:
     platform::ColorRef BackColor = 0xFFFFFF;
     std::uint8_t HorzAlign = 0;                   // 0 left, 1 centre, 2 right; others: left
     std::int32_t HorzMargin = 0;
-    platform::ColorRef SelBackColor = 0x8000000D; // COLOR_HIGHLIGHT
-    platform::ColorRef SelTextColor = 0x8000000E; // COLOR_HIGHLIGHTTEXT
+    platform::ColorRef SelBackColor = platform::kSysHighlight;
+    platform::ColorRef SelTextColor = platform::kSysHighlightText;
     std::int32_t SelEnd = 0;                      // first position after the selection
     std::int32_t SelStart = 0;                    // no selection while equal to SelEnd
     std::int32_t TabSize = 8;                     // spaces per tab; 0 removes tabs, < 0 keeps them

@@ -8,13 +8,13 @@ using namespace Gdiplus;
 
 namespace {
 
-constexpr platform::ColorRef kGreyText = 0x80000011; // COLOR_GRAYTEXT
+using platform::kSysGrayText;
 constexpr std::uint16_t kCaptionOptions = 0x0540;    // MultiLine, WordWrap, TrimSpaces
 
 // The canvas font for one part of the caption, grey on a disabled label.
 void UseFont(toolkit::Control& c, const platform::LogFont& lf) {
     c.canvas().set_font(lf);
-    c.canvas().set_font_color(c.enabled() ? c.font_color() : kGreyText);
+    c.canvas().set_font_color(c.enabled() ? c.font_color() : kSysGrayText);
 }
 
 } // namespace

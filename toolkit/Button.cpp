@@ -20,16 +20,16 @@ constexpr ColorRef kPushedFace = rgb(0xCC, 0xE4, 0xF7);
 constexpr ColorRef kPushedBorder = rgb(0x00, 0x54, 0x99);
 constexpr ColorRef kDisabledFace = rgb(0xCC, 0xCC, 0xCC);
 constexpr ColorRef kDisabledBorder = rgb(0xBF, 0xBF, 0xBF);
-constexpr ColorRef kBtnText = 0x80000012;  // COLOR_BTNTEXT
-constexpr ColorRef kGrayText = 0x80000011; // COLOR_GRAYTEXT
-constexpr ColorRef kBtnFace = 0x8000000F;     // COLOR_BTNFACE
-constexpr ColorRef kShadow = 0x80000010;      // COLOR_BTNSHADOW
-constexpr ColorRef kWindowFrame = 0x80000006; // COLOR_WINDOWFRAME
+using platform::kSysBtnFace;
+using platform::kSysBtnShadow;
+using platform::kSysBtnText;
+using platform::kSysGrayText;
+using platform::kSysWindowFrame;
 
 const WindowClass& button_class() {
     auto& wm = WindowManager::instance();
     if (const WindowClass* c = wm.find_class(kButtonClass)) return *c;
-    wm.register_class({std::string(kButtonClass), CS_DBLCLKS, IDC_ARROW, 0x8000000F, true});
+    wm.register_class({std::string(kButtonClass), CS_DBLCLKS, IDC_ARROW, kSysBtnFace, true});
     return *wm.find_class(kButtonClass);
 }
 
@@ -239,8 +239,8 @@ void Button::paint_face(DC& dc, bool down, bool accent) {
 // and no change under the pointer.
 void Button::paint_flat_face(DC& dc, bool down, bool accent) {
     const Rect r = client_rect();
-    dc.fill_rect(r, platform::Brush::solid(down && enabled() ? kShadow : kBtnFace));
-    const auto frame = platform::Brush::solid(enabled() ? kWindowFrame : kGrayText);
+    dc.fill_rect(r, platform::Brush::solid(down && enabled() ? kSysBtnShadow : kSysBtnFace));
+    const auto frame = platform::Brush::solid(enabled() ? kSysWindowFrame : kSysGrayText);
     dc.frame_rect(r, frame);
     if (accent && enabled()) dc.frame_rect(r.inflate(-1, -1), frame);
 }
@@ -259,7 +259,7 @@ void Button::paint_client(DC& dc) {
     } else {
         dc.select_font(platform::Font(font()));
         dc.set_bk_mode(platform::TRANSPARENT);
-        dc.set_text_color(!enabled() ? kGrayText : font_color() ? font_color() : kBtnText);
+        dc.set_text_color(!enabled() ? kSysGrayText : font_color() ? font_color() : kSysBtnText);
         Rect t = inner;
         if (style() & BS_MULTILINE) {
             Rect calc = t;

@@ -57,7 +57,7 @@ struct WindowClass {
     std::string name;
     std::uint32_t style = 0;
     int cursor = IDC_ARROW;
-    ColorRef background = 0x8000000F; // COLOR_BTNFACE
+    ColorRef background = platform::kSysBtnFace;
     bool tab_stop = false;            // new controls of the class are tab stops
 };
 
@@ -342,7 +342,7 @@ private:
     Size m_max;
     bool m_aligning = false;
 
-    ColorRef m_color = 0x8000000F;
+    ColorRef m_color = platform::kSysBtnFace;
     LogFont m_font;
     ColorRef m_font_color = 0;
     platform::Canvas m_canvas;

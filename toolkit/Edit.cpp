@@ -13,12 +13,12 @@ namespace {
 constexpr int kMarginX = 2;   // text inset from the client edges
 constexpr int kTextTop = 1;   // single-line edits hug the top of the client area
 constexpr std::uintptr_t kBlinkTimer = 0xED17;
-constexpr ColorRef kWindow = 0x80000005;     // COLOR_WINDOW
-constexpr ColorRef kWindowText = 0x80000008; // COLOR_WINDOWTEXT
-constexpr ColorRef kBtnFace = 0x8000000F;
-constexpr ColorRef kGrayText = 0x80000011;
-constexpr ColorRef kHighlight = 0x8000000D;
-constexpr ColorRef kHighlightText = 0x8000000E;
+using platform::kSysBtnFace;
+using platform::kSysGrayText;
+using platform::kSysHighlight;
+using platform::kSysHighlightText;
+using platform::kSysWindow;
+using platform::kSysWindowText;
 // The Windows 10 themed edit's one-pixel border (the edge's inner pixel is the background).
 constexpr ColorRef kEdgeBorder = platform::rgb(0x7A, 0x7A, 0x7A);
 constexpr ColorRef kEdgeHot = platform::rgb(0x17, 0x17, 0x17);
@@ -28,7 +28,7 @@ constexpr ColorRef kEdgeDisabled = platform::rgb(0xCC, 0xCC, 0xCC);
 const WindowClass& edit_class() {
     auto& wm = WindowManager::instance();
     if (const WindowClass* c = wm.find_class(kEditClass)) return *c;
-    wm.register_class({std::string(kEditClass), CS_DBLCLKS, IDC_IBEAM, kWindow, true});
+    wm.register_class({std::string(kEditClass), CS_DBLCLKS, IDC_IBEAM, kSysWindow, true});
     return *wm.find_class(kEditClass);
 }
 
@@ -554,7 +554,7 @@ LRESULT Edit::handle_set_read_only(bool on) {
 
 // ---- Painting -----------------------------------------------------------------------------------
 
-ColorRef Edit::background() const { return (!enabled() || read_only()) && color() == kWindow ? kBtnFace : color(); }
+ColorRef Edit::background() const { return (!enabled() || read_only()) && color() == kSysWindow ? kSysBtnFace : color(); }
 
 bool Edit::paint_client_edge(DC& dc, const Rect& edge) {
     // Windows 10 draws the client edge of an edit as its theme's border: grey, darker under
@@ -576,7 +576,7 @@ void Edit::paint_client(DC& dc) {
     const int s0 = selection_start(), s1 = selection_end();
     // Windows hides the selection of an edit without the focus unless ES_NOHIDESEL.
     const bool show_sel = s0 != s1 && (focused() || (style() & ES_NOHIDESEL));
-    const ColorRef text_color = !enabled() ? kGrayText : font_color() ? font_color() : kWindowText;
+    const ColorRef text_color = !enabled() ? kSysGrayText : font_color() ? font_color() : kSysWindowText;
     auto piece = [&](int from, int to) { return std::string_view(shown).substr(std::size_t(from), std::size_t(to - from)); };
     if (!show_sel) {
         dc.set_text_color(text_color);
@@ -586,13 +586,13 @@ void Edit::paint_client(DC& dc) {
         const int xb = x0 + text_width(piece(0, s1));
         dc.set_text_color(text_color);
         dc.text_out(x0, kTextTop, piece(0, s0));
-        dc.fill_rect({xa, kTextTop, xb, kTextTop + text_height()}, platform::Brush::solid(kHighlight));
-        dc.set_text_color(kHighlightText);
+        dc.fill_rect({xa, kTextTop, xb, kTextTop + text_height()}, platform::Brush::solid(kSysHighlight));
+        dc.set_text_color(kSysHighlightText);
         dc.text_out(xa, kTextTop, piece(s0, s1));
         dc.set_text_color(text_color);
         dc.text_out(xb, kTextTop, piece(s1, int(shown.size())));
     }
-    if (const Rect c = caret_rect(); !c.is_empty()) dc.fill_rect(c, platform::Brush::solid(kWindowText));
+    if (const Rect c = caret_rect(); !c.is_empty()) dc.fill_rect(c, platform::Brush::solid(kSysWindowText));
 }
 
 } // namespace toolkit

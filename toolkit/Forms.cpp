@@ -12,7 +12,7 @@ Application* g_application = nullptr;
 const WindowClass& class_named(std::string_view name) {
     auto& wm = WindowManager::instance();
     if (const WindowClass* c = wm.find_class(name)) return *c;
-    wm.register_class({std::string(name), 0, IDC_ARROW, 0x8000000F, false});
+    wm.register_class({std::string(name), 0, IDC_ARROW, platform::kSysBtnFace, false});
     return *wm.find_class(name);
 }
 

@@ -17,10 +17,11 @@ using platform::rgb;
 constexpr int kBarWidth = 17; // SM_CXVSCROLL
 constexpr int kMinThumb = 8;
 constexpr int kTextX = 2;
-constexpr ColorRef kHighlight = 0x8000000D;
-constexpr ColorRef kHighlightText = 0x8000000E;
-constexpr ColorRef kWindowText = 0x80000008;
-constexpr ColorRef kGrayText = 0x80000011;
+using platform::kSysGrayText;
+using platform::kSysHighlight;
+using platform::kSysHighlightText;
+using platform::kSysWindow;
+using platform::kSysWindowText;
 // The Windows 10 scroll bar.
 constexpr ColorRef kTrack = rgb(0xF0, 0xF0, 0xF0);
 constexpr ColorRef kThumb = rgb(0xCD, 0xCD, 0xCD);
@@ -32,7 +33,7 @@ constexpr ColorRef kEdgeBorder = rgb(0x82, 0x87, 0x90);
 const WindowClass& list_box_class() {
     auto& wm = WindowManager::instance();
     if (const WindowClass* c = wm.find_class(kListBoxClass)) return *c;
-    wm.register_class({std::string(kListBoxClass), CS_DBLCLKS, IDC_ARROW, 0x80000005, true});
+    wm.register_class({std::string(kListBoxClass), CS_DBLCLKS, IDC_ARROW, kSysWindow, true});
     return *wm.find_class(kListBoxClass);
 }
 
@@ -383,13 +384,13 @@ void ListBox::paint_client(DC& dc) {
     dc.select_font(platform::Font(font()));
     dc.set_bk_mode(platform::TRANSPARENT);
     const int th = dc.text_metrics().height;
-    const ColorRef normal = !enabled() ? kGrayText : font_color() ? font_color() : kWindowText;
+    const ColorRef normal = !enabled() ? kSysGrayText : font_color() ? font_color() : kSysWindowText;
     for (int i = m_top; i < count(); ++i) {
         const Rect r = item_rect(i);
         if (r.top >= cs.cy) break;
         const bool sel = i == m_current;
-        if (sel) dc.fill_rect(r, platform::Brush::solid(kHighlight));
-        dc.set_text_color(sel && enabled() ? kHighlightText : normal);
+        if (sel) dc.fill_rect(r, platform::Brush::solid(kSysHighlight));
+        dc.set_text_color(sel && enabled() ? kSysHighlightText : normal);
         dc.text_out(kTextX, r.top + (r.height() - th) / 2, m_items[std::size_t(i)].text);
         if (sel && focused()) dc.draw_focus_rect(r, 0xFFFFFF); // the highlight's inverse
     }

@@ -23,8 +23,8 @@ constexpr ColorRef kBack = rgb(0xF2, 0xF2, 0xF2);
 constexpr ColorRef kBorder = rgb(0xCC, 0xCC, 0xCC);
 constexpr ColorRef kHot = rgb(0x91, 0xC9, 0xF7);
 constexpr ColorRef kSeparator = rgb(0xD7, 0xD7, 0xD7);
-constexpr ColorRef kMenuText = 0x80000007; // COLOR_MENUTEXT
-constexpr ColorRef kGrayText = 0x80000011;
+using platform::kSysGrayText;
+using platform::kSysMenuText;
 
 const WindowClass& menu_class() {
     auto& wm = WindowManager::instance();
@@ -325,7 +325,7 @@ void PopupMenu::paint_client(DC& dc) {
             continue;
         }
         if (i == m_hot) dc.fill_rect(ir, platform::Brush::solid(kHot));
-        const ColorRef ink = item_enabled(i) ? kMenuText : kGrayText;
+        const ColorRef ink = item_enabled(i) ? kSysMenuText : kSysGrayText;
         if (item_checked(i)) {
             // A check mark two pixels thick, 7 × 6, centred in the gutter.
             const int cx = ir.left + (kGutter - 7) / 2, cy = ir.top + (ir.height() - 6) / 2;

@@ -10,14 +10,14 @@ namespace toolkit {
 namespace {
 
 constexpr int kThickness = 4;
-constexpr ColorRef kFace = 0x8000000F;      // COLOR_BTNFACE
-constexpr ColorRef kShadow = 0x80000010;    // COLOR_BTNSHADOW
-constexpr ColorRef kHighlight = 0x80000014; // COLOR_BTNHIGHLIGHT
+using platform::kSysBtnFace;
+using platform::kSysBtnHighlight;
+using platform::kSysBtnShadow;
 
 const WindowClass& splitter_class() {
     auto& wm = WindowManager::instance();
     if (const WindowClass* c = wm.find_class(kSplitterClass)) return *c;
-    wm.register_class({std::string(kSplitterClass), 0, 0, kFace, false});
+    wm.register_class({std::string(kSplitterClass), 0, 0, kSysBtnFace, false});
     return *wm.find_class(kSplitterClass);
 }
 
@@ -137,9 +137,9 @@ LRESULT Splitter::default_proc(Message& m) {
 
 void Splitter::paint_client(DC& dc) {
     const Rect r = client_rect();
-    dc.fill_rect(r, platform::Brush::solid(kFace));
+    dc.fill_rect(r, platform::Brush::solid(kSysBtnFace));
     if (r.width() < 2 || r.height() < 2) return;
-    const auto shadow = platform::Brush::solid(kShadow), light = platform::Brush::solid(kHighlight);
+    const auto shadow = platform::Brush::solid(kSysBtnShadow), light = platform::Brush::solid(kSysBtnHighlight);
     dc.fill_rect({r.left, r.top, r.right, r.top + 1}, shadow);
     dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, shadow);
     dc.fill_rect({r.left + 1, r.bottom - 1, r.right, r.bottom}, light);

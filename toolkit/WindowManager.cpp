@@ -19,10 +19,10 @@ WindowManager& WindowManager::instance() {
 WindowManager::WindowManager() { register_builtin_classes(); }
 
 void WindowManager::register_builtin_classes() {
-    register_class({std::string(kApplicationClass), 0, IDC_ARROW, 0x8000000F, false});
-    register_class({std::string(kFormClass), CS_DBLCLKS, IDC_ARROW, 0x8000000F, false});
-    register_class({std::string(kPanelClass), CS_DBLCLKS, IDC_ARROW, 0x8000000F, false});
-    register_class({std::string(kLabelClass), CS_DBLCLKS, IDC_ARROW, 0x8000000F, false});
+    register_class({std::string(kApplicationClass), 0, IDC_ARROW, platform::kSysBtnFace, false});
+    register_class({std::string(kFormClass), CS_DBLCLKS, IDC_ARROW, platform::kSysBtnFace, false});
+    register_class({std::string(kPanelClass), CS_DBLCLKS, IDC_ARROW, platform::kSysBtnFace, false});
+    register_class({std::string(kLabelClass), CS_DBLCLKS, IDC_ARROW, platform::kSysBtnFace, false});
 }
 
 // ---- Handles ----------------------------------------------------------------------------------------

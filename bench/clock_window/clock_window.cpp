@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     toolkit::Application* application = toolkit::Application::create();
     toolkit::Form* form = toolkit::new_form(application, "clock");
     form->set_client_size(100, 100);
-    form->set_color(0x8000000F);
+    form->set_color(platform::kSysBtnFace);
 
     auto clock = std::make_unique<TRyxGDIPClock>(form);
     TRyxGDIPClock& c = *clock;
