@@ -39,10 +39,11 @@ wait_for_line() {
   return 1
 }
 
-# The id of the top-level X window with exactly this title, waiting for it (at most 10 s).
+# The id of the top-level X window with exactly this title, waiting for it (at most 20 s: a
+# sanitizer build on a busy machine can take that long to show a message box).
 wait_for_window() {
   local id=""
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05

@@ -26,6 +26,21 @@ bool wayland_reachable()
     return runtime && runtime[0] == '/';
 }
 
+// An X server busy with many clients now and then refuses a connection for a moment; a named
+// display is asked again twice before it counts as unreachable.
+bool init_video()
+{
+    const char* display = SDL_getenv("DISPLAY");
+    const int attempts = display && *display ? 3 : 1;
+    for (int i = 0; i < attempts; ++i) {
+        if (i > 0)
+            SDL_Delay(100);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<Backend> create_sdl_backend(std::string& error)
@@ -44,9 +59,11 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl::block_ending_signals();
     sdl::watch_x11_connection();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!init_video()) {
         sdl::unblock_ending_signals();
-        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        error = "cannot open a display (";
+        error += SDL_GetError();
+        error += "); it needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY)";
         SDL_Quit();
         return nullptr;
     }
