@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 
+#include <unistd.h>
+
 namespace toolkit_test {
 namespace {
 
@@ -259,10 +261,14 @@ TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
 
 TEST_F(PaintTest, ScreenIsSavedAsPng) {
     make_form(100, 80);
-    const auto path = std::filesystem::temp_directory_path() / "toolkit_paint_test.png";
+    // A name of this process's own: builds side by side run this test at the same time.
+    const auto path = std::filesystem::temp_directory_path() / ("toolkit_paint_test_" + std::to_string(::getpid()) + ".png");
+    struct Remove {
+        std::filesystem::path p;
+        ~Remove() { std::filesystem::remove(p); }
+    } remove_at_end{path};
     ASSERT_TRUE(screen->save_png(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
-    std::filesystem::remove(path);
 }
 
 } // namespace
