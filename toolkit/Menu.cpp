@@ -308,11 +308,7 @@ LRESULT PopupMenu::default_proc(Message& m) {
 void PopupMenu::paint_client(DC& dc) {
     const Rect r = client_rect();
     dc.fill_rect(r, platform::Brush::solid(kBack));
-    const auto border = platform::Brush::solid(kBorder);
-    dc.fill_rect({r.left, r.top, r.right, r.top + 1}, border);
-    dc.fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, border);
-    dc.fill_rect({r.left, r.top, r.left + 1, r.bottom}, border);
-    dc.fill_rect({r.right - 1, r.top, r.right, r.bottom}, border);
+    dc.frame_rect(r, platform::Brush::solid(kBorder));
     dc.select_font(platform::Font(font()));
     dc.set_bk_mode(platform::TRANSPARENT);
     const int th = dc.text_metrics().height;
