@@ -54,6 +54,7 @@ void TRyxGDIPButton::Init() {
     CurrentBottomColor = Resolved(BottomColor);
 
     Control->on_paint = [this](toolkit::Control&, platform::DC&) { Paint(); };
+    LeaveErasing(Control);
     // The base's resize notification (re-anchoring, OnResize) keeps running after the button's.
     auto base_resize = Control->on_resize;
     Control->on_resize = [this, base_resize](toolkit::Control& c) {

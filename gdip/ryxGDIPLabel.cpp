@@ -58,6 +58,7 @@ void TRyxGDIPLabel::Init() {
     TextRect = {PictureWidth + PictureGap, 0, Control->width(), Control->height()};
     Control->on_click = [this](toolkit::Control&) { FireEvent(OnClick); };
     Control->on_paint = [this](toolkit::Control&, platform::DC&) { Paint(); };
+    LeaveErasing(Control);
     Control->on_mouse_enter = [this](toolkit::Control&) { HoverEnter(); };
     Control->on_mouse_leave = [this](toolkit::Control&) { HoverLeave(); };
     Control->invalidate();

@@ -130,6 +130,10 @@ void PaintParentBackground(toolkit::Control* control) {
     dc->set_viewport_origin(prev);
 }
 
+void LeaveErasing(toolkit::Control* control) {
+    if (control) control->on_erase_background = [](toolkit::Control&, platform::DC&) {};
+}
+
 void FillGradientPath(GpGraphics* graphics, GpPath* path, std::int32_t w, std::int32_t h, ARGB top, ARGB bottom,
                       bool outline, ARGB outlineColor) {
     const GpRect rect{0, 0, w, h};
@@ -155,6 +159,7 @@ void TRyxGDIPPanel::Init() {
     ResolvedTopColor = platform::resolve_color(TopColor);
     ResolvedBottomColor = platform::resolve_color(BottomColor);
     Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { Paint(c, dc); };
+    LeaveErasing(Control);
     Control->invalidate_all(true);
 }
 

@@ -83,6 +83,10 @@ Gdiplus::GpBitmap* DecodePicture(platform::MemoryStream* picture);
 // origin). A parent that fails leaves the canvas as it was.
 void PaintParentBackground(toolkit::Control* control);
 
+// A drawn element's paint starts with its parent's picture, which covers all of it: erasing the
+// control with its colour first would only be painted over.
+void LeaveErasing(toolkit::Control* control);
+
 // Owners for the GDI+ objects of one paint.
 struct TGdipDelete {
     void operator()(Gdiplus::GpGraphics* p) const { Gdiplus::GdipDeleteGraphics(p); }
