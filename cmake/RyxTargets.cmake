@@ -49,3 +49,22 @@ function(ryx_embed target file symbol)
     COMMENT "Embedding ${name}")
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# ryx_fuzz(<name> SOURCE <file> CORPUS <folder> DEPS <targets>...)
+#   A fuzz target (LLVMFuzzerTestOneInput in SOURCE). With RYX_FUZZ (clang) it becomes the
+#   libFuzzer program <name>; in every other build it becomes <name>_replay, which runs the
+#   target over the committed seed corpus in CORPUS as a CTest test, under the sanitizers when
+#   the build has them.
+function(ryx_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  if(RYX_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  else()
+    add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES LABELS fuzz)
+  endif()
+endfunction()

@@ -1,54 +1,39 @@
 #include "platform/Picture.h"
 
+#include "platform/PictureDecoders.h"
+
 #include <algorithm>
 #include <cmath>
 
+// stb_image decodes BMP only: its BMP reader is a plain loop over rows with bounds checks, and
+// stays clean under the fuzzer, while the formats with entropy coding go to the libraries that
+// are fuzzed continuously upstream (libpng, libjpeg-turbo, giflib).
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_GIF
 #define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 
 namespace platform {
 
-namespace {
+namespace detail {
 
-// stb_image grows its buffer to a PNG chunk's declared length before it finds the file too
-// short, so a few bytes claiming a huge chunk would make it ask for gigabytes. Every chunk
-// must fit in the bytes there are.
-bool png_chunks_fit(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true; // not a PNG
-    std::size_t at = 8;
-    while (at + 8 <= bytes.size()) {
-        std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
-                             (std::size_t(bytes[at + 2]) << 8) | bytes[at + 3];
-        bool end = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
-        if (length > bytes.size() - at - 8) return false;
-        if (end) return true;
-        at += 8 + length + 4;
-    }
-    return false;
+bool fits_picture_limits(long width, long height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
-} // namespace
-
-std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF || !png_chunks_fit(bytes)) return std::nullopt;
+std::optional<Picture> decode_bmp(std::span<const std::uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
     // Refuse oversized pictures before stb allocates for them.
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || long(w) * h > kMaxPicturePixels)
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || !fits_picture_limits(w, h))
         return std::nullopt;
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!rgba) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    if (!fits_picture_limits(w, h)) {
         stbi_image_free(rgba);
         return std::nullopt;
     }
@@ -63,6 +48,18 @@ std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes) {
     }
     stbi_image_free(rgba);
     return p;
+}
+
+} // namespace detail
+
+std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return std::nullopt;
+    auto starts = [&](std::initializer_list<std::uint8_t> magic) { return std::equal(magic.begin(), magic.end(), bytes.begin()); };
+    if (starts({0x89, 'P', 'N', 'G'})) return detail::decode_png(bytes);
+    if (starts({0xFF, 0xD8, 0xFF})) return detail::decode_jpeg(bytes);
+    if (starts({'G', 'I', 'F', '8'})) return detail::decode_gif(bytes);
+    if (starts({'B', 'M'})) return detail::decode_bmp(bytes);
+    return std::nullopt;
 }
 
 void apply_color_matrix(Picture& picture, const ColorMatrix5& m) {

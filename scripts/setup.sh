@@ -8,7 +8,7 @@ set -euo pipefail
 # The compiler, the build tools, the libraries the program is built on, and the fonts it draws
 # its text with.
 program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
-         libicu-dev libstb-dev fonts-liberation fonts-lato fonts-dejavu-core)
+         libicu-dev libstb-dev libpng-dev libjpeg62-turbo-dev libgif-dev fonts-liberation fonts-lato fonts-dejavu-core)
 # GoogleTest and Google Benchmark; the X server the window tests run the program under, with
 # the core fonts SDL's message box asks the server for (a desktop's X server has its own); the
 # tools those tests drive and inspect a real window with, and a window manager to see it through;

@@ -6,7 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/DC.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,17 +28,13 @@ World& world() {
 }
 
 // Mostly values near the drawing surface, now and then anything at all.
-int coordinate(FuzzedDataProvider& in) {
-    if (in.ConsumeIntegralInRange<int>(0, 15) == 0) return in.ConsumeIntegral<int>();
-    return in.ConsumeIntegralInRange<int>(-300, 300);
+int coordinate(fuzz::Input& in) {
+    if (in.in_range<int>(0, 15) == 0) return in.integral<int>();
+    return in.in_range<int>(-300, 300);
 }
 
-Rect rect(FuzzedDataProvider& in) {
+Rect rect(fuzz::Input& in) {
     return {coordinate(in), coordinate(in), coordinate(in), coordinate(in)};
-}
-
-void check(bool ok) {
-    if (!ok) std::abort();
 }
 
 } // namespace
@@ -50,49 +46,49 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
+    fuzz::Input in(data, size);
     World& w = world();
     platform::DC& dc = *w.dc;
     platform::Canvas& canvas = w.canvas;
 
     static const char* const faces[] = {"Courier New", "Arial", "", "Times New Roman"};
     platform::LogFont lf;
-    lf.face = faces[in.ConsumeIntegralInRange<int>(0, 3)];
-    lf.height = in.ConsumeIntegralInRange<int>(-40, 40);
+    lf.face = faces[in.in_range<int>(0, 3)];
+    lf.height = in.in_range<int>(-40, 40);
     canvas.set_font(lf);
-    canvas.set_font_color(in.ConsumeIntegral<std::uint32_t>());
-    canvas.set_brush_color(in.ConsumeIntegral<std::uint32_t>());
-    dc.set_window_origin({in.ConsumeIntegralInRange<int>(-50, 50), in.ConsumeIntegralInRange<int>(-50, 50)});
-    dc.set_viewport_origin({in.ConsumeIntegralInRange<int>(-50, 50), in.ConsumeIntegralInRange<int>(-50, 50)});
+    canvas.set_font_color(in.integral<std::uint32_t>());
+    canvas.set_brush_color(in.integral<std::uint32_t>());
+    dc.set_window_origin({in.in_range<int>(-50, 50), in.in_range<int>(-50, 50)});
+    dc.set_viewport_origin({in.in_range<int>(-50, 50), in.in_range<int>(-50, 50)});
     std::optional<platform::Region> clip;
-    if (in.ConsumeBool()) clip = platform::Region(rect(in));
+    if (in.flag()) clip = platform::Region(rect(in));
     dc.select_clip_region(clip);
 
     gdip::TRyxTextBox box;
-    box.Options = in.ConsumeIntegral<std::uint16_t>();
-    box.HorzAlign = in.ConsumeIntegral<std::uint8_t>() % 4;
-    box.VertAlign = in.ConsumeIntegral<std::uint8_t>() % 4;
+    box.Options = in.integral<std::uint16_t>();
+    box.HorzAlign = in.integral<std::uint8_t>() % 4;
+    box.VertAlign = in.integral<std::uint8_t>() % 4;
     box.HorzMargin = coordinate(in);
     box.VertMargin = coordinate(in);
-    box.TabSize = in.ConsumeBool() ? in.ConsumeIntegral<int>() : in.ConsumeIntegralInRange<int>(-2, 12);
-    box.SelStart = in.ConsumeIntegralInRange<int>(-2, 80);
-    box.SelEnd = in.ConsumeIntegralInRange<int>(-2, 80);
-    box.BackColor = in.ConsumeIntegral<std::uint32_t>();
-    box.SelBackColor = in.ConsumeIntegral<std::uint32_t>();
-    box.SelTextColor = in.ConsumeIntegral<std::uint32_t>();
+    box.TabSize = in.flag() ? in.integral<int>() : in.in_range<int>(-2, 12);
+    box.SelStart = in.in_range<int>(-2, 80);
+    box.SelEnd = in.in_range<int>(-2, 80);
+    box.BackColor = in.integral<std::uint32_t>();
+    box.SelBackColor = in.integral<std::uint32_t>();
+    box.SelTextColor = in.integral<std::uint32_t>();
     const Rect r = rect(in);
     const platform::Point point{coordinate(in), coordinate(in)};
-    const int index = in.ConsumeIntegralInRange<int>(-2, 100);
-    box.SetText(in.ConsumeRemainingBytesAsString());
+    const int index = in.in_range<int>(-2, 100);
+    box.SetText(in.rest());
 
     int width = -1, height = 0;
     box.Measure(canvas, r, width, height);
-    check(width >= 0);
+    fuzz::check(width >= 0);
     const int hit = box.HitTest(canvas, r, point);
-    check(hit == -1 || (hit >= 1 && hit <= static_cast<int>(box.Text().size()) + 1));
+    fuzz::check(hit == -1 || (hit >= 1 && hit <= static_cast<int>(box.Text().size()) + 1));
     Rect charRect;
     box.GetCharRect(canvas, r, index, charRect);
     box.Draw(canvas, r);
-    check(dc.clip_region() == clip);
+    fuzz::check(dc.clip_region() == clip);
     return 0;
 }

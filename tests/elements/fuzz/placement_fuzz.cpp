@@ -1,0 +1,94 @@
+// A main form's stored placement from hostile files: the INI file beside the program or the
+// settings store's values file holds arbitrary bytes, the section or key path is arbitrary.
+// Loading gives usable bounds (the current ones or stored ones of positive size), saving then
+// loading gives back what was saved, and nothing is written outside the program's folder and
+// the store.
+
+#include "elements/FormPlacement.h"
+
+#include "platform/ProgramPath.h"
+#include "platform/SettingsStore.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+namespace {
+
+const std::filesystem::path& sandbox() {
+    static const std::filesystem::path path = [] {
+        const char* shm = "/dev/shm";
+        std::string pattern = (std::filesystem::is_directory(shm) ? std::filesystem::path(shm)
+                                                                  : std::filesystem::temp_directory_path()) /
+                              "ryx-placement-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) fuzz::fail();
+        std::atexit([] { std::filesystem::remove_all(sandbox()); });
+        return std::filesystem::path(pattern);
+    }();
+    return path;
+}
+
+// File names as a schema writes them: plain letters, digits and dots.
+std::string file_name(fuzz::Input& in) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+    std::string name;
+    const int length = in.in_range(1, 8);
+    for (int i = 0; i < length; ++i) name += kLetters[in.in_range<int>(0, sizeof kLetters - 2)];
+    return name == "." || name == ".." ? "app" : name;
+}
+
+platform::Rect bounds(fuzz::Input& in) {
+    return platform::Rect::from_xywh(in.integral<std::int32_t>(), in.integral<std::int32_t>(),
+                                     in.in_range<int>(-10, 5000), in.in_range<int>(-10, 5000));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Input in(data, size);
+    const bool in_ini = in.flag();
+    const std::string file = file_name(in);
+    const platform::Rect saved = bounds(in);
+    const std::string section = in.string(48);
+    const std::string stored = in.rest();
+
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox() / "bin", ec);
+    std::filesystem::remove_all(sandbox() / "config", ec);
+    std::filesystem::create_directories(sandbox() / "bin");
+    platform::set_program_path_override((sandbox() / "bin" / "demo").string());
+    platform::set_user_settings_root_override(sandbox() / "config");
+
+    // A schema's key is the program's own text; only the section or key path part may be
+    // anything. (A key path with ".ini\\" in it names a file, which the schema chooses.)
+    if (!in_ini && section.find(".ini\\") != std::string::npos) return 0;
+    const std::string key = in_ini ? file + ".ini\\" + section : section;
+    const TPlacementTarget target = ResolvePlacementKey(key);
+    if (target.Kind == TPlacementKind::IniFile) {
+        std::ofstream(target.File, std::ios::binary) << stored;
+    } else if (target.Kind == TPlacementKind::Settings) {
+        const auto folder = platform::user_settings().key_folder(target.Section);
+        std::filesystem::create_directories(folder, ec);
+        std::ofstream(folder / ".values", std::ios::binary) << stored;
+    }
+
+    const platform::Rect current = platform::Rect::from_xywh(50, 60, 300, 200);
+    const platform::Rect screen{0, 0, 1920, 1080};
+    const platform::Rect loaded = LoadPlacement(target, current, {screen});
+    fuzz::check(loaded == current || (loaded.width() > 0 && loaded.height() > 0 && !loaded.intersect(screen).is_empty()));
+
+    if (SavePlacement(target, saved)) {
+        const platform::Rect again = LoadPlacement(target, current, {});
+        if (saved.width() > 0 && saved.height() > 0) fuzz::check(again == saved);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(sandbox()))
+        fuzz::check(e.path() == sandbox() / "bin" || e.path() == sandbox() / "config");
+    for (const auto& e : std::filesystem::directory_iterator(sandbox() / "bin"))
+        fuzz::check(e.path().filename().string().starts_with(file) || e.path().filename().string().starts_with("." + file));
+    return 0;
+}
