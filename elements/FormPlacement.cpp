@@ -62,7 +62,7 @@ platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::
         return placed;
     platform::Rect r = placed;
     if (!CaptionScreen(r, screens)) {
-        r = r.offset(before.left - r.left, before.top - r.top);
+        r = platform::Rect::from_xywh(before.left, before.top, r.width(), r.height()); // back where it was, its new size
         if (!CaptionScreen(r, screens))
             return CaptionScreen(before, screens) ? before : r;
     }

@@ -1,5 +1,7 @@
 #include "gdip/TKTextBox.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -42,6 +44,7 @@ void TRyxTextBox::SetText(std::string_view text) {
     if (text == m_Text) return;
     m_Text.assign(text);
     m_HasTab = m_Text.find('\t') != std::string::npos;
+    m_MeasuresAlone = std::all_of(m_Text.begin(), m_Text.end(), platform::ansi_char_measures_alone);
 }
 
 // ---- Measuring and drawing spans ------------------------------------------------------------------
@@ -68,7 +71,31 @@ std::int64_t TRyxTextBox::StringWidth(std::string_view s) {
 }
 
 std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
-    return StringWidth(SpanText(start, count));
+    if (m_PrefixWidths.empty()) return StringWidth(SpanText(start, count));
+    const int first = std::max(start, 1);
+    const int last = std::min(start + std::max(count, 0) - 1, Length());
+    return first > last ? 0 : m_PrefixWidths[static_cast<std::size_t>(last)] - m_PrefixWidths[static_cast<std::size_t>(first - 1)];
+}
+
+// Each distinct character is measured once (tabs as what they are drawn as), then summed: the
+// same widths the canvas gives for whole spans, since these characters do not change with
+// their neighbours.
+void TRyxTextBox::MeasureCharacters() {
+    m_PrefixWidths.clear();
+    // A tab that is drawn as a tab reaches to the next tab stop: its width depends on where it is.
+    if (!m_MeasuresAlone || m_Text.empty() || (m_HasTab && TabSize < 0)) return;
+    std::int64_t widths[256];
+    bool known[256] = {};
+    m_PrefixWidths.resize(m_Text.size() + 1);
+    m_PrefixWidths[0] = 0;
+    for (int i = 1; i <= Length(); ++i) {
+        const auto c = static_cast<unsigned char>(CharAt(i));
+        if (!known[c]) {
+            widths[c] = StringWidth(SpanText(i, 1));
+            known[c] = true;
+        }
+        m_PrefixWidths[static_cast<std::size_t>(i)] = m_PrefixWidths[static_cast<std::size_t>(i - 1)] + widths[c];
+    }
 }
 
 void TRyxTextBox::DrawString(std::int64_t x, std::int64_t y, std::string_view s) {
@@ -130,6 +157,7 @@ void TRyxTextBox::Prepare(Canvas& canvas, const Rect& rect) {
     platform::TextMetrics tm{};
     if (DC* dc = canvas.dc()) tm = dc->text_metrics();
     m_LineHeight = tm.height - 3;
+    MeasureCharacters();
 }
 
 void TRyxTextBox::TrimSpan(const std::string& text, int& start, int& count) {
@@ -210,6 +238,94 @@ int TRyxTextBox::HitTest(Canvas& canvas, const Rect& rect, Point point) {
 
 // ---- The layout walk ------------------------------------------------------------------------------------
 
+// The layout walk's line breaking: hands out the lines in order, each trimmed, with the y it
+// goes at. Break opportunities come after a word (or, with BreakAnywhere, after any character);
+// at one, a line that has grown too wide since the previous opportunity is ended there, and CR
+// or LF runs (with MultiLine) end lines by themselves.
+class TRyxTextBox::LineBreaker {
+public:
+    LineBreaker(TRyxTextBox& box, std::int64_t y)
+        : m_Box(box), m_Y(y), m_Length(box.Length()), m_MultiLine(box.Options.has(TTextBoxOption::MultiLine)),
+          m_WordWrap(box.Options.has(TTextBoxOption::WordWrap)),
+          m_BreakAnywhere(box.Options.has(TTextBoxOption::BreakAnywhere)), m_Scanning(m_WordWrap || m_MultiLine) {}
+
+    // The next line, or false after the last one.
+    bool Next(Line& line) {
+        while (m_Scanning && m_Pos <= m_Length + 1)
+            if (Step(m_Pos++, line)) return true;
+        m_Scanning = false;
+        if (m_Finished || m_LineStart > m_Length) return false;
+        m_Finished = true;
+        line = Trimmed(m_LineStart, m_Length - m_LineStart + 1);
+        m_Y += (std::int64_t{m_Pending} + 1) * m_Box.m_LineHeight;
+        return true;
+    }
+    // Below the last line, once Next has returned false.
+    std::int64_t Y() const { return m_Y; }
+
+private:
+    Line Trimmed(int start, int count) {
+        m_Box.TrimSpan(m_Box.m_Text, start, count);
+        return {m_Y, start, count};
+    }
+
+    bool Step(int i, Line& line) {
+        const bool sep = m_Box.IsSeparator(i);
+        const bool opportunity = !m_PrevSep && m_LineStart < i && (sep || m_BreakAnywhere);
+        m_PrevSep = sep;
+        const bool ended = opportunity && Break(i, line);
+        if (m_MultiLine && i <= m_Length) CountLineBreak(m_Box.CharAt(i));
+        return ended;
+    }
+
+    // A break opportunity at i; true when it ended a line.
+    bool Break(int i, Line& line) {
+        if ((m_WordWrap || m_BreakAnywhere) && m_Pending == 0 && !m_FirstBreak && TooWide(i)) m_Pending = 1;
+        bool ended = false;
+        if (m_Pending > 0) {
+            if (m_LineStart < m_LastBreak) {
+                line = Trimmed(m_LineStart, m_LastBreak - m_LineStart);
+                m_LineStart = m_LastBreak;
+                ended = true;
+            }
+            m_Y += std::int64_t{m_Pending} * m_Box.m_LineHeight;
+            m_Pending = 0;
+        }
+        m_LastBreak = i;
+        m_FirstBreak = false;
+        return ended;
+    }
+
+    bool TooWide(int i) {
+        const Line span = Trimmed(m_LineStart, i - m_LineStart);
+        return m_Box.SpanWidth(span.start, span.count) > m_Box.m_AvailWidth;
+    }
+
+    // A run of CR and LF of any length is one line break.
+    void CountLineBreak(char c) {
+        if (!is_line_break(c)) {
+            m_InBreak = false;
+        } else if (!m_InBreak) {
+            ++m_Pending;
+            m_InBreak = true;
+        }
+    }
+
+    TRyxTextBox& m_Box;
+    std::int64_t m_Y;
+    const int m_Length;
+    const bool m_MultiLine, m_WordWrap, m_BreakAnywhere;
+    bool m_Scanning;
+    bool m_Finished = false;
+    int m_Pos = 1;
+    int m_LineStart = 1;
+    int m_LastBreak = 1;
+    int m_Pending = 0;
+    bool m_PrevSep = true;
+    bool m_FirstBreak = true;
+    bool m_InBreak = false;
+};
+
 void TRyxTextBox::Walk(std::int64_t startY, WalkMode mode) {
     if (mode == WalkMode::Measure || mode == WalkMode::CharRect) std::fill(std::begin(m_ResultRect), std::end(m_ResultRect), 0);
     if (mode == WalkMode::HitTest) m_CharIndex = -1;
@@ -222,61 +338,9 @@ void TRyxTextBox::Walk(std::int64_t startY, WalkMode mode) {
             m_SavedFontColor = m_Canvas->font_color();
             m_SavedBrushColor = m_Canvas->brush_color();
         }
-
-        const bool multiLine = Options.has(TTextBoxOption::MultiLine);
-        const bool wordWrap = Options.has(TTextBoxOption::WordWrap);
-        const bool breakAnywhere = Options.has(TTextBoxOption::BreakAnywhere);
-        const int length = Length();
-        int lineStart = 1;
-        int pending = 0;
-
-        if (wordWrap || multiLine) {
-            int lastBreak = 1;
-            bool prevSep = true;
-            bool firstBreak = true;
-            bool inBreak = false;
-            for (int i = 1; i <= length + 1; ++i) {
-                const bool sep = IsSeparator(i);
-                const bool opportunity = !prevSep && lineStart < i && (sep || breakAnywhere);
-                prevSep = sep;
-                if (opportunity) {
-                    if ((wordWrap || breakAnywhere) && pending == 0 && !firstBreak) {
-                        int s = lineStart, c = i - lineStart;
-                        TrimSpan(m_Text, s, c);
-                        if (SpanWidth(s, c) > m_AvailWidth) pending = 1;
-                    }
-                    if (pending > 0) {
-                        if (lineStart < lastBreak) {
-                            int s = lineStart, c = lastBreak - lineStart;
-                            TrimSpan(m_Text, s, c);
-                            LineAction(mode, y, s, c);
-                            lineStart = lastBreak;
-                        }
-                        y += std::int64_t{pending} * m_LineHeight;
-                        pending = 0;
-                    }
-                    lastBreak = i;
-                    firstBreak = false;
-                }
-                if (multiLine && i <= length) {
-                    if (is_line_break(CharAt(i))) {
-                        if (!inBreak) {
-                            ++pending;
-                            inBreak = true;
-                        }
-                    } else {
-                        inBreak = false;
-                    }
-                }
-            }
-        }
-
-        if (lineStart <= length) {
-            int s = lineStart, c = length - lineStart + 1;
-            TrimSpan(m_Text, s, c);
-            LineAction(mode, y, s, c);
-            y += (std::int64_t{pending} + 1) * m_LineHeight;
-        }
+        LineBreaker lines(*this, startY);
+        for (Line line; lines.Next(line);) LineAction(mode, line.y, line.start, line.count);
+        y = lines.Y();
     }
 
     if (mode == WalkMode::Measure) {

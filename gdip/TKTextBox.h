@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gdip {
 
@@ -100,6 +101,12 @@ public:
 
 protected:
     enum class WalkMode { Measure, HitTest, CharRect, Draw };
+    struct Line {
+        std::int64_t y = 0;
+        int start = 0;
+        int count = 0;
+    };
+    class LineBreaker;
 
     void Walk(std::int64_t startY, WalkMode mode);
     void LineAction(WalkMode mode, std::int64_t y, int start, int count);
@@ -111,7 +118,9 @@ protected:
 
     // What a span draws: its characters with tabs replaced.
     std::string SpanText(int start, int count) const;
+    // Through the canvas's text extent, or from m_PrefixWidths when the text allows it.
     std::int64_t SpanWidth(int start, int count);
+    void MeasureCharacters();
     std::int64_t CharWidth(int index) { return SpanWidth(index, 1); }
     std::int64_t StringWidth(std::string_view s);
     void DrawString(std::int64_t x, std::int64_t y, std::string_view s);
@@ -122,12 +131,18 @@ protected:
     int Length() const { return static_cast<int>(m_Text.size()); }
 
     std::string m_Text;
+    bool m_MeasuresAlone = false; // every character's width is the same wherever it stands
     platform::Canvas* m_Canvas = nullptr; // borrowed for one operation
     platform::Rect m_LayoutRect;
     std::int32_t m_LineHeight = 0;
     bool m_HasTab = false;
     std::int32_t m_CharIndex = -1;
     std::int32_t m_ResultRect[4] = {0, 0, 0, 0};
+
+    // With m_MeasuresAlone: the width of the first i characters at [i], for this operation's
+    // font, so that any span's width is one subtraction and a layout costs a pass over the
+    // text, not a text extent per break opportunity and character. Empty otherwise.
+    std::vector<std::int64_t> m_PrefixWidths;
 
     // Kept for the draw walk only.
     std::int64_t m_AvailWidth = 0;

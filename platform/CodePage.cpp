@@ -1,9 +1,12 @@
 #include "platform/CodePage.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -160,6 +163,26 @@ std::string utf8_to_ansi(std::string_view utf8) {
         wide.append(buf, std::size_t(n));
     }
     return utf16_to_ansi(wide);
+}
+
+bool ansi_char_measures_alone(char c) {
+    static const auto table = [] {
+        std::array<bool, 256> alone{};
+        for (int b = 0; b < 256; ++b) {
+            const std::u16string wide = ansi_to_utf16(std::string(1, char(b)));
+            UChar32 cp = 0;
+            if (wide.empty() || wide.size() > 2) continue;
+            std::size_t i = 0;
+            U16_NEXT(wide.data(), i, wide.size(), cp);
+            if (i != wide.size() || cp == 0) continue;
+            const std::int8_t type = u_charType(cp);
+            const std::int32_t joining = u_getIntPropertyValue(cp, UCHAR_JOINING_TYPE);
+            alone[b] = type != U_FORMAT_CHAR && type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK &&
+                       type != U_COMBINING_SPACING_MARK && (joining == U_JT_NON_JOINING || joining == U_JT_TRANSPARENT);
+        }
+        return alone;
+    }();
+    return table[static_cast<unsigned char>(c)];
 }
 
 } // namespace platform

@@ -21,4 +21,10 @@ std::u16string ansi_to_utf16(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
 std::string utf16_to_ansi(std::u16string_view utf16);
 
+// Whether the byte's character is drawn the same whatever stands beside it, so that the width
+// of a string of such characters is the sum of their widths: not NUL (which ends the drawn
+// text), not a format character (the soft hyphen shows only at a line's end), not a combining
+// mark, not a letter that joins its neighbours (Arabic).
+bool ansi_char_measures_alone(char c);
+
 } // namespace platform

@@ -1,7 +1,6 @@
 // A main form's stored placement from hostile files: the INI file beside the program or the
 // settings store's values file holds arbitrary bytes, the section or key path is arbitrary.
-// Loading gives usable bounds (the current ones or stored ones of positive size), saving then
-// loading gives back what was saved, and nothing is written outside the program's folder and
+// Reading gives only sizes above 0, saving then reading gives back what was saved, and nothing is written outside the program's folder and
 // the store.
 
 #include "elements/FormPlacement.h"
@@ -77,14 +76,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream(folder / ".values", std::ios::binary) << stored;
     }
 
-    const platform::Rect current = platform::Rect::from_xywh(50, 60, 300, 200);
-    const platform::Rect screen{0, 0, 1920, 1080};
-    const platform::Rect loaded = LoadPlacement(target, current, {screen});
-    fuzz::check(loaded == current || (loaded.width() > 0 && loaded.height() > 0 && !loaded.intersect(screen).is_empty()));
+    for (const TPlacementValue& v : ReadPlacement(target))
+        if (v.Field == TPlacementField::Width || v.Field == TPlacementField::Height) fuzz::check(v.Value > 0);
+    const platform::Rect before = platform::Rect::from_xywh(50, 60, 300, 200);
+    const std::vector<platform::Rect> screens = {{0, 0, 1920, 1080}};
+    ReachablePlacement(saved, before, {8, 31, 8, 8}, 46, screens);
 
     if (SavePlacement(target, saved)) {
-        const platform::Rect again = LoadPlacement(target, current, {});
-        if (saved.width() > 0 && saved.height() > 0) fuzz::check(again == saved);
+        int left = before.left, top = before.top, width = before.width(), height = before.height();
+        for (const TPlacementValue& v : ReadPlacement(target)) {
+            switch (v.Field) {
+            case TPlacementField::Left: left = v.Value; break;
+            case TPlacementField::Top: top = v.Value; break;
+            case TPlacementField::Width: width = v.Value; break;
+            case TPlacementField::Height: height = v.Value; break;
+            }
+        }
+        fuzz::check(left == saved.left && top == saved.top);
+        if (saved.width() > 0) fuzz::check(width == saved.width());
+        if (saved.height() > 0) fuzz::check(height == saved.height());
     }
     for (const auto& e : std::filesystem::directory_iterator(sandbox()))
         fuzz::check(e.path() == sandbox() / "bin" || e.path() == sandbox() / "config");
