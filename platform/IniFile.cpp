@@ -88,7 +88,11 @@ IniFile IniFile::parse(std::string_view text) {
         const auto nl = text.find('\n');
         Line line;
         if (nl == std::string_view::npos) {
-            line.text = std::string(text);
+            // A CR at the very end ends the last line as a CR LF would: the line keeps that
+            // meaning when a line is added after it and the LF completes the pair.
+            const bool cr = text.back() == '\r';
+            line.text = std::string(text.substr(0, text.size() - (cr ? 1 : 0)));
+            line.ending = cr ? "\r" : "";
             text = {};
         } else {
             std::string_view body = text.substr(0, nl);
@@ -149,8 +153,16 @@ std::optional<std::size_t> IniFile::find_key(std::size_t header, std::string_vie
 std::string IniFile::new_line_ending() const {
     for (const Line& line : m_lines)
         if (!line.ending.empty())
-            return line.ending;
+            return line.ending == "\r" ? "\r\n" : line.ending;
     return "\n";
+}
+
+// The last line gets a line ending before another line follows it.
+void IniFile::end_line(Line& line, const std::string& ending) {
+    if (line.ending.empty())
+        line.ending = ending;
+    else if (line.ending == "\r")
+        line.ending = "\r\n";
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
@@ -172,8 +184,8 @@ bool IniFile::set_value(std::string_view section, std::string_view key, std::str
     const std::string name(trim(key));
     const auto header = find_section(section);
     if (!header) {
-        if (!m_lines.empty() && m_lines.back().ending.empty())
-            m_lines.back().ending = ending;
+        if (!m_lines.empty())
+            end_line(m_lines.back(), ending);
         m_lines.push_back({"[" + std::string(trim(section)) + "]", ending});
         m_lines.push_back({name + "=" + std::string(value), ending});
         return true;
@@ -194,8 +206,7 @@ bool IniFile::set_value(std::string_view section, std::string_view key, std::str
         }
         at = i + 1;
     }
-    if (m_lines[at - 1].ending.empty())
-        m_lines[at - 1].ending = ending;
+    end_line(m_lines[at - 1], ending);
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), Line{name + "=" + std::string(value), ending});
     return true;
 }

@@ -49,7 +49,7 @@ public:
 private:
     struct Line {
         std::string text;   // without its line ending
-        std::string ending; // "\r\n", "\n" or "" (last line without one)
+        std::string ending; // "\r\n", "\n", or for the last line "\r" or ""
     };
 
     std::optional<std::size_t> find_section(std::string_view section) const;
@@ -57,6 +57,7 @@ private:
     std::size_t section_end(std::size_t header) const;
     std::optional<std::size_t> find_key(std::size_t header, std::string_view key) const;
     std::string new_line_ending() const;
+    static void end_line(Line& line, const std::string& ending);
 
     std::vector<Line> m_lines;
 };

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <source_location>
 #include <limits>
 #include <span>
 #include <string>
@@ -76,10 +78,13 @@ private:
     std::size_t m_size;
 };
 
-// Stops the run: a libFuzzer crash, a failed replay.
-[[noreturn]] inline void fail() { __builtin_trap(); }
-inline void check(bool ok) {
-    if (!ok) fail();
+// Stops the run: a libFuzzer crash, a failed replay; says which check failed first.
+[[noreturn]] inline void fail(std::source_location where = std::source_location::current()) {
+    std::fprintf(stderr, "fuzz check failed at %s:%u\n", where.file_name(), unsigned(where.line()));
+    __builtin_trap();
+}
+inline void check(bool ok, std::source_location where = std::source_location::current()) {
+    if (!ok) fail(where);
 }
 
 } // namespace fuzz

@@ -132,3 +132,13 @@ TEST(HostileFiles, OnlyTemporaryFilesThatNoSaveHoldsAreRemoved) {
     expected.erase(std::find(expected.begin(), expected.end(), ".app.ini.Held01"));
     EXPECT_EQ(names_in(dir.path()), expected);
 }
+
+TEST(HostileFiles, ALastLineEndingInCrKeepsItsMeaningWhenAKeyIsAdded) {
+    // The CR alone at the very end would become half of a CR LF once a line follows it.
+    platform::IniFile ini = platform::IniFile::parse("[Main]\nLeft=5\nWidth\r");
+    EXPECT_EQ(ini.text(), "[Main]\nLeft=5\nWidth\r");
+    ASSERT_TRUE(ini.set_value("Main", "Top", "1"));
+    const platform::IniFile reread = platform::IniFile::parse(ini.text());
+    for (const char* key : {"Width", "Left", "Top"}) EXPECT_EQ(reread.value("Main", key), ini.value("Main", key)) << key;
+    EXPECT_EQ(ini.text(), "[Main]\nLeft=5\nWidth\r\nTop=1\n");
+}

@@ -88,9 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was edited in memory is what a later reader of the saved text finds.
     fuzz::check(platform::IniFile::parse(edited.text()).value(section, key) == edited.value(section, key));
 
+    const platform::IniFile reread = platform::IniFile::parse(edited.text());
     for (const auto& [s, k] : some_keys(text)) {
         const bool touched = same_name(s, section) && (action == 3 || same_name(k, key));
         if (!touched) fuzz::check(original.value(s, k) == edited.value(s, k));
+        if (!touched) fuzz::check(original.value(s, k) == reread.value(s, k));
     }
     if (const auto v = original.value(section, key)) platform::parse_profile_int(*v, 0);
     return 0;
