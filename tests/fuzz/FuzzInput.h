@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <source_location>
 #include <limits>
 #include <span>
 #include <string>
@@ -79,12 +78,13 @@ private:
 };
 
 // Stops the run: a libFuzzer crash, a failed replay; says which check failed first.
-[[noreturn]] inline void fail(std::source_location where = std::source_location::current()) {
-    std::fprintf(stderr, "fuzz check failed at %s:%u\n", where.file_name(), unsigned(where.line()));
+// (__builtin_FILE and __builtin_LINE, not std::source_location, which clang 14 lacks.)
+[[noreturn]] inline void fail(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    std::fprintf(stderr, "fuzz check failed at %s:%d\n", file, line);
     __builtin_trap();
 }
-inline void check(bool ok, std::source_location where = std::source_location::current()) {
-    if (!ok) fail(where);
+inline void check(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (!ok) fail(file, line);
 }
 
 } // namespace fuzz
