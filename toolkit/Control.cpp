@@ -494,128 +494,146 @@ void Control::key_notify(Message& m) {
 
 LRESULT Control::default_proc(Message& m) {
     switch (m.msg) {
-    case WM_PAINT:
-        if (DC* dc = dc_of(m)) paint_notify(*dc);
-        return 0;
-    case WM_ERASEBKGND:
-        // A child asking for this window's picture in a paint cycle gets the one it painted.
-        if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc, false)) {
-            if (on_erase_background) on_erase_background(*this, *dc);
-            else erase_background(*dc);
-        }
-        return 1;
-    case WM_PRINTCLIENT:
-        if (DC* dc = dc_of(m)) {
-            if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc, true)) return 0;
-            if (m.lparam & PRF_ERASEBKGND) send(WM_ERASEBKGND, m.wparam, 0);
-            if ((m.lparam & PRF_CLIENT) && !m_destroyed) paint_notify(*dc);
-        }
-        return 0;
+    case WM_PAINT: return handle_paint(m);
+    case WM_ERASEBKGND: return handle_erase_background(m);
+    case WM_PRINTCLIENT: return handle_print_client(m);
     case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-        mouse_notify(m);
-        return 0;
-    case WM_MOUSEWHEEL:
-        if (on_mouse_wheel) {
-            MouseData d;
-            d.keys = m.wparam;
-            Point p = screen_to_client({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
-            d.x = p.x;
-            d.y = p.y;
-            on_mouse_wheel(*this, d);
-        } else if (m_parent && !is_top_level()) {
-            // The wheel goes up the chain until some window wants it, as DefWindowProc does.
-            return m_parent->send(m.msg, m.wparam, m.lparam);
-        }
-        return 0;
-    case WM_MOUSELEAVE:
-        if (on_mouse_leave) on_mouse_leave(*this);
-        return 0;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: mouse_notify(m); return 0;
+    case WM_MOUSEWHEEL: return handle_mouse_wheel(m);
+    case WM_MOUSELEAVE: return fire(on_mouse_leave);
     case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
         key_notify(m);
         return 0;
-    case WM_SHOWWINDOW:
-        if (m.wparam) { if (on_show) on_show(*this); }
-        else if (on_hide) on_hide(*this);
-        return 0;
-    case WM_WINDOWPOSCHANGED:
-        if (auto* wp = reinterpret_cast<const WindowPos*>(m.lparam)) {
-            if (!(wp->flags & SWP_NOMOVE)) {
-                Rect in = nonclient_insets();
-                send(WM_MOVE, 0, make_lparam(m_bounds.left + in.left, m_bounds.top + in.top));
-            }
-            if (!(wp->flags & SWP_NOSIZE) && !m_destroyed) send_size();
+    case WM_SHOWWINDOW: return fire(m.wparam ? on_show : on_hide);
+    case WM_WINDOWPOSCHANGED: return handle_pos_changed(m);
+    case WM_SIZE: return fire(on_resize);
+    case WM_MOVE: return fire(on_move);
+    case WM_WINDOWPOSCHANGING: return handle_pos_changing(m);
+    case WM_GETMINMAXINFO: return handle_min_max_info(m);
+    case WM_SETTEXT: return handle_set_text(m);
+    case WM_GETTEXT: return handle_get_text(m);
+    case WM_GETTEXTLENGTH: return LRESULT(m_text.size());
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_SETCURSOR: return handle_set_cursor(m);
+    case WM_DESTROY: return fire(on_destroy);
+    case WM_CLOSE: return handle_close(m);
+    default: return 0;
+    }
+}
+
+LRESULT Control::fire(const std::function<void(Control&)>& notification) {
+    if (notification) notification(*this);
+    return 0;
+}
+
+LRESULT Control::handle_paint(Message& m) {
+    if (DC* dc = dc_of(m)) paint_notify(*dc);
+    return 0;
+}
+
+LRESULT Control::handle_erase_background(Message& m) {
+    // A child asking for this window's picture in a paint cycle gets the one it painted.
+    if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc, false)) {
+        if (on_erase_background) on_erase_background(*this, *dc);
+        else erase_background(*dc);
+    }
+    return 1;
+}
+
+LRESULT Control::handle_print_client(Message& m) {
+    if (DC* dc = dc_of(m)) {
+        if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc, true)) return 0;
+        if (m.lparam & PRF_ERASEBKGND) send(WM_ERASEBKGND, m.wparam, 0);
+        if ((m.lparam & PRF_CLIENT) && !m_destroyed) paint_notify(*dc);
+    }
+    return 0;
+}
+
+LRESULT Control::handle_mouse_wheel(Message& m) {
+    if (on_mouse_wheel) {
+        MouseData d;
+        d.keys = m.wparam;
+        Point p = screen_to_client({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
+        d.x = p.x;
+        d.y = p.y;
+        on_mouse_wheel(*this, d);
+    } else if (m_parent && !is_top_level()) {
+        // The wheel goes up the chain until some window wants it, as DefWindowProc does.
+        return m_parent->send(m.msg, m.wparam, m.lparam);
+    }
+    return 0;
+}
+
+LRESULT Control::handle_pos_changed(Message& m) {
+    if (auto* wp = reinterpret_cast<const WindowPos*>(m.lparam)) {
+        if (!(wp->flags & SWP_NOMOVE)) {
+            Rect in = nonclient_insets();
+            send(WM_MOVE, 0, make_lparam(m_bounds.left + in.left, m_bounds.top + in.top));
         }
-        return 0;
-    case WM_SIZE:
-        if (on_resize) on_resize(*this);
-        return 0;
-    case WM_MOVE:
-        if (on_move) on_move(*this);
-        return 0;
-    case WM_WINDOWPOSCHANGING:
-        if (auto* wp = reinterpret_cast<WindowPos*>(m.lparam); wp && !(wp->flags & SWP_NOSIZE)) {
-            MinMaxInfo mmi{};
-            send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-            if (mmi.max_track.cx > 0) wp->cx = std::min(wp->cx, mmi.max_track.cx);
-            if (mmi.max_track.cy > 0) wp->cy = std::min(wp->cy, mmi.max_track.cy);
-            if (mmi.min_track.cx > 0) wp->cx = std::max(wp->cx, mmi.min_track.cx);
-            if (mmi.min_track.cy > 0) wp->cy = std::max(wp->cy, mmi.min_track.cy);
+        if (!(wp->flags & SWP_NOSIZE) && !m_destroyed) send_size();
+    }
+    return 0;
+}
+
+LRESULT Control::handle_pos_changing(Message& m) {
+    if (auto* wp = reinterpret_cast<WindowPos*>(m.lparam); wp && !(wp->flags & SWP_NOSIZE)) {
+        MinMaxInfo mmi{};
+        send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        if (mmi.max_track.cx > 0) wp->cx = std::min(wp->cx, mmi.max_track.cx);
+        if (mmi.max_track.cy > 0) wp->cy = std::min(wp->cy, mmi.max_track.cy);
+        if (mmi.min_track.cx > 0) wp->cx = std::max(wp->cx, mmi.min_track.cx);
+        if (mmi.min_track.cy > 0) wp->cy = std::max(wp->cy, mmi.min_track.cy);
+    }
+    return 0;
+}
+
+LRESULT Control::handle_min_max_info(Message& m) {
+    if (auto* mmi = reinterpret_cast<MinMaxInfo*>(m.lparam)) {
+        if (m_min.cx > 0) mmi->min_track.cx = m_min.cx;
+        if (m_min.cy > 0) mmi->min_track.cy = m_min.cy;
+        if (m_max.cx > 0) mmi->max_track.cx = m_max.cx;
+        if (m_max.cy > 0) mmi->max_track.cy = m_max.cy;
+        if (is_top_level()) {
+            const Size cap = max_track_size();
+            if (mmi->max_track.cx <= 0) mmi->max_track.cx = cap.cx;
+            if (mmi->max_track.cy <= 0) mmi->max_track.cy = cap.cy;
         }
-        return 0;
-    case WM_GETMINMAXINFO:
-        if (auto* mmi = reinterpret_cast<MinMaxInfo*>(m.lparam)) {
-            if (m_min.cx > 0) mmi->min_track.cx = m_min.cx;
-            if (m_min.cy > 0) mmi->min_track.cy = m_min.cy;
-            if (m_max.cx > 0) mmi->max_track.cx = m_max.cx;
-            if (m_max.cy > 0) mmi->max_track.cy = m_max.cy;
-            if (is_top_level()) {
-                const Size cap = max_track_size();
-                if (mmi->max_track.cx <= 0) mmi->max_track.cx = cap.cx;
-                if (mmi->max_track.cy <= 0) mmi->max_track.cy = cap.cy;
-            }
-        }
-        return 0;
-    case WM_SETTEXT: {
-        const char* s = reinterpret_cast<const char*>(m.lparam);
-        m_text = s ? s : "";
-        if (m_native) backend().set_window_caption(m_native, platform::ansi_to_utf8(m_text));
-        invalidate();
-        return 1;
     }
-    case WM_GETTEXT: {
-        char* buf = reinterpret_cast<char*>(m.lparam);
-        if (!buf || m.wparam == 0) return 0;
-        std::size_t n = std::min<std::size_t>(m_text.size(), m.wparam - 1);
-        std::memcpy(buf, m_text.data(), n);
-        buf[n] = 0;
-        return LRESULT(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return LRESULT(m_text.size());
-    case WM_NCHITTEST:
-        return HTCLIENT;
-    case WM_SETCURSOR: {
-        // A cursor set on a window holds over its children that have none of their own.
-        int idc = 0;
-        for (const Control* c = this; c && !idc; c = c->is_top_level() ? nullptr : c->m_parent) idc = c->m_cursor;
-        if (!idc) idc = m_class.cursor;
-        toolkit::set_cursor(idc ? idc : IDC_ARROW);
-        return 1;
-    }
-    case WM_DESTROY:
-        if (on_destroy) on_destroy(*this);
-        return 0;
-    case WM_CLOSE: {
-        bool accept = true;
-        if (on_close) on_close(*this, accept);
-        if (accept && !m_destroyed) destroy();
-        return 0;
-    }
-    default:
-        return 0;
-    }
+    return 0;
+}
+
+LRESULT Control::handle_set_text(Message& m) {
+    const char* s = reinterpret_cast<const char*>(m.lparam);
+    m_text = s ? s : "";
+    if (m_native) backend().set_window_caption(m_native, platform::ansi_to_utf8(m_text));
+    invalidate();
+    return 1;
+}
+
+LRESULT Control::handle_get_text(Message& m) {
+    char* buf = reinterpret_cast<char*>(m.lparam);
+    if (!buf || m.wparam == 0) return 0;
+    std::size_t n = std::min<std::size_t>(m_text.size(), m.wparam - 1);
+    std::memcpy(buf, m_text.data(), n);
+    buf[n] = 0;
+    return LRESULT(n);
+}
+
+LRESULT Control::handle_set_cursor(Message&) {
+    // A cursor set on a window holds over its children that have none of their own.
+    int idc = 0;
+    for (const Control* c = this; c && !idc; c = c->is_top_level() ? nullptr : c->m_parent) idc = c->m_cursor;
+    if (!idc) idc = m_class.cursor;
+    toolkit::set_cursor(idc ? idc : IDC_ARROW);
+    return 1;
+}
+
+LRESULT Control::handle_close(Message&) {
+    bool accept = true;
+    if (on_close) on_close(*this, accept);
+    if (accept && !m_destroyed) destroy();
+    return 0;
 }
 
 DC& Control::measure_dc() const {

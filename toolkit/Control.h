@@ -327,6 +327,19 @@ private:
     Control* nearest_form();
     void mouse_notify(const Message& m);
     void key_notify(Message& m);
+    // The cases of default_proc, one per message.
+    LRESULT fire(const std::function<void(Control&)>& notification);
+    LRESULT handle_paint(Message& m);
+    LRESULT handle_erase_background(Message& m);
+    LRESULT handle_print_client(Message& m);
+    LRESULT handle_mouse_wheel(Message& m);
+    LRESULT handle_pos_changed(Message& m);
+    LRESULT handle_pos_changing(Message& m);
+    LRESULT handle_min_max_info(Message& m);
+    LRESULT handle_set_text(Message& m);
+    LRESULT handle_get_text(Message& m);
+    LRESULT handle_set_cursor(Message& m);
+    LRESULT handle_close(Message& m);
     void frame_changed(const Rect& insets_before);
     void set_limit(int& limit, int v);
 
