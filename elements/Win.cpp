@@ -170,6 +170,28 @@ void TRyxWin::Init() {
     if (!Control)
         return;
     ControlProvider = {&ProvideControl, this};
+    ApplyLayoutSettings();
+    RememberAnchors();
+    PlaceControl();
+    ApplyEdge();
+    ApplyState();
+    ApplyFont();
+    ApplyTabOrder();
+    ConnectControl();
+    Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
+    if (!ShowAsVisible())
+        return;
+    JoinRebar();
+    MakeCompanion();
+    MakeSplitter();
+    ApplyBorderStyle();
+    // Code that has only the window finds its element through this.
+    Control->set_prop("WINCTRL_", reinterpret_cast<std::uintptr_t>(this));
+}
+
+// ---- The steps of Init ----------------------------------------------------------------------------
+
+void TRyxWin::ApplyLayoutSettings() {
     Control->set_color(Color);
     Control->set_margins(MarginLeft, MarginTop, MarginRight, MarginBottom);
     Control->set_spacing(Spacing);
@@ -177,8 +199,10 @@ void TRyxWin::Init() {
     Control->set_max_width(MaxWidth);
     Control->set_min_height(MinHeight);
     Control->set_min_width(MinWidth);
+}
 
-    // The distances to the parent's edges as they are now; re-anchoring keeps them.
+// The distances to the parent's edges as they are now; re-anchoring keeps them.
+void TRyxWin::RememberAnchors() {
     const toolkit::Control* parent = Control->parent();
     const int parent_width = parent ? parent->width() : 0;
     const int parent_height = parent ? parent->height() : 0;
@@ -188,25 +212,34 @@ void TRyxWin::Init() {
     BottomDist = parent_height - (Top + Height);
     SavedWidth = Width;
     SavedHeight = Height;
+}
 
+void TRyxWin::PlaceControl() {
     Control->set_position({Left, Top});
     Control->set_size(Width != 0 ? Width : Control->width(), Height != 0 ? Height : Control->height());
+}
 
-    if (Ctl3D < 2) {
-        if (Ctl3D == 0) {
-            Control->set_style(Control->style() & ~WS_BORDER);
-            Control->set_ex_style(Control->ex_style() | WS_EX_CLIENTEDGE);
-        } else {
-            Control->set_style(Control->style() | WS_BORDER);
-            Control->set_ex_style(Control->ex_style() & ~WS_EX_CLIENTEDGE);
-        }
+void TRyxWin::ApplyEdge() {
+    if (Ctl3D >= 2)
+        return;
+    if (Ctl3D == 0) {
+        Control->set_style(Control->style() & ~WS_BORDER);
+        Control->set_ex_style(Control->ex_style() | WS_EX_CLIENTEDGE);
+    } else {
+        Control->set_style(Control->style() | WS_BORDER);
+        Control->set_ex_style(Control->ex_style() & ~WS_EX_CLIENTEDGE);
     }
+}
+
+void TRyxWin::ApplyState() {
     Control->set_transparent(Transparent);
     Control->set_enabled(Enabled);
     Control->set_cursor(Cursor); // LoadCursor(no module, id) is the id itself
     if (Flat)
         Control->set_style(Control->style() | BS_FLAT);
+}
 
+void TRyxWin::ApplyFont() {
     if (ParentFont && Parent) {
         Control->set_font(Parent->font());
         Control->set_font_color(Parent->font_color());
@@ -223,7 +256,9 @@ void TRyxWin::Init() {
         canvas_font.quality = 4;
         Control->canvas().set_font(canvas_font);
     }
+}
 
+void TRyxWin::ApplyTabOrder() {
     if (TabOrder > 0) {
         Control->set_tab_stop(true);
         Control->set_tab_leaves(true);
@@ -231,18 +266,19 @@ void TRyxWin::Init() {
     } else if (TabOrder < 0) {
         Control->set_tab_stop(false);
     }
+}
 
-    ConnectControl();
-    Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
-
-    // The window exists hidden first, whatever its class made it, then takes Visible.
+// The window exists hidden first, whatever its class made it, then takes Visible; false when
+// that ended the control.
+bool TRyxWin::ShowAsVisible() {
     set_window_pos(Control->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
     if (!Control)
-        return;
+        return false;
     Control->set_visible(Visible);
-    if (!Control)
-        return;
+    return Control != nullptr;
+}
 
+void TRyxWin::JoinRebar() {
     if (HostMode == 2) {
         RebarInfo.Flag = 1;
         RebarInfo.BandText = BandText;
@@ -251,7 +287,9 @@ void TRyxWin::Init() {
         Control->set_prop("REBAR_", reinterpret_cast<std::uintptr_t>(&RebarInfo));
         m_EraseFilter = true;
     }
+}
 
+void TRyxWin::MakeCompanion() {
     if (CompanionFactory) {
         Companion = static_cast<toolkit::Control*>(
             CompanionFactory(Parent, CompanionParam1, CompanionParam2, CompanionColor, CompanionSize));
@@ -270,13 +308,17 @@ void TRyxWin::Init() {
             }
         }
     }
+}
 
+void TRyxWin::MakeSplitter() {
     if (SplitterEnabled && Align != 0 && g_splitter_factory && Parent) {
         const TSplitterSettings settings{Align,        SplitterStyle,      SplitterSize,    SplitterCenterColor,
                                          SplitterEdgeColor, SplitterGripColor, SplitterMinPrev, SplitterMinNext};
         Splitter = g_splitter_factory(Parent, settings);
     }
+}
 
+void TRyxWin::ApplyBorderStyle() {
     if (Ctl3D == 0) {
         switch (BorderStyle) {
         case 1: Control->set_ex_style(0); break;
@@ -286,9 +328,6 @@ void TRyxWin::Init() {
         default: break;
         }
     }
-
-    // Code that has only the window finds its element through this.
-    Control->set_prop("WINCTRL_", reinterpret_cast<std::uintptr_t>(this));
 }
 
 TControlProvider* TRyxWin::GetControlProvider() { return &ControlProvider; }

@@ -233,6 +233,20 @@ protected:
     void DisconnectControl();
 
 private:
+    // The steps of Init, in its order.
+    void ApplyLayoutSettings();
+    void RememberAnchors();
+    void PlaceControl();
+    void ApplyEdge();
+    void ApplyState();
+    void ApplyFont();
+    void ApplyTabOrder();
+    bool ShowAsVisible();
+    void JoinRebar();
+    void MakeCompanion();
+    void MakeSplitter();
+    void ApplyBorderStyle();
+
     bool m_EraseFilter = false; // HostMode 2: WM_ERASEBKGND is answered before anything else
     toolkit::HWND m_CompanionHandle{};
 };
