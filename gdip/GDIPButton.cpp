@@ -122,6 +122,21 @@ void TRyxGDIPButton::Paint() {
     PaintBackground();
     PaintPicture();
     if (Control) PaintCaption();
+    if (Control && KeepsState() && Control->focused()) PaintFocus();
+}
+
+// A push button shows the focus in its hot colour; a checked look cannot, since the check already
+// takes that colour. Toggle and group buttons draw the dotted focus rectangle inside themselves
+// instead, in their caption's colour, so that the one day cell of the whole window that has the
+// focus stands out among the checked days of every calendar.
+void TRyxGDIPButton::PaintFocus() {
+    platform::DC* dc = Control->canvas().dc();
+    if (!dc) return;
+    const platform::Rect client = Control->client_rect();
+    const platform::Rect r{client.left + MarginLeft + 3, client.top + MarginTop + 3, client.right - MarginRight - 3,
+                           client.bottom - MarginBottom - 3};
+    if (r.is_empty()) return;
+    dc->draw_focus_rect(r, CaptionColor() & 0x00FFFFFF);
 }
 
 void TRyxGDIPButton::PaintBackground() {

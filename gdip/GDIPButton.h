@@ -83,6 +83,7 @@ private:
     void Paint();
     void PaintBackground();
     void PaintCaption();
+    void PaintFocus();
     void PaintPicture();
     void SizeChanged();
     void MouseEntered();

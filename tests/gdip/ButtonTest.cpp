@@ -393,3 +393,33 @@ TEST_F(ButtonTest, AnInputThatFreesTheButtonOnClickEndsTheReleaseQuietly) {
     Process();
     EXPECT_TRUE(Elements.empty());
 }
+
+// A checked look already takes the hot colour, so toggle and group buttons show the focus with a
+// dotted rectangle inside themselves, 3 pixels in, in the caption's colour; a push button keeps
+// showing it in its hot colour alone.
+TEST_F(ButtonTest, ToggleAndGroupButtonsDrawTheFocusAsADottedRectangle) {
+    for (std::uint8_t mode : {TRyxGDIPButton::ModeGroup, TRyxGDIPButton::ModeToggle, TRyxGDIPButton::ModePush}) {
+        SCOPED_TRACE(int(mode));
+        auto& b = MakeButton(10 + 50 * mode, 10, 40, 30, mode);
+        b.Font = MakeFontRec("Arial", 8, 0, platform::rgb(200, 0, 0), 1);
+        b.Init();
+        Process();
+        // Along the rectangle's top edge every other pixel is the caption's red.
+        auto reds = [&] {
+            int n = 0;
+            for (int x = 3; x < 37; ++x)
+                n += probe::distance(Pixel(b.Control, x, 3), 0xFFC80000) < 60;
+            return n;
+        };
+        EXPECT_EQ(reds(), 0);
+        b.Control->set_focus();
+        Process();
+        if (mode == TRyxGDIPButton::ModePush)
+            EXPECT_EQ(reds(), 0);
+        else
+            EXPECT_GE(reds(), 15);
+        toolkit::set_focus(Host->handle());
+        Process();
+        EXPECT_EQ(reds(), 0) << "the rectangle goes with the focus";
+    }
+}
