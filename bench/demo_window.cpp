@@ -1,0 +1,140 @@
+// The whole demo window (724 × 590 client pixels: seven calendars, the edit box, "Cal" and the
+// clock) on the headless screen, as the program builds it: a full repaint; one navigation (a
+// release on Calendar1's ">", the date text into the edit box, the repaint of what changed);
+// one clock tick; and start to first frame (the modules, the schema, the first paint, presented).
+// Peak RSS of this process is reported as a counter. The peer is GTK's seven calendars
+// (../shared/peers: gtk_full_redraw and gtk_nav_next_month_cal0).
+
+#include "app/ModuleTable.h"
+#include "app/ryxMainForm_3CBCAD0.h"
+#include "platform/LocalTime.h"
+#include "toolkit/Api.h"
+#include "toolkit/Forms.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/backends/headless/HeadlessBackend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// Wednesday 23 December 2026 from 10:10:30 on, moving with the virtual clock.
+struct Scene {
+    toolkit::HeadlessBackend* screen = nullptr;
+    platform::LocalTimeSource previous;
+    std::optional<app::ModuleLifetime> modules;
+    std::unique_ptr<TClassMainForm_3CBCAD0> schema;
+
+    Scene() {
+        toolkit::WindowManager::instance().reset();
+        screen = &toolkit::install_headless_backend();
+        screen->auto_advance = false;
+        previous = platform::set_local_time_source([this] {
+            const std::int64_t ms = 36630000 + screen->now_ms();
+            platform::SystemTime t{2026, 12, 3, 23};
+            t.hour = std::uint16_t(ms / 3600000 % 24);
+            t.minute = std::uint16_t(ms / 60000 % 60);
+            t.second = std::uint16_t(ms / 1000 % 60);
+            t.milliseconds = std::uint16_t(ms % 1000);
+            return t;
+        });
+        Open();
+    }
+    ~Scene() {
+        Close();
+        platform::set_local_time_source(std::move(previous));
+    }
+    void Open() {
+        modules.emplace();
+        schema = std::make_unique<TClassMainForm_3CBCAD0>();
+        schema->MainForm->Start();
+        process();
+    }
+    void Close() {
+        schema.reset();
+        toolkit::WindowManager::instance().reset();
+        modules.reset();
+    }
+    static void process() { toolkit::WindowManager::instance().process_pending(); }
+    toolkit::Control* form() const { return schema->MainForm->Control; }
+    std::int64_t presented_px() const {
+        const auto* w = screen->window(form()->native_window());
+        return w ? std::int64_t(w->last_dirty.width()) * w->last_dirty.height() : 0;
+    }
+};
+
+void BM_DemoFullRepaint(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) {
+        s.form()->invalidate_all(true);
+        s.process();
+    }
+    state.counters["presented_px"] = double(s.presented_px());
+}
+BENCHMARK(BM_DemoFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_DemoNextMonth(benchmark::State& state) {
+    Scene s;
+    const platform::Point arrow = s.schema->Calendar1->NextMonthLabel->client_to_screen(
+        {s.schema->Calendar1->NextMonthLabel->width() / 2, s.schema->Calendar1->NextMonthLabel->height() / 2});
+    std::size_t changes = 0;
+    std::string last;
+    for (auto _ : state) {
+        s.screen->advance_clock(1000); // no double clicks
+        s.screen->click(arrow);
+        s.process();
+        const std::string& text = s.schema->Edit->Control->text();
+        if (text != last) {
+            ++changes;
+            last = text;
+        }
+    }
+    state.counters["edit_changes"] = double(changes) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["presented_px"] = double(s.presented_px());
+}
+BENCHMARK(BM_DemoNextMonth)->Unit(benchmark::kMillisecond);
+
+// The next timer of the window fires (the clock's second) and its repaint is presented.
+void BM_DemoClockTick(benchmark::State& state) {
+    Scene s;
+    auto& wm = toolkit::WindowManager::instance();
+    for (auto _ : state) {
+        s.screen->advance_clock(std::max(wm.next_timer_delay(), 0));
+        wm.step(false);
+        s.process();
+    }
+    state.counters["presented_px"] = double(s.presented_px());
+}
+BENCHMARK(BM_DemoClockTick)->Unit(benchmark::kMicrosecond);
+
+// Module initialisation, the twelve objects, Start and the first presented frame; the fonts are
+// warm after the first round. Tearing down is not timed.
+void BM_DemoStartToFirstFrame(benchmark::State& state) {
+    Scene s;
+    s.Close();
+    for (auto _ : state) {
+        s.Open();
+        benchmark::DoNotOptimize(s.presented_px());
+        state.PauseTiming();
+        s.Close();
+        state.ResumeTiming();
+    }
+    s.Open();
+    state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_DemoStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
