@@ -91,7 +91,12 @@ void BM_DemoNextMonth(benchmark::State& state) {
     std::size_t changes = 0;
     std::string last;
     for (auto _ : state) {
-        s.screen->advance_clock(1000); // no double clicks
+        // A second between the clicks, so that none is a double click; the clock's tick in that
+        // second is not this figure's.
+        state.PauseTiming();
+        s.screen->advance_clock(1000);
+        s.process();
+        state.ResumeTiming();
         s.screen->click(arrow);
         s.process();
         const std::string& text = s.schema->Edit->Control->text();
