@@ -18,10 +18,31 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
+
+// The median of the frames' wall times, the statistic the GTK peer reports: on a busy machine
+// it is what a frame costs when the frame gets the processor.
+class FrameTimes {
+public:
+    void start() { m_start = std::chrono::steady_clock::now(); }
+    void stop() {
+        m_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count());
+    }
+    double median() {
+        if (m_ms.empty()) return 0;
+        std::nth_element(m_ms.begin(), m_ms.begin() + std::ptrdiff_t(m_ms.size() / 2), m_ms.end());
+        return m_ms[m_ms.size() / 2];
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::vector<double> m_ms;
+};
 
 double PeakRssMb() {
     rusage u{};
@@ -76,10 +97,14 @@ struct Scene {
 
 void BM_DemoFullRepaint(benchmark::State& state) {
     Scene s;
+    FrameTimes frames;
     for (auto _ : state) {
+        frames.start();
         s.form()->invalidate_all(true);
         s.process();
+        frames.stop();
     }
+    state.counters["median_ms"] = frames.median();
     state.counters["presented_px"] = double(s.presented_px());
 }
 BENCHMARK(BM_DemoFullRepaint)->Unit(benchmark::kMillisecond);
@@ -90,6 +115,7 @@ void BM_DemoNextMonth(benchmark::State& state) {
         {s.schema->Calendar1->NextMonthLabel->width() / 2, s.schema->Calendar1->NextMonthLabel->height() / 2});
     std::size_t changes = 0;
     std::string last;
+    FrameTimes frames;
     for (auto _ : state) {
         // A second between the clicks, so that none is a double click; the clock's tick in that
         // second is not this figure's.
@@ -97,14 +123,17 @@ void BM_DemoNextMonth(benchmark::State& state) {
         s.screen->advance_clock(1000);
         s.process();
         state.ResumeTiming();
+        frames.start();
         s.screen->click(arrow);
         s.process();
+        frames.stop();
         const std::string& text = s.schema->Edit->Control->text();
         if (text != last) {
             ++changes;
             last = text;
         }
     }
+    state.counters["median_ms"] = frames.median();
     state.counters["edit_changes"] = double(changes) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["presented_px"] = double(s.presented_px());
 }

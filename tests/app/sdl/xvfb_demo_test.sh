@@ -23,6 +23,9 @@ rm -f "$out"/*.png "$out"/*.layout "$out"/program.log
 export TZ=UTC LC_ALL=C.UTF-8
 unset LANG LC_TIME LANGUAGE
 start="2026-12-23 10:10:05"
+# faketime preloads its library ahead of everything; a sanitizer build's runtime then is not
+# first, which it only warns about when told to.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # The window's layout and looks on a given date, from the headless backend.
 describe() { faketime "$2 10:10:05" "$layout" >"$out/$1.layout" || fail "demo_layout failed for $2"; }
