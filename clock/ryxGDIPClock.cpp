@@ -5,6 +5,9 @@
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <string>
 
 using namespace Gdiplus;
@@ -151,12 +154,78 @@ void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
     auto g = CanvasGraphics(&control);
     if (!g) return;
     const TClockFace face(control.width());
+    // A canvas that records its calls gets every call of the face; a real one gets the still
+    // part as two layers, drawn once, around the live hands: a tick redraws only the hands.
+    platform::DC* canvas = control.canvas().dc();
+    if (canvas && !canvas->record()) {
+        PaintCachedVectorFace(*canvas, g.get(), face, w, h);
+        return;
+    }
     PaintBackground(g.get(), w, h);
     if (FaceStyle == 1) PaintTicks(g.get(), face);
     else if (FaceStyle == 0) PaintDots(g.get(), face);
     PaintHands(g.get(), face, ClockTimeOf(platform::local_time()));
     PaintCap(g.get(), face);
     if (Numerals) PaintNumerals(g.get(), face);
+}
+
+namespace {
+
+TGdipPtr<GpGraphics> LayerGraphics(platform::DC& layer) {
+    GpGraphics* g = nullptr;
+    GdipCreateFromHDC(&layer, &g);
+    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+    return TGdipPtr<GpGraphics>(g);
+}
+
+void DrawLayer(platform::DC& canvas, const platform::DC* layer) {
+    if (!layer || !layer->surface()) return;
+    cairo_t* cr = canvas.create_cairo();
+    cairo_set_source_surface(cr, layer->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+} // namespace
+
+TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control, int w, int h) const {
+    TFaceKey k;
+    const platform::Size client = control.client_size();
+    k.ClientWidth = client.cx, k.ClientHeight = client.cy, k.Width = control.width(), k.W = w, k.H = h;
+    k.ScreenDPI = ScreenDPI;
+    k.Top = ToARGB(ResolvedTopColor, std::uint8_t(TopAlpha));
+    k.Bottom = ToARGB(ResolvedBottomColor, std::uint8_t(BottomAlpha));
+    k.Outline = ToARGB(ShiftColor(BottomColor, 48, false), std::uint8_t(TopAlpha));
+    k.Ink = Ink();
+    k.Corners = CornerSizes;
+    k.Border = Border, k.Numerals = Numerals, k.HandStyle = HandStyle, k.FaceStyle = FaceStyle;
+    return k;
+}
+
+void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face) {
+    const int cw = std::max(key.ClientWidth, 1), ch = std::max(key.ClientHeight, 1);
+    m_UnderHands = platform::DC::create_memory(cw, ch);
+    if (auto g = LayerGraphics(*m_UnderHands)) {
+        PaintBackground(g.get(), key.W, key.H);
+        if (FaceStyle == 1) PaintTicks(g.get(), face);
+        else if (FaceStyle == 0) PaintDots(g.get(), face);
+    }
+    m_OverHands.reset();
+    if (Numerals) {
+        m_OverHands = platform::DC::create_memory(cw, ch);
+        if (auto g = LayerGraphics(*m_OverHands)) PaintNumerals(g.get(), face);
+    }
+    m_FaceKey = key;
+}
+
+void TRyxGDIPClock::PaintCachedVectorFace(platform::DC& canvas, GpGraphics* g, const TClockFace& face, int w, int h) {
+    const TFaceKey key = FaceKeyOf(*Control, w, h);
+    // A resize clears PositionsValid, so the numerals (and the layers) are made anew.
+    if (!m_UnderHands || !(key == m_FaceKey) || (Numerals && !PositionsValid)) BuildFaceLayers(key, face);
+    DrawLayer(canvas, m_UnderHands.get());
+    PaintHands(g, face, ClockTimeOf(platform::local_time()));
+    PaintCap(g, face);
+    DrawLayer(canvas, m_OverHands.get());
 }
 
 void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {

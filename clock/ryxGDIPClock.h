@@ -71,7 +71,25 @@ private:
     void PaintNumerals(Gdiplus::GpGraphics* g, const TClockFace& face);
     void PaintHandLayers(Gdiplus::GpGraphics* g, const TClockTime& time);
 
+    // What the still part of the vector face depends on: a layer drawn for other values is stale.
+    struct TFaceKey {
+        std::int32_t ClientWidth = 0, ClientHeight = 0, Width = 0, W = 0, H = 0, ScreenDPI = 0;
+        std::uint32_t Top = 0, Bottom = 0, Outline = 0, Ink = 0;
+        TCornerSizes Corners;
+        bool Border = false, Numerals = false;
+        std::uint8_t HandStyle = 0, FaceStyle = 0;
+        friend bool operator==(const TFaceKey&, const TFaceKey&) = default;
+    };
+    TFaceKey FaceKeyOf(const toolkit::Control& control, int w, int h) const;
+    // Draws the still part of the face (the gradient and the ticks or dots under the hands, the
+    // numerals over them) into transparent layers, once per size and set of properties.
+    void BuildFaceLayers(const TFaceKey& key, const TClockFace& face);
+    void PaintCachedVectorFace(platform::DC& canvas, Gdiplus::GpGraphics* g, const TClockFace& face, int w, int h);
+
     bool m_Resizing = false;
+    TFaceKey m_FaceKey;
+    std::unique_ptr<platform::DC> m_UnderHands; // null until the first cached paint
+    std::unique_ptr<platform::DC> m_OverHands;  // null without numerals
 };
 
 // The clock's picture drawing: kind 0 draws the picture at (x, y) as every GDI+ element does;

@@ -438,3 +438,101 @@ TEST_F(ClockTest, BadPicturesLeaveTheirLayerEmptyAndTheRestDraws) {
     // The second hand points up from the centre, in blue.
     EXPECT_LE(platform::probe::distance(ScreenPixel(clock->Control, {49, 20}), 0xFF0000FF), 2);
 }
+
+// ---- The still face kept between paints -------------------------------------------------------------
+
+namespace {
+
+// One paint of the clock into a fresh DC of its client size: a recorded DC gets every call of
+// the face drawn live, a plain one the face's kept layers around the live hands.
+std::unique_ptr<platform::DC> PrintClient(TRyxGDIPClock* clock, bool recorded) {
+    const platform::Size size = clock->Control->client_size();
+    auto dc = platform::DC::create_memory(std::max(size.cx, 1), std::max(size.cy, 1));
+    platform::DrawRecord record;
+    if (recorded) dc->set_record(&record);
+    clock->Control->send(toolkit::WM_PRINTCLIENT, toolkit::to_wparam(dc.get()), toolkit::PRF_CLIENT);
+    dc->set_record(nullptr);
+    return dc;
+}
+
+// The largest channel difference between the two paints, and where.
+struct Difference {
+    int most = 0;
+    platform::Point at;
+};
+Difference Compare(const platform::DC& a, const platform::DC& b) {
+    Difference d;
+    const platform::Size size = a.surface_size();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            if (const int n = platform::probe::distance(a.pixel(x, y), b.pixel(x, y)); n > d.most) d = {n, {x, y}};
+    return d;
+}
+
+// Kept layers and the live drawing differ only by rounding where anti-aliased edges are blended
+// through a transparent layer instead of straight onto the background.
+constexpr int kLayerTolerance = 3;
+
+void ExpectSameAsLive(TRyxGDIPClock* clock, const std::string& what) {
+    auto cached = PrintClient(clock, false);
+    auto live = PrintClient(clock, true);
+    const Difference d = Compare(*cached, *live);
+    EXPECT_LE(d.most, kLayerTolerance) << what << " at " << d.at.x << "," << d.at.y << ": " << std::hex
+                                       << cached->pixel(d.at.x, d.at.y) << " vs " << live->pixel(d.at.x, d.at.y);
+}
+
+} // namespace
+
+TEST_F(ClockTest, KeptFaceLooksLikeTheLiveDrawing) {
+    SetTime(10, 10, 30);
+    const struct {
+        const char* what;
+        int width;
+        std::function<void(TRyxGDIPClock&)> configure;
+    } cases[] = {
+        {"demo face", 100, {}},
+        {"flat border", 100, [](TRyxGDIPClock& c) { c.Ctl3D = 1, c.Color = 0xFF00000F; }},
+        {"dots, arrow hands", 100, [](TRyxGDIPClock& c) { c.FaceStyle = 0, c.HandStyle = 2; }},
+        {"no numerals, no border", 100, [](TRyxGDIPClock& c) { c.Numerals = false, c.Border = false; }},
+        {"translucent, wide", 200, [](TRyxGDIPClock& c) { c.TopAlpha = 90, c.BottomAlpha = 160; }},
+        {"full-radius hands", 104, [](TRyxGDIPClock& c) { c.FaceStyle = 3; }},
+    };
+    for (const auto& c : cases) {
+        TRyxGDIPClock* clock = MakeClock(c.width, c.width, c.configure);
+        Process();
+        ExpectSameAsLive(clock, c.what);
+        Live(1000); // the hands move on over the same kept face
+        ExpectSameAsLive(clock, std::string(c.what) + ", a second later");
+        Clocks.clear();
+    }
+}
+
+// The kept face is made anew whenever what it shows changes: a stale one would keep the old
+// colours, marks, numerals or size under the new hands.
+TEST_F(ClockTest, KeptFaceFollowsResizesAndPropertyChanges) {
+    SetTime(10, 10, 30);
+    TRyxGDIPClock* clock = MakeClock();
+    Process();
+    PrintClient(clock, false);
+    const struct {
+        const char* what;
+        std::function<void(TRyxGDIPClock&)> change;
+    } changes[] = {
+        {"resized", [](TRyxGDIPClock& c) { c.Control->set_size(140, 140); }},
+        {"bottom colour", [](TRyxGDIPClock& c) { c.BottomColor = 0x2020C0; }},
+        {"dots", [](TRyxGDIPClock& c) { c.FaceStyle = 0; }},
+        {"flat hands", [](TRyxGDIPClock& c) { c.FaceStyle = 1, c.HandStyle = 0; }},
+        {"numerals off", [](TRyxGDIPClock& c) { c.Numerals = false; }},
+        {"numerals on", [](TRyxGDIPClock& c) { c.Numerals = true; }},
+        {"no border", [](TRyxGDIPClock& c) { c.Border = false; }},
+        {"opacity", [](TRyxGDIPClock& c) { c.TopAlpha = 40; }},
+        {"rounder corners", [](TRyxGDIPClock& c) { c.CornerSizes = MakeCornerSizes(c.RoundSize = 60, true, true, true, true); }},
+        {"margins", [](TRyxGDIPClock& c) { c.MarginLeft = 10, c.MarginBottom = 7; }},
+        {"smaller again", [](TRyxGDIPClock& c) { c.Control->set_size(64, 64); }},
+    };
+    for (const auto& c : changes) {
+        c.change(*clock);
+        Process();
+        ExpectSameAsLive(clock, c.what);
+    }
+}
