@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace toolkit {
 
@@ -311,6 +312,21 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     if (area.is_empty())
         return;
 
+    // A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
+    // are: a plain copy instead of a general blit, on every tick of a clock.
+    const Uint32 format = target->format ? target->format->format : 0;
+    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target) &&
+        target->pixels) {
+        const int stride = cairo_image_surface_get_stride(back_buffer);
+        const std::size_t row = static_cast<std::size_t>(area.width()) * 4;
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(static_cast<unsigned char*>(target->pixels) + std::size_t(y) * target->pitch +
+                            std::size_t(area.left) * 4,
+                        data + std::size_t(y) * stride + std::size_t(area.left) * 4, row);
+        SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+        SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+        return;
+    }
     // cairo's ARGB32 is native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
     SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, cairo_image_surface_get_stride(back_buffer),
                                                          SDL_PIXELFORMAT_ARGB8888));
