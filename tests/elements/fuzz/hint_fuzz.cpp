@@ -10,7 +10,8 @@
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "tests/fuzz/FuzzInput.h"
+
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,43 +21,45 @@ namespace {
 
 using namespace toolkit;
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
 } // namespace
 
+// fontconfig keeps the patterns of every font it has matched for the life of the process; those
+// are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
+    fuzz::Input in(data, size);
     WindowManager::instance().reset();
-    const Size screen_size{in.ConsumeIntegralInRange(200, 2000), in.ConsumeIntegralInRange(150, 1200)};
+    const Size screen_size{in.in_range(200, 2000), in.in_range(150, 1200)};
     install_headless_backend(screen_size);
     InitializeHintManagerIconData();
     {
         TRyxHintManager manager;
         manager.SetDefaults();
-        manager.Font.Size = in.ConsumeIntegral<std::uint8_t>();
-        manager.Font.Style = in.ConsumeIntegral<std::uint8_t>();
-        manager.IconKind = in.ConsumeIntegral<std::uint32_t>();
-        manager.TopColor = in.ConsumeIntegral<std::uint32_t>();
-        manager.BottomColor = in.ConsumeIntegral<std::uint32_t>();
+        manager.Font.Size = in.integral<std::uint8_t>();
+        manager.Font.Style = in.integral<std::uint8_t>();
+        manager.IconKind = in.integral<std::uint32_t>();
+        manager.TopColor = in.integral<std::uint32_t>();
+        manager.BottomColor = in.integral<std::uint32_t>();
         Form* form = new_form(nullptr, "f");
-        form->set_bounds(Rect::from_xywh(in.ConsumeIntegralInRange(-100, screen_size.cx),
-                                         in.ConsumeIntegralInRange(-100, screen_size.cy), 300, 200));
+        form->set_bounds(Rect::from_xywh(in.in_range(-100, screen_size.cx),
+                                         in.in_range(-100, screen_size.cy), 300, 200));
         form->set_visible(true);
         Control* panel = new_panel(form);
         panel->set_bounds(
-            Rect::from_xywh(10, 10, in.ConsumeIntegralInRange(1, 400), in.ConsumeIntegralInRange(1, 300)));
-        manager.Register(panel, in.ConsumeRandomLengthString(20000));
+            Rect::from_xywh(10, 10, in.in_range(1, 400), in.in_range(1, 300)));
+        manager.Register(panel, in.string(20000));
         manager.ShowHint(panel);
         if (manager.Tips) {
             manager.Tips->Render();
             manager.Tips->Place();
-            check(manager.Tips->Width <= screen_size.cx && manager.Tips->Height <= screen_size.cy);
+            fuzz::check(manager.Tips->Width <= screen_size.cx && manager.Tips->Height <= screen_size.cy);
             const Rect tip = TipWindow()->bounds();
-            check(tip.left >= 0 && tip.top >= 0);
+            fuzz::check(tip.left >= 0 && tip.top >= 0);
         }
-        manager.UpdateHint(panel, in.ConsumeRandomLengthString(256));
+        manager.UpdateHint(panel, in.string(256));
         manager.HideHint();
     }
     FinalizeHintManagerModule();

@@ -9,77 +9,77 @@
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "tests/fuzz/FuzzInput.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
 
 using namespace toolkit;
 
-void check(bool ok, int line) {
-    if (ok) return;
-    std::fprintf(stderr, "edit_fuzz: check on line %d failed\n", line);
-    std::abort();
-}
-
 constexpr unsigned kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_INSERT, VK_RETURN,
                               'A', 'C', 'V', 'X', 'Z'};
 
-void step(FuzzedDataProvider& in, HeadlessBackend& screen, Edit& e, std::size_t& allowed) {
-    switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: screen.clipboard = in.ConsumeRandomLengthString(4096); break;
-    case 1: screen.type_text(in.ConsumeRandomLengthString(64)); break;
+void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, std::size_t& allowed) {
+    switch (in.in_range(0, 7)) {
+    case 0: screen.clipboard = in.string(4096); break;
+    case 1: screen.type_text(in.string(64)); break;
     case 2: {
-        const unsigned mods = in.ConsumeIntegralInRange(0u, 3u); // Shift 1, Ctrl 2 as kMod* bits
+        const unsigned mods = in.in_range(0u, 3u); // Shift 1, Ctrl 2 as kMod* bits
         screen.set_modifiers((mods & 1 ? kModShift : 0) | (mods & 2 ? kModCtrl : 0));
-        screen.key_press(in.PickValueInArray(kKeys));
+        screen.key_press(kKeys[in.in_range<std::size_t>(0, std::size(kKeys) - 1)]);
         screen.set_modifiers(0);
         break;
     }
     case 3: {
         // The program may set any text, past the limit too.
-        const std::string text = in.ConsumeRandomLengthString(512);
+        const std::string text = in.string(512);
         e.set_text(text);
         allowed = std::max<std::size_t>(allowed, e.text().size());
         break;
     }
-    case 4: e.send(EM_LIMITTEXT, in.ConsumeIntegralInRange<WPARAM>(0, 80)); break;
-    case 5: e.set_selection(in.ConsumeIntegralInRange(-2, 600), in.ConsumeIntegralInRange(-2, 600)); break;
-    case 6: screen.click(e.client_to_screen({in.ConsumeIntegralInRange(-20, 220), 8})); break;
-    default: e.send(EM_SETPASSWORDCHAR, in.ConsumeBool() ? '*' : 0); break;
+    case 4: e.send(EM_LIMITTEXT, in.in_range<WPARAM>(0, 80)); break;
+    case 5: e.set_selection(in.in_range(-2, 600), in.in_range(-2, 600)); break;
+    case 6: screen.click(e.client_to_screen({in.in_range(-20, 220), 8})); break;
+    default: e.send(EM_SETPASSWORDCHAR, in.flag() ? '*' : 0); break;
     }
     WindowManager::instance().process_pending();
 }
 
 } // namespace
 
+// fontconfig keeps the patterns of every font it has matched for the life of the process; those
+// are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
+    fuzz::Input in(data, size);
     WindowManager::instance().reset();
     HeadlessBackend& screen = install_headless_backend();
     Application::create();
     Form* form = new_form(nullptr, "fuzz");
     form->set_bounds(Rect::from_xywh(0, 0, 300, 100));
     form->set_visible(true);
-    Edit* e = new_edit(form, {}, in.ConsumeBool() ? ES_LEFT | ES_AUTOHSCROLL : ES_CENTER);
+    Edit* e = new_edit(form, {}, in.flag() ? ES_LEFT | ES_AUTOHSCROLL : ES_CENTER);
     e->set_bounds({10, 10, 210, 31});
     e->set_focus();
     std::size_t allowed = 0;
-    for (int i = 0; i < 24 && in.remaining_bytes() > 0; ++i) {
+    for (int i = 0; i < 24 && in.remaining() > 0; ++i) {
         const std::size_t before = e->text().size();
         step(in, screen, *e, allowed);
         const int n = int(e->text().size());
-        check(e->caret() >= 0 && e->caret() <= n, __LINE__);
-        check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n, __LINE__);
+        fuzz::check(e->caret() >= 0 && e->caret() <= n);
+        fuzz::check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n);
         // The user only grows the text up to the limit; a longer one came from the program, or is
         // one that undo brings back.
-        if (e->text().size() > before) check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())), __LINE__);
+        if (e->text().size() > before) fuzz::check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())));
         allowed = std::max(allowed, e->text().size());
-        check(e->text().find('\0') == std::string::npos, __LINE__);
+        fuzz::check(e->text().find('\0') == std::string::npos);
     }
     WindowManager::instance().reset();
     return 0;
