@@ -135,8 +135,9 @@ TEST_F(DemoTest, AnArrowMovesItsOwnCalendarOnly) {
     EXPECT_EQ(first->Model.Year(), 2027);
     EXPECT_EQ(EditText(), "01.01.2027 Friday") << "an arrow moves to the 1st";
     for (TRyxGDIPCalendar* other : Calendars())
-        if (other != first)
+        if (other != first) {
             EXPECT_EQ(other->Model.Month(), 12);
+        }
 }
 
 // Tab walks the window's controls in the order they were made; each calendar's day cells are

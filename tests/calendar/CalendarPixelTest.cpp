@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace calendar_test {
 namespace {
@@ -54,7 +57,12 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     cal->Top = 10;
     cal->Init();
     Process();
-    const auto png = std::filesystem::temp_directory_path() / "calendar_snapshot.png";
+    // A name of this process's own: builds side by side run this test at the same time.
+    const auto png = std::filesystem::temp_directory_path() / ("calendar_snapshot_" + std::to_string(::getpid()) + ".png");
+    struct Remove {
+        std::filesystem::path p;
+        ~Remove() { std::filesystem::remove(p); }
+    } remove_at_end{png};
     ASSERT_TRUE(screen->save_png(png.string()));
     toolkit::Control* c = cal->Control;
     ASSERT_EQ(c->width(), 296);

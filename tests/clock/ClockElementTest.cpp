@@ -6,6 +6,7 @@
 #include "tests/platform/PixelProbe.h"
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -217,7 +218,8 @@ TEST_F(ClockTest, DemoClockPicture) {
     cairo_set_source_surface(cr, shot, -(origin.x - 11), -(origin.y - 11));
     cairo_paint(cr);
     cairo_destroy(cr);
-    EXPECT_EQ(cairo_surface_write_to_png(part, "clock_demo_10-10-30.png"), CAIRO_STATUS_SUCCESS);
+    const std::string saved = RYX_TEST_OUTPUT_DIR "/clock_demo_10-10-30.png";
+    EXPECT_EQ(cairo_surface_write_to_png(part, saved.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(part);
     cairo_surface_destroy(shot);
 
@@ -281,7 +283,8 @@ TEST_F(ClockTest, FaceStylesPicture) {
     cairo_set_source_surface(cr, shot, -origin.x, -origin.y);
     cairo_paint(cr);
     cairo_destroy(cr);
-    EXPECT_EQ(cairo_surface_write_to_png(part, "clock_styles_10-10-30.png"), CAIRO_STATUS_SUCCESS);
+    const std::string saved = RYX_TEST_OUTPUT_DIR "/clock_styles_10-10-30.png";
+    EXPECT_EQ(cairo_surface_write_to_png(part, saved.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(part);
     cairo_surface_destroy(shot);
     // The picture face's second hand points down (30 s) from the centre (49, 49), in blue.
