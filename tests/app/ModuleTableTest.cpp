@@ -1,9 +1,13 @@
 #include "app/ModuleTable.h"
 
+#include "elements/HintManagerIconData.h"
+#include "elements/ryxHintManager.h"
 #include "runtime/Share.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,16 +19,48 @@ struct Trace : app::ModuleObserver {
     void module_finalising(std::string_view name) override { steps.push_back("fin " + std::string(name)); }
 };
 
-std::vector<std::string> expected_order()
+// The modules that do something, in the order they must start, written out apart from the table:
+// the icon data before the hint manager, GDI+ before every element, the hint manager ("Win") and
+// the main form's module (the "inner message") before the forms and the schema.
+const std::vector<std::string> kWorkingOrder = {
+    "Toolkit", "Share", "HintManagerIconData", "ryxHintManager", "GDIPAPI", "GDIPOBJ", "TKTextBox",
+    "ryxGDIPPanel", "ryxWinGDIPSplitter", "ryxEdit", "Win", "ryxMainForm", "ryxGDIPLabel", "GDIPButton",
+    "ryxGDIPCalendar", "ryxButton", "ryxGDIPClock", "ryxMainForm_3CBCAD0",
+};
+
+std::vector<std::string> working_steps(const std::vector<std::string>& steps, const std::string& prefix)
 {
-    std::vector<std::string> steps;
-    for (const app::ModuleEntry& m : app::module_table())
-        steps.push_back("init " + std::string(m.name));
-    const auto table = app::module_table();
-    for (auto it = table.rbegin(); it != table.rend(); ++it)
-        steps.push_back("fin " + std::string(it->name));
-    return steps;
+    std::vector<std::string> names;
+    for (const std::string& s : steps)
+        if (s.starts_with(prefix) && std::ranges::find(kWorkingOrder, s.substr(prefix.size())) != kWorkingOrder.end())
+            names.push_back(s.substr(prefix.size()));
+    return names;
 }
+
+// Every step in a full run: each module started once, then each stopped once in reverse.
+void ExpectFullRun(const std::vector<std::string>& steps)
+{
+    ASSERT_EQ(steps.size(), 72u);
+    EXPECT_EQ(working_steps(steps, "init "), kWorkingOrder);
+    std::vector<std::string> reversed(kWorkingOrder.rbegin(), kWorkingOrder.rend());
+    EXPECT_EQ(working_steps(steps, "fin "), reversed);
+    for (std::size_t i = 0; i < 36; ++i) {
+        ASSERT_TRUE(steps[i].starts_with("init ")) << i;
+        EXPECT_EQ(steps[71 - i], "fin " + steps[i].substr(5)) << "module " << i + 1 << " stops in mirror order";
+    }
+}
+
+// What an element module finds when its turn comes: the state its earlier modules made.
+struct StateAtEachStep : app::ModuleObserver {
+    std::map<std::string, bool> hint_manager, icons;
+    void record(const std::string& step)
+    {
+        hint_manager[step] = GlobalHintManager() != nullptr;
+        icons[step] = HintIconStream(THintIcon::Warning) != nullptr;
+    }
+    void module_initialising(std::string_view name) override { record("init " + std::string(name)); }
+    void module_finalising(std::string_view name) override { record("fin " + std::string(name)); }
+};
 
 TEST(ModuleTable, HasThirtySixModulesWithTheFixedPositionsOfTheNamedOnes)
 {
@@ -49,7 +85,32 @@ TEST(ModuleTable, InitialisesInTableOrderAndFinalisesInReverse)
         EXPECT_TRUE(modules.active());
         EXPECT_EQ(trace.steps.size(), 36u);
     }
-    EXPECT_EQ(trace.steps, expected_order());
+    ExpectFullRun(trace.steps);
+}
+
+TEST(ModuleTable, EachModuleFindsWhatItsEarlierModulesMade)
+{
+    StateAtEachStep state;
+    {
+        app::ModuleLifetime modules(&state);
+        EXPECT_NE(GlobalHintManager(), nullptr);
+    }
+    // Before the icons are loaded nothing can show them; from the hint manager's start on they are there.
+    EXPECT_FALSE(state.icons.at("init HintManagerIconData"));
+    EXPECT_TRUE(state.icons.at("init ryxHintManager"));
+    // The global hint manager is made by "Win", before the forms and every element after it.
+    for (const char* step : {"init ryxMainForm", "init ryxGDIPCalendar", "init ryxGDIPClock", "init ryxMainForm_3CBCAD0"})
+        EXPECT_TRUE(state.hint_manager.at(step)) << step;
+    EXPECT_FALSE(state.hint_manager.at("init Win"));
+    // On the way down the elements go while the hint manager and its icons still live.
+    for (const char* step : {"fin ryxMainForm_3CBCAD0", "fin ryxGDIPClock", "fin ryxGDIPCalendar", "fin ryxMainForm", "fin Win"}) {
+        EXPECT_TRUE(state.hint_manager.at(step)) << step;
+        EXPECT_TRUE(state.icons.at(step)) << step;
+    }
+    EXPECT_FALSE(state.hint_manager.at("fin GDIPOBJ")) << "the hint manager is gone before GDI+ stops";
+    EXPECT_FALSE(state.hint_manager.at("fin HintManagerIconData"));
+    EXPECT_EQ(GlobalHintManager(), nullptr);
+    EXPECT_EQ(HintIconStream(THintIcon::Warning), nullptr);
 }
 
 TEST(ModuleTable, FinalisesOnceEvenWhenAskedEarly)
@@ -61,7 +122,7 @@ TEST(ModuleTable, FinalisesOnceEvenWhenAskedEarly)
         EXPECT_FALSE(modules.active());
         modules.finalise();
     }
-    EXPECT_EQ(trace.steps, expected_order());
+    ExpectFullRun(trace.steps);
 }
 
 TEST(ModuleTable, SecondLifetimeWhileOneLivesDoesNothing)
