@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -31,5 +32,18 @@ LocalTimeSource set_local_time_source(LocalTimeSource source);
 
 // The system clock's local time, whatever source is installed.
 SystemTime system_local_time();
+
+// Installs a source for one scope and puts the previous one back at its end, however the scope
+// is left (a failed assertion returns early).
+class ScopedLocalTimeSource {
+public:
+    explicit ScopedLocalTimeSource(LocalTimeSource source) : m_previous(set_local_time_source(std::move(source))) {}
+    ~ScopedLocalTimeSource() { set_local_time_source(std::move(m_previous)); }
+    ScopedLocalTimeSource(const ScopedLocalTimeSource&) = delete;
+    ScopedLocalTimeSource& operator=(const ScopedLocalTimeSource&) = delete;
+
+private:
+    LocalTimeSource m_previous;
+};
 
 } // namespace platform

@@ -37,7 +37,7 @@ protected:
             if (const char* value = std::getenv(v))
                 saved_locale.emplace_back(v, value);
         SetLocale("en_US.UTF-8");
-        previous_time = platform::set_local_time_source([this] {
+        time_source.emplace([this] {
             platform::SystemTime t = kStart;
             const std::int64_t seconds = 30 + screen->now_ms() / 1000;
             t.second = std::uint16_t(seconds % 60);
@@ -51,7 +51,7 @@ protected:
         schema.reset();
         toolkit::WindowManager::instance().reset();
         modules.reset();
-        platform::set_local_time_source(previous_time);
+        time_source.reset();
         for (const char* v : {"LC_ALL", "LC_TIME", "LANG"})
             unsetenv(v);
         for (const auto& [name, value] : saved_locale)
@@ -105,7 +105,7 @@ protected:
     }
 
     toolkit::HeadlessBackend* screen = nullptr;
-    platform::LocalTimeSource previous_time;
+    std::optional<platform::ScopedLocalTimeSource> time_source;
     std::vector<std::pair<std::string, std::string>> saved_locale;
     std::optional<ModuleLifetime> modules;
     std::unique_ptr<TClassMainForm_3CBCAD0> schema;

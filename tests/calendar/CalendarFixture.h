@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,8 +183,7 @@ protected:
         screen = &toolkit::install_headless_backend();
         EnableDispatch();
         // Saturday 21 December 2024, 13:57.
-        previous_time =
-            platform::set_local_time_source([] { return platform::SystemTime{2024, 12, 6, 21, 13, 57, 5, 0}; });
+        time_source.emplace([] { return platform::SystemTime{2024, 12, 6, 21, 13, 57, 5, 0}; });
         toolkit::Application::create();
         form = toolkit::new_form(nullptr, "host");
         form->set_bounds(Rect::from_xywh(0, 0, 740, 629));
@@ -194,7 +194,7 @@ protected:
         calendars.clear();
         DisableDispatch();
         toolkit::WindowManager::instance().reset();
-        platform::set_local_time_source(previous_time);
+        time_source.reset();
         FinalizeShare();
     }
 
@@ -247,7 +247,7 @@ protected:
 
     toolkit::HeadlessBackend* screen = nullptr;
     toolkit::Form* form = nullptr;
-    platform::LocalTimeSource previous_time;
+    std::optional<platform::ScopedLocalTimeSource> time_source;
     std::vector<std::unique_ptr<TRyxGDIPCalendar>> calendars;
 };
 

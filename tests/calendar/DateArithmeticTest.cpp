@@ -110,19 +110,20 @@ TEST(DateArithmetic, ValuesWithoutADateDecodeToNothing) {
 }
 
 TEST(DateArithmetic, CurrentDateTimeReadsTheLocalTime) {
-    auto previous = platform::set_local_time_source([] {
-        platform::SystemTime t;
-        t.year = 2024;
-        t.month = 12;
-        t.day = 21;
-        t.hour = 18;
-        t.minute = 30;
-        t.second = 15;
-        t.milliseconds = 500;
-        return t;
-    });
-    const TDateValue now = CurrentDateTime();
-    platform::set_local_time_source(previous);
+    const TDateValue now = [] {
+        const platform::ScopedLocalTimeSource clock([] {
+            platform::SystemTime t;
+            t.year = 2024;
+            t.month = 12;
+            t.day = 21;
+            t.hour = 18;
+            t.minute = 30;
+            t.second = 15;
+            t.milliseconds = 500;
+            return t;
+        });
+        return CurrentDateTime();
+    }();
 
     EXPECT_DOUBLE_EQ(now, EncodeDate(2024, 12, 21) + (18 * 3600 + 30 * 60 + 15.5) / 86400.0);
     TDateTimeParts p;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ protected:
         toolkit::WindowManager::instance().reset();
         Screen = &toolkit::install_headless_backend();
         EnableDispatch();
-        m_PreviousTime = platform::set_local_time_source([this] { return Now(); });
+        m_TimeSource.emplace([this] { return Now(); });
         toolkit::Application::create();
         Form = toolkit::new_form(nullptr, "clock host");
         Form->set_bounds(platform::Rect::from_xywh(0, 0, 400, 300));
@@ -37,7 +38,7 @@ protected:
         Clocks.clear();
         DisableDispatch();
         toolkit::WindowManager::instance().reset();
-        platform::set_local_time_source(std::move(m_PreviousTime));
+        m_TimeSource.reset();
         FinalizeShare();
     }
 
@@ -116,7 +117,7 @@ protected:
     std::vector<std::unique_ptr<TRyxGDIPClock>> Clocks;
 
 private:
-    platform::LocalTimeSource m_PreviousTime;
+    std::optional<platform::ScopedLocalTimeSource> m_TimeSource;
     std::int64_t m_DayStartMs = 0;
     platform::SystemTime m_Broken;
     bool m_HasBroken = false;

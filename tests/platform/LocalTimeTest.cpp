@@ -24,8 +24,30 @@ TEST(LocalTime, AnInstalledSourceReplacesTheSystemClock) {
     EXPECT_EQ(ours().year, 2024);
 }
 
+// A test that fails half-way must not leave its clock behind for the tests that follow.
+TEST(LocalTime, AScopedSourcePutsThePreviousOneBackHoweverTheScopeEnds) {
+    const platform::ScopedLocalTimeSource outer([] { return platform::SystemTime{2000, 1, 6, 1}; });
+    const auto inner_returns_early = [](bool early) {
+        const platform::ScopedLocalTimeSource inner([] { return platform::SystemTime{2030, 6, 1, 2}; });
+        EXPECT_EQ(platform::local_time().year, 2030);
+        if (early)
+            return;
+        EXPECT_EQ(platform::local_time().day, 2);
+    };
+    inner_returns_early(true);
+    EXPECT_EQ(platform::local_time().year, 2000);
+    inner_returns_early(false);
+    EXPECT_EQ(platform::local_time().year, 2000);
+    try {
+        const platform::ScopedLocalTimeSource thrown_through([] { return platform::SystemTime{2040}; });
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(platform::local_time().year, 2000);
+}
+
 TEST(LocalTime, TheSystemClockGivesTheLocalCalendarDate) {
-    platform::set_local_time_source({});
+    const platform::ScopedLocalTimeSource system_clock({});
     const std::time_t t0 = std::time(nullptr);
     const platform::SystemTime now = platform::local_time();
     const std::time_t t1 = std::time(nullptr);
