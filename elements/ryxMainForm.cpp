@@ -8,10 +8,22 @@ using namespace toolkit;
 
 namespace {
 
-UINT g_inner_message = 0;
-std::vector<HWND> g_secondary_forms;
-// Main forms that exist: a start callback only reaches a form that is still alive.
-std::vector<TRyxMainForm*> g_live_forms;
+// Everything the module keeps between calls, so that its end leaves nothing for a later start.
+struct MainFormModuleData {
+    UINT inner_message = 0;
+    std::vector<HWND> secondary_forms;
+    // Main forms that exist: a start callback only reaches a form that is still alive.
+    std::vector<TRyxMainForm*> live_forms;
+};
+
+MainFormModuleData* g_data = nullptr;
+
+// Made on first use too, for programs and tests that use forms without the module table.
+MainFormModuleData& Data() {
+    if (!g_data)
+        g_data = new MainFormModuleData;
+    return *g_data;
+}
 
 constexpr std::uint32_t kBorderStyleMask = 0x00C70000;
 constexpr std::uint32_t kBorderExStyleMask = 0x00000181;
@@ -35,25 +47,36 @@ constexpr BorderBits kBorderStyles[10] = {
 };
 
 bool IsLive(const TRyxMainForm* form) {
-    return std::find(g_live_forms.begin(), g_live_forms.end(), form) != g_live_forms.end();
+    const auto& live = Data().live_forms;
+    return std::find(live.begin(), live.end(), form) != live.end();
 }
 
 } // namespace
 
 void InitializeMainFormModule() {
-    g_secondary_forms.clear();
-    g_inner_message = register_window_message("inner message");
+    Data().secondary_forms.clear();
+    Data().inner_message = register_window_message("inner message");
 }
 
-void FinalizeMainFormModule() { g_secondary_forms.clear(); }
+// Forms still alive at the end (the program's own main form, destroyed later by the run-time)
+// keep their place: the list goes only when the last of them has gone.
+void FinalizeMainFormModule() {
+    if (!g_data)
+        return;
+    g_data->secondary_forms.clear();
+    if (g_data->live_forms.empty()) {
+        delete g_data;
+        g_data = nullptr;
+    }
+}
 
 UINT InnerMessage() {
-    if (g_inner_message == 0)
-        g_inner_message = register_window_message("inner message");
-    return g_inner_message;
+    if (Data().inner_message == 0)
+        Data().inner_message = register_window_message("inner message");
+    return Data().inner_message;
 }
 
-const std::vector<HWND>& SecondaryFormWindows() { return g_secondary_forms; }
+const std::vector<HWND>& SecondaryFormWindows() { return Data().secondary_forms; }
 
 TRyxMainForm::TRyxMainForm(toolkit::Control* parent) : TRyxWin(parent) {
     Application* app = Application::instance();
@@ -68,14 +91,15 @@ TRyxMainForm::TRyxMainForm(toolkit::Control* parent) : TRyxWin(parent) {
         Control->on_destroy = [this](toolkit::Control&) { ControlGone(); };
         Control->set_spacing(0);
     }
-    g_live_forms.push_back(this);
+    Data().live_forms.push_back(this);
     AddStartCallback(&TRyxMainForm::StartCallback, this);
 }
 
 TRyxMainForm::~TRyxMainForm() {
-    if (m_ListedHandle != HWND{})
-        std::erase(g_secondary_forms, m_ListedHandle);
-    std::erase(g_live_forms, this);
+    if (g_data) {
+        std::erase(g_data->secondary_forms, m_ListedHandle);
+        std::erase(g_data->live_forms, this);
+    }
 }
 
 // ---- Set-up ----------------------------------------------------------------------------------------------
@@ -92,7 +116,7 @@ void TRyxMainForm::Init() {
     Visible = false;
     if (!OwnsApplication && Control) {
         m_ListedHandle = Control->handle();
-        g_secondary_forms.push_back(m_ListedHandle);
+        Data().secondary_forms.push_back(m_ListedHandle);
     }
     TRyxWin::Init();
     Visible = visible;
@@ -291,7 +315,7 @@ bool TRyxMainForm::CloseQuery(bool user_close) {
 
 void TRyxMainForm::PostInnerMessageToSecondaryForms() {
     const UINT inner = InnerMessage();
-    for (HWND form : g_secondary_forms)
+    for (HWND form : Data().secondary_forms)
         post_message(form, inner, 0, 0);
 }
 

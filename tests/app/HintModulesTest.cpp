@@ -3,6 +3,9 @@
 #include "elements/HintManagerIconData.h"
 #include "elements/Win.h"
 #include "elements/ryxHintManager.h"
+#include "elements/ryxMainForm.h"
+#include "runtime/Share.h"
+#include "toolkit/Api.h"
 #include "platform/Picture.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -130,5 +133,54 @@ TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
     EXPECT_EQ(GlobalHintApi(), api);
     EXPECT_TRUE(GlobalHintManager()->Hints.empty());
     FinalizeGlobalHintManager();
+    toolkit::WindowManager::instance().reset();
+}
+
+// Two whole runs of the module table in one process: whatever the first run's main form and
+// tooltip left in the modules must be gone before the second starts.
+TEST(HintModules, TheWholeTableStartsAndEndsTwiceWithAFormAndAHintEachTime) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toolkit::WindowManager::instance().reset();
+        toolkit::HeadlessBackend& screen = toolkit::install_headless_backend();
+        {
+            app::ModuleLifetime modules;
+            ASSERT_TRUE(modules.active());
+            EXPECT_TRUE(SecondaryFormWindows().empty());
+            EXPECT_EQ(TipPicture(), nullptr);
+            ASSERT_NE(GlobalHintManager(), nullptr);
+            ASSERT_NE(InnerMessage(), 0u);
+            EnableDispatch();
+            {
+                auto owner = std::make_unique<TRyxMainForm>(nullptr);
+                owner->Width = 300;
+                owner->Height = 200;
+                owner->Init();
+                auto second = std::make_unique<TRyxMainForm>(nullptr);
+                second->Init();
+                RunStartCallbacks();
+                toolkit::WindowManager::instance().process_pending();
+                EXPECT_EQ(SecondaryFormWindows().size(), 1u);
+
+                toolkit::Control* panel = toolkit::new_panel(owner->Control);
+                panel->set_bounds(platform::Rect::from_xywh(10, 10, 100, 30));
+                TRyxHintManager* hints = GlobalHintManager();
+                EXPECT_NE(hints->Register(panel, "Title|Body"), nullptr);
+                hints->ShowHint(panel);
+                for (int tick = 0; tick < 12; ++tick) {
+                    screen.advance_clock(100);
+                    toolkit::WindowManager::instance().process_pending();
+                }
+                ASSERT_NE(TipPicture(), nullptr);
+                EXPECT_NE(TipWindow(), nullptr);
+                hints->HideHint();
+            }
+            EXPECT_TRUE(SecondaryFormWindows().empty());
+            DisableDispatch();
+            toolkit::WindowManager::instance().reset();
+        }
+        EXPECT_EQ(GlobalHintManager(), nullptr);
+        EXPECT_EQ(TipPicture(), nullptr);
+    }
     toolkit::WindowManager::instance().reset();
 }

@@ -15,7 +15,13 @@ namespace toolkit::sdl {
 
 namespace {
 
-bool g_display_lost = false;
+// What the backend knows of its X11 connection. Each connection starts it afresh; it is not
+// cleared at the toolkit's end, since the way out after a lost display still reads it.
+struct X11ConnectionData {
+    bool display_lost = false;
+};
+
+X11ConnectionData g_connection;
 
 #if RYX_SDL_HAS_X11
 // A request that fails because another client's window has gone (a clipboard peer that quit
@@ -24,9 +30,9 @@ int on_x11_error(Display*, XErrorEvent*) { return 0; }
 
 int on_x11_io_error(Display*)
 {
-    if (g_display_lost)
+    if (g_connection.display_lost)
         std::_Exit(1); // the way out itself touched the connection again
-    g_display_lost = true;
+    g_connection.display_lost = true;
     std::fputs("gdipcalendar: the connection to the display was lost\n", stderr);
     std::exit(1);
 }
@@ -65,7 +71,7 @@ unsigned long x11_window(SDL_Window* w)
 unsigned long x11_input_focus(SDL_Window* w)
 {
 #if RYX_SDL_HAS_X11
-    Display* display = g_display_lost ? nullptr : x11_display_of(w, nullptr);
+    Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, nullptr);
     if (!display)
         return 0;
     Window focus = 0;
@@ -81,7 +87,7 @@ unsigned long x11_input_focus(SDL_Window* w)
 void x11_set_input_focus(SDL_Window* w, unsigned long xwindow)
 {
 #if RYX_SDL_HAS_X11
-    Display* display = g_display_lost || !xwindow ? nullptr : x11_display_of(w, nullptr);
+    Display* display = g_connection.display_lost || !xwindow ? nullptr : x11_display_of(w, nullptr);
     if (!display)
         return;
     // A window that went away meanwhile fails the request; on_x11_error lets that pass.
@@ -99,7 +105,7 @@ void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resiz
 {
 #if RYX_SDL_HAS_X11
     Window xwindow = 0;
-    Display* display = g_display_lost ? nullptr : x11_display_of(w, &xwindow);
+    Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, &xwindow);
     if (!display)
         return;
     // The layout every window manager reads: flags, functions, decorations, input mode, status.
@@ -139,12 +145,13 @@ void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resiz
 
 void watch_x11_connection()
 {
+    g_connection = {};
 #if RYX_SDL_HAS_X11
     XSetErrorHandler(on_x11_error);
     XSetIOErrorHandler(on_x11_io_error);
 #endif
 }
 
-bool display_lost() { return g_display_lost; }
+bool display_lost() { return g_connection.display_lost; }
 
 } // namespace toolkit::sdl
