@@ -99,7 +99,6 @@ LRESULT Button::default_proc(Message& m) {
     // A quick second click is a second click, not a double click.
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
     case WM_MOUSEMOVE: return handle_mouse_move(m);
-    case WM_MOUSELEAVE: return handle_mouse_leave(m);
     case WM_LBUTTONUP: return handle_button_up(m);
     case WM_CAPTURECHANGED: return handle_capture_changed();
     case WM_KEYDOWN: return handle_key_down(m);
@@ -129,21 +128,8 @@ LRESULT Button::handle_button_down(Message& m) {
 LRESULT Button::handle_mouse_move(Message& m) {
     Control::default_proc(m);
     if (is_destroyed()) return 0;
-    const bool inside = client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)});
-    if (inside != m_hot) {
-        m_hot = inside;
-        invalidate();
-    }
-    if (m_tracking) set_pushed(inside);
+    if (m_tracking) set_pushed(client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)}));
     return 0;
-}
-
-LRESULT Button::handle_mouse_leave(Message& m) {
-    if (m_hot) {
-        m_hot = false;
-        invalidate();
-    }
-    return Control::default_proc(m);
 }
 
 LRESULT Button::handle_button_up(Message& m) {
@@ -227,11 +213,11 @@ void Button::paint_face(DC& dc, bool down, bool accent) {
     ColorRef face = kFace, border = kBorder;
     if (!enabled()) face = kDisabledFace, border = kDisabledBorder;
     else if (down) face = kPushedFace, border = kPushedBorder;
-    else if (m_hot) face = kHotFace, border = kAccent;
+    else if (hot()) face = kHotFace, border = kAccent;
     else if (accent) border = kAccent;
     dc.fill_rect(r, platform::Brush::solid(face));
     dc.frame_rect(r, platform::Brush::solid(border));
-    if (enabled() && accent && !down && !m_hot) dc.frame_rect(r.inflate(-1, -1), platform::Brush::solid(kAccent));
+    if (enabled() && accent && !down && !hot()) dc.frame_rect(r.inflate(-1, -1), platform::Brush::solid(kAccent));
 }
 
 // BS_FLAT is drawn without the theme, as Windows does: the button face inside a one-pixel

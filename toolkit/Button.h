@@ -53,7 +53,6 @@ inline constexpr int BN_CLICKED = 0;
 class Button : public Control {
 public:
     bool pushed() const { return m_pushed; } // the pressed look
-    bool hot() const { return m_hot; }       // the pointer is over it
     bool checked() const { return m_checked; }
     const platform::Icon& image() const { return m_image; }
     void set_image(const platform::Icon& icon) { send(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(&icon)); }
@@ -66,6 +65,7 @@ public:
 protected:
     LRESULT default_proc(Message& m) override;
     void paint_client(DC& dc) override;
+    void hot_changed() override { invalidate(); }
 
 private:
     friend Button* new_button(Control*, std::string_view, std::uint32_t);
@@ -78,7 +78,6 @@ private:
 
     LRESULT handle_button_down(Message& m);
     LRESULT handle_mouse_move(Message& m);
-    LRESULT handle_mouse_leave(Message& m);
     LRESULT handle_button_up(Message& m);
     LRESULT handle_capture_changed();
     LRESULT handle_key_down(Message& m);
@@ -90,7 +89,6 @@ private:
     bool m_pushed = false;
     bool m_tracking = false;  // the left button went down here and is still held
     bool m_space_down = false;
-    bool m_hot = false;
     bool m_checked = false;
     platform::Icon m_image;
 };

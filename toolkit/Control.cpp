@@ -522,6 +522,12 @@ LRESULT Control::default_proc(Message& m) {
     }
 }
 
+void Control::set_hot(CoreKey, bool hot) {
+    if (hot == m_hot) return;
+    m_hot = hot;
+    hot_changed();
+}
+
 LRESULT Control::fire(const std::function<void(Control&)>& notification) {
     if (notification) notification(*this);
     return 0;

@@ -272,6 +272,9 @@ public:
     std::function<void(Control&, MouseData&)> on_mouse_dblclk;
     std::function<void(Control&)> on_mouse_enter;
     std::function<void(Control&)> on_mouse_leave;
+    // The pointer is over the control: set as it is entered, cleared as it is left, so under a
+    // capture only the capturing control can be hot, and only while the pointer is over it.
+    bool hot() const { return m_hot; }
     // Decides whether the pointer at a client point is "over" the control for enter/leave.
     std::function<bool(Control&, Point)> on_test_mouse_over;
     std::function<void(Control&)> on_click; // left button pressed and released on the control
@@ -294,6 +297,8 @@ public:
     void send_size(CoreKey) { send_size(); }
     // The form this control belongs to (itself for a form), where the focus is remembered.
     Control* nearest_form(CoreKey) { return nearest_form(); }
+    // The window manager's hover moved onto the control (true) or off it (false).
+    void set_hot(CoreKey, bool hot);
 
 protected:
     Control(Control* parent, const WindowClass& cls, std::uint32_t style, std::uint32_t ex_style);
@@ -306,6 +311,9 @@ protected:
     // outer rectangle in dc, whose origin is the window's outer corner. Returning false leaves
     // it to the toolkit's classic sunken edge; the themed controls (edit, list box) draw theirs.
     virtual bool paint_client_edge(DC&, const Rect& /*edge*/) { return false; }
+    // hot() changed, before on_mouse_enter or WM_MOUSELEAVE tell of it: classes with a hot look
+    // repaint it here.
+    virtual void hot_changed() {}
     // The default erase: the parent's picture for transparent controls, else the colour.
     void erase_background(DC& dc);
     void paint_notify(DC& dc);
@@ -373,6 +381,7 @@ private:
     MessageHandler m_handler;
 
     bool m_pressed_left = false; // left button went down here (for on_click)
+    bool m_hot = false;
 };
 
 } // namespace toolkit

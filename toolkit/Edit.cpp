@@ -371,7 +371,6 @@ LRESULT Edit::default_proc(Message& m) {
     case WM_LBUTTONUP: return handle_button_up(m);
     case WM_RBUTTONUP: return handle_right_button_up(m);
     case WM_CAPTURECHANGED: m_mouse_selecting = false; return 0;
-    case WM_MOUSELEAVE: return handle_mouse_leave(m);
     case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
     case WM_TIMER: return handle_timer(m);
     case WM_SIZE: keep_caret_visible(); return Control::default_proc(m);
@@ -449,10 +448,6 @@ void Edit::select_word(int pos) {
 
 LRESULT Edit::handle_mouse_move(Message& m) {
     Control::default_proc(m);
-    if (!m_hot && !is_destroyed()) {
-        m_hot = true;
-        repaint_edge(*this);
-    }
     if (m_mouse_selecting && !is_destroyed()) {
         const int pos = char_at(get_x_lparam(m.lparam));
         if (pos != m_caret) move_caret(pos, true);
@@ -475,13 +470,7 @@ LRESULT Edit::handle_button_up(Message& m) {
     return Control::default_proc(m);
 }
 
-LRESULT Edit::handle_mouse_leave(Message& m) {
-    if (m_hot) {
-        m_hot = false;
-        repaint_edge(*this);
-    }
-    return Control::default_proc(m);
-}
+void Edit::hot_changed() { repaint_edge(*this); }
 
 LRESULT Edit::handle_focus(bool in) {
     if (in) start_blink();
@@ -559,7 +548,7 @@ ColorRef Edit::background() const { return (!enabled() || read_only()) && color(
 bool Edit::paint_client_edge(DC& dc, const Rect& edge) {
     // Windows 10 draws the client edge of an edit as its theme's border: grey, darker under
     // the pointer, blue with the focus.
-    const ColorRef border = !enabled() ? kEdgeDisabled : focused() ? kEdgeFocused : m_hot ? kEdgeHot : kEdgeBorder;
+    const ColorRef border = !enabled() ? kEdgeDisabled : focused() ? kEdgeFocused : hot() ? kEdgeHot : kEdgeBorder;
     dc.frame_rect(edge, platform::Brush::solid(border));
     dc.frame_rect(edge.inflate(-1, -1), platform::Brush::solid(background()));
     return true;

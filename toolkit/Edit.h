@@ -101,6 +101,7 @@ protected:
     LRESULT default_proc(Message& m) override;
     void paint_client(DC& dc) override;
     bool paint_client_edge(DC& dc, const Rect& edge) override;
+    void hot_changed() override;
 
 private:
     friend Edit* new_edit(Control*, std::string_view, std::uint32_t);
@@ -139,7 +140,6 @@ private:
     LRESULT handle_button_down(Message& m);
     LRESULT handle_mouse_move(Message& m);
     LRESULT handle_button_up(Message& m);
-    LRESULT handle_mouse_leave(Message& m);
     LRESULT handle_focus(bool in);
     LRESULT handle_timer(Message& m);
     LRESULT handle_get_sel(Message& m);
@@ -160,7 +160,6 @@ private:
     char m_password = 0;
     bool m_modified = false;
     bool m_mouse_selecting = false;
-    bool m_hot = false; // the pointer is over it
     bool m_caret_on = true;
     bool m_has_undo = false;
     PopupMenu* m_menu = nullptr; // a child window: it ends with the edit

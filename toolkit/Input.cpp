@@ -121,8 +121,14 @@ void WindowManager::update_hover(Control* top, Point screen) {
     if (now == m_hover) return;
     Control* old = m_hover;
     m_hover = now;
-    if (old && !rec(old).m_destroyed) old->send(WM_MOUSELEAVE);
-    if (now && m_hover == now && !rec(now).m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
+    if (old && !rec(old).m_destroyed) {
+        old->set_hot(CoreKey{}, false);
+        if (!rec(old).m_destroyed) old->send(WM_MOUSELEAVE);
+    }
+    if (now && m_hover == now && !rec(now).m_destroyed) {
+        now->set_hot(CoreKey{}, true);
+        if (m_hover == now && !rec(now).m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
+    }
 }
 
 void WindowManager::deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra) {

@@ -84,6 +84,21 @@ TEST_F(ButtonTest, ThePressedLookFollowsThePointerWhileTheButtonIsHeld) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, TheHotFaceIsShownWhileThePointerIsOver) {
+    Button* other = new_button(form, "Other");
+    other->set_bounds({20, 60, 95, 83});
+    process();
+    const std::uint32_t cold = pixel({10, 10});
+    screen->mouse_move(at(10, 10));
+    process();
+    EXPECT_TRUE(button->hot());
+    EXPECT_EQ(pixel({10, 10}), 0xFFE5F1FBu) << "the Windows 10 hot face";
+    screen->mouse_move(on_screen(other, {10, 10}));
+    process();
+    EXPECT_FALSE(button->hot());
+    EXPECT_EQ(pixel({10, 10}), cold) << "the pointer left";
+}
+
 TEST_F(ButtonTest, TwoQuickClicksAreTwoClicks) {
     screen->click(at(10, 10));
     screen->click(at(10, 10));

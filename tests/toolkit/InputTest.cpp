@@ -159,6 +159,57 @@ TEST_F(InputTest, UnderCaptureOnlyTheCapturingControlIsEnteredAndLeft) {
     EXPECT_EQ(events, (std::vector<std::string>{"enter a", "leave a", "enter a", "leave a", "enter b"}));
 }
 
+// A control is hot from its enter to its leave, so at most one is; under a capture only the
+// capturing one, while the pointer is over it or a child of it. The notifications already see
+// the new state.
+TEST_F(InputTest, HotFollowsThePointerAsEnterAndLeaveDo) {
+    Form* f = make_form();
+    Control* a = make_panel(f, {0, 0, 50, 50});
+    Control* inner = make_panel(a, {10, 10, 30, 30});
+    Control* b = make_panel(f, {50, 0, 100, 50});
+    const std::pair<Control*, std::string> named[] = {{f, "form"}, {a, "a"}, {inner, "inner"}, {b, "b"}};
+    std::vector<std::string> wrong;
+    for (const auto& [c, name] : named) {
+        c->on_mouse_enter = [&wrong, name](Control& c) { if (!c.hot()) wrong.push_back("entered, not hot: " + name); };
+        c->on_mouse_leave = [&wrong, name](Control& c) { if (c.hot()) wrong.push_back("left, still hot: " + name); };
+    }
+    a->on_mouse_down = [](Control& c, MouseData&) { set_capture(c.handle()); };
+    a->on_mouse_up = [](Control&, MouseData&) { release_capture(); };
+    enum Kind { Move, Down, Up };
+    struct Step {
+        const char* what;
+        Kind kind;
+        Point at; // in the form's client area
+        const char* hot;
+    };
+    const Step steps[] = {
+        {"over a", Move, {5, 5}, "a"},
+        {"over a's child", Move, {20, 20}, "inner"},
+        {"over b", Move, {60, 10}, "b"},
+        {"over the form", Move, {150, 150}, "form"},
+        {"off the form", Move, {0, -10}, ""},
+        {"a takes the capture", Down, {5, 5}, "a"},
+        {"held, over b", Move, {60, 10}, ""},
+        {"held, over a's child", Move, {20, 20}, "a"},
+        {"held, off the form", Move, {0, -10}, ""},
+        {"held, back on a", Move, {5, 5}, "a"},
+        {"let go over b", Up, {60, 10}, ""},
+        {"moved after the release", Move, {61, 10}, "b"},
+    };
+    for (const Step& s : steps) {
+        const Point p = on_screen(f, s.at);
+        if (s.kind == Move) screen->mouse_move(p);
+        else if (s.kind == Down) screen->mouse_down(p);
+        else screen->mouse_up(p);
+        process();
+        std::string hot;
+        for (const auto& [c, name] : named)
+            if (c->hot()) hot += (hot.empty() ? "" : " ") + name;
+        EXPECT_EQ(hot, s.hot) << s.what;
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
 TEST_F(InputTest, MouseOverTestCanRefuseThePointer) {
     Form* f = make_form();
     Control* a = make_panel(f, {0, 0, 100, 50});
