@@ -10,13 +10,10 @@
 
 namespace app {
 
-std::string first_argument(std::span<const std::string> args)
-{
-    if (args.empty())
-        return {};
+std::string first_argument(std::span<const std::string> args) {
+    if (args.empty()) return {};
     const std::string& a = args.front();
-    if (a.size() >= 2 && a.front() == '"' && a.back() == '"')
-        return a.substr(1, a.size() - 2);
+    if (a.size() >= 2 && a.front() == '"' && a.back() == '"') return a.substr(1, a.size() - 2);
     return a;
 }
 
@@ -49,10 +46,8 @@ Environment:
 std::string_view program_version() { return RYX_VERSION; }
 
 std::optional<int> answer_help_or_version(std::span<const std::string> args, std::string_view name,
-                                          std::string_view usage, std::ostream& out)
-{
-    if (args.empty())
-        return std::nullopt;
+                                          std::string_view usage, std::ostream& out) {
+    if (args.empty()) return std::nullopt;
     if (args.front() == "--help")
         out << usage << std::flush;
     else if (args.front() == "--version")
@@ -64,10 +59,8 @@ std::optional<int> answer_help_or_version(std::span<const std::string> args, std
 
 namespace {
 
-int show_info(const EntryOptions& options, std::ostream& out)
-{
-    if (options.display &&
-        toolkit::message_box(toolkit::kNoWindow, info_text, info_caption, toolkit::MB_OK) != 0)
+int show_info(const EntryOptions& options, std::ostream& out) {
+    if (options.display && toolkit::message_box(toolkit::kNoWindow, info_text, info_caption, toolkit::MB_OK) != 0)
         return exit_ok;
     // No screen to show the box on: the text still reaches the user.
     out << platform::ansi_to_utf8(info_text) << '\n' << std::flush;
@@ -76,23 +69,21 @@ int show_info(const EntryOptions& options, std::ostream& out)
 
 } // namespace
 
-int run_entry(std::span<const std::string> args, const EntryOptions& options)
-{
+int run_entry(std::span<const std::string> args, const EntryOptions& options) {
     std::ostream& out = options.out ? *options.out : std::cout;
     std::ostream& err = options.err ? *options.err : std::cerr;
-    if (const auto answered = answer_help_or_version(args, "gdipcalendar", program_usage, out))
-        return *answered;
+    if (const auto answered = answer_help_or_version(args, "gdipcalendar", program_usage, out)) return *answered;
 
     register_program_resources();
     ModuleLifetime modules(options.observer);
 
-    if (is_info_switch(first_argument(args)))
-        return show_info(options, out);
+    if (is_info_switch(first_argument(args))) return show_info(options, out);
 
     if (!options.display) {
         err << "gdipcalendar: "
             << (options.display_error.empty() ? std::string_view("cannot open a display") : options.display_error)
-            << '\n' << std::flush;
+            << '\n'
+            << std::flush;
         return exit_no_display;
     }
     return run_main_window(options);

@@ -29,14 +29,12 @@ void hint_manager_fin() { FinalizeHintManagerModule(); }
 
 // GDI+ runs from before the first element exists until after the last one is gone. A failed
 // start-up is not examined: drawing calls then simply draw nothing.
-void gdipobj_init()
-{
+void gdipobj_init() {
     const Gdiplus::GdiplusStartupInput input; // version 1, no debug callback, background thread and codecs on
     Gdiplus::GdiplusStartup(&g_gdiplus_token, &input, nullptr);
 }
 
-void gdipobj_fin()
-{
+void gdipobj_fin() {
     Gdiplus::GdiplusShutdown(g_gdiplus_token);
     g_gdiplus_token = 0;
 }

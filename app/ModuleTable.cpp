@@ -53,45 +53,34 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
 // The lifetime whose modules are up, for the atexit path.
 ModuleLifetime* g_active = nullptr;
 
-void finalise_at_exit()
-{
-    if (g_active)
-        g_active->finalise();
+void finalise_at_exit() {
+    if (g_active) g_active->finalise();
 }
 
 } // namespace
 
 std::span<const ModuleEntry> module_table() { return k_table; }
 
-ModuleLifetime::ModuleLifetime(ModuleObserver* observer)
-    : m_observer(observer)
-{
-    if (g_active)
-        return;
+ModuleLifetime::ModuleLifetime(ModuleObserver* observer) : m_observer(observer) {
+    if (g_active) return;
     static const bool registered = std::atexit(finalise_at_exit) == 0;
     (void)registered;
     g_active = this;
     m_active = true;
     for (const ModuleEntry& m : k_table) {
-        if (m_observer)
-            m_observer->module_initialising(m.name);
-        if (m.init)
-            m.init();
+        if (m_observer) m_observer->module_initialising(m.name);
+        if (m.init) m.init();
     }
 }
 
 ModuleLifetime::~ModuleLifetime() { finalise(); }
 
-void ModuleLifetime::finalise()
-{
-    if (!m_active)
-        return;
+void ModuleLifetime::finalise() {
+    if (!m_active) return;
     m_active = false;
     for (auto it = k_table.rbegin(); it != k_table.rend(); ++it) {
-        if (m_observer)
-            m_observer->module_finalising(it->name);
-        if (it->fin)
-            it->fin();
+        if (m_observer) m_observer->module_finalising(it->name);
+        if (it->fin) it->fin();
     }
     g_active = nullptr;
 }

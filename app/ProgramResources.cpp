@@ -10,9 +10,6 @@ extern const std::size_t kRyxaIcon_size;
 
 namespace app {
 
-void register_program_resources()
-{
-    toolkit::register_resource("RYXA", {kRyxaIcon, kRyxaIcon_size});
-}
+void register_program_resources() { toolkit::register_resource("RYXA", {kRyxaIcon, kRyxaIcon_size}); }
 
 } // namespace app

@@ -17,21 +17,18 @@ namespace app {
 
 namespace {
 
-bool parse_number(std::string_view text, std::int64_t& out)
-{
+bool parse_number(std::string_view text, std::int64_t& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-bool parse_size(std::string_view text, platform::Size& out)
-{
+bool parse_size(std::string_view text, platform::Size& out) {
     const std::size_t x = text.find_first_of("xX");
     std::int64_t w = 0, h = 0;
     if (x == std::string_view::npos || !parse_number(text.substr(0, x), w) || !parse_number(text.substr(x + 1), h))
         return false;
     // Beyond this the screen's pixels alone would take gigabytes.
-    if (w < 1 || h < 1 || w > 16384 || h > 16384)
-        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
     out = {static_cast<int>(w), static_cast<int>(h)};
     return true;
 }
@@ -39,8 +36,7 @@ bool parse_size(std::string_view text, platform::Size& out)
 constexpr std::int64_t kMsPerDay = 86400000;
 
 // Milliseconds since 1970-01-01 00:00 of a local time, and back: the virtual clock's count.
-platform::SystemTime civil_from_ms(std::int64_t ms)
-{
+platform::SystemTime civil_from_ms(std::int64_t ms) {
     const std::int64_t days = (ms >= 0 ? ms : ms - (kMsPerDay - 1)) / kMsPerDay;
     const std::int64_t in_day = ms - days * kMsPerDay; // [0, kMsPerDay)
     const std::int64_t serial = days + platform::kUnixEpochSerialDay;
@@ -57,15 +53,13 @@ platform::SystemTime civil_from_ms(std::int64_t ms)
     return t;
 }
 
-std::int64_t ms_from_civil(const platform::SystemTime& t)
-{
+std::int64_t ms_from_civil(const platform::SystemTime& t) {
     const std::int64_t days = platform::serial_from_date(t.year, t.month, t.day) - platform::kUnixEpochSerialDay;
     return days * kMsPerDay + t.hour * 3600000LL + t.minute * 60000LL + t.second * 1000LL + t.milliseconds;
 }
 
 // "YYYY-MM-DDTHH:MM[:SS]" (a space in place of the T will do), a real date and time of day.
-bool parse_time(std::string_view text, platform::SystemTime& out)
-{
+bool parse_time(std::string_view text, platform::SystemTime& out) {
     std::int64_t v[6] = {0, 0, 0, 0, 0, 0};
     const char seps[] = {'-', '-', 'T', ':', ':'};
     int field = 0;
@@ -73,16 +67,14 @@ bool parse_time(std::string_view text, platform::SystemTime& out)
     while (field < 6) {
         std::size_t end = at;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end == at || !parse_number(text.substr(at, end - at), v[field]))
-            return false;
+        if (end == at || !parse_number(text.substr(at, end - at), v[field])) return false;
         ++field;
-        if (end == text.size())
-            break;
-        if (field == 6 || !(text[end] == seps[field - 1] || (field == 3 && text[end] == ' ')))
-            return false;
+        if (end == text.size()) break;
+        if (field == 6 || !(text[end] == seps[field - 1] || (field == 3 && text[end] == ' '))) return false;
         at = end + 1;
     }
-    if (field < 5 || v[0] < 1 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[3] > 23 || v[4] > 59 || v[5] > 59)
+    if (field < 5 || v[0] < 1 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[3] > 23 || v[4] > 59 ||
+        v[5] > 59)
         return false;
     platform::SystemTime t;
     t.year = std::uint16_t(v[0]);
@@ -91,8 +83,7 @@ bool parse_time(std::string_view text, platform::SystemTime& out)
     t.hour = std::uint16_t(v[3]);
     t.minute = std::uint16_t(v[4]);
     t.second = std::uint16_t(v[5]);
-    if (!platform::is_valid_date(t.year, t.month, t.day))
-        return false;
+    if (!platform::is_valid_date(t.year, t.month, t.day)) return false;
     t.day_of_week = std::uint16_t(platform::weekday_from_serial(platform::serial_from_date(t.year, t.month, t.day)));
     out = t;
     return true;
@@ -100,8 +91,7 @@ bool parse_time(std::string_view text, platform::SystemTime& out)
 
 // Lets the window live through ms of virtual time, stopping at every timer tick on the way so
 // that each tick is handled in its turn rather than all at the end.
-void live_through(toolkit::HeadlessBackend& screen, std::int64_t ms)
-{
+void live_through(toolkit::HeadlessBackend& screen, std::int64_t ms) {
     toolkit::WindowManager& wm = toolkit::WindowManager::instance();
     wm.process_pending();
     while (ms > 0) {
@@ -114,15 +104,12 @@ void live_through(toolkit::HeadlessBackend& screen, std::int64_t ms)
 }
 
 // The main form's client area as the screen shows it (popups over it included).
-cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolkit::NativeWindowId form)
-{
+cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolkit::NativeWindowId form) {
     const toolkit::HeadlessBackend::Window* w = screen.window(form);
-    if (!w || w->desc.client.width() < 1 || w->desc.client.height() < 1)
-        return nullptr;
+    if (!w || w->desc.client.width() < 1 || w->desc.client.height() < 1) return nullptr;
     const platform::Rect client = w->desc.client;
     platform::Rect all;
-    for (const platform::Rect& s : screen.screens)
-        all = all.unite(s);
+    for (const platform::Rect& s : screen.screens) all = all.unite(s);
     cairo_surface_t* whole = screen.screenshot();
     cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width(), client.height());
     cairo_t* cr = cairo_create(shot);
@@ -138,7 +125,8 @@ cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolki
 
 } // namespace
 
-const std::string_view snapshot_usage = R"(Usage: gdipsnapshot [--screen WxH] [--time YYYY-MM-DDTHH:MM[:SS]] [--advance MS] [--whole-screen] OUT.png
+const std::string_view snapshot_usage =
+    R"(Usage: gdipsnapshot [--screen WxH] [--time YYYY-MM-DDTHH:MM[:SS]] [--advance MS] [--whole-screen] OUT.png
        gdipsnapshot --help | --version
 
 Runs the program's window on an in-memory screen (no display needed), lets it paint and saves
@@ -158,8 +146,7 @@ the display. Exit status: 0 when the PNG was written, 1 when it could not be, 2 
 command line.
 )";
 
-bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out, std::string& error)
-{
+bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out, std::string& error) {
     out = SnapshotOptions{};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -199,8 +186,7 @@ bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out
     return true;
 }
 
-int take_snapshot(const SnapshotOptions& options, std::ostream& err)
-{
+int take_snapshot(const SnapshotOptions& options, std::ostream& err) {
     toolkit::HeadlessBackend& screen = toolkit::install_headless_backend(options.screen);
     std::string failure = "the window did not come up";
     // The window's local time runs on the virtual clock, so that --advance moves the clock's hands.
@@ -220,15 +206,15 @@ int take_snapshot(const SnapshotOptions& options, std::ostream& err)
             failure = "the program has no main form";
             return;
         }
-        cairo_surface_t* shot = options.whole_screen ? screen.screenshot() : client_area_shot(screen, form->native_window());
+        cairo_surface_t* shot =
+            options.whole_screen ? screen.screenshot() : client_area_shot(screen, form->native_window());
         if (!shot)
             failure = "the main form has no client area";
         else if (cairo_surface_write_to_png(shot, options.path.c_str()) != CAIRO_STATUS_SUCCESS)
             failure = "cannot write " + options.path;
         else
             failure.clear();
-        if (shot)
-            cairo_surface_destroy(shot);
+        if (shot) cairo_surface_destroy(shot);
         form->close();
     };
     run_entry({}, entry);

@@ -18,10 +18,10 @@ namespace app {
 extern const std::string_view snapshot_usage;
 
 struct SnapshotOptions {
-    std::string path;                   // where the PNG goes
-    platform::Size screen{1920, 1080};  // the virtual screen
-    std::int64_t advance_ms = 0;        // virtual time the window lives through before the shot
-    bool whole_screen = false;          // the whole virtual screen, not only the main form's client area
+    std::string path;                  // where the PNG goes
+    platform::Size screen{1920, 1080}; // the virtual screen
+    std::int64_t advance_ms = 0;       // virtual time the window lives through before the shot
+    bool whole_screen = false;         // the whole virtual screen, not only the main form's client area
     // The local time when the window starts; the system clock's when not fixed. Either way it
     // then moves with the virtual clock.
     bool fixed_time = false;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     // Answered before any display is opened.
     if (const auto answered = app::answer_help_or_version(args, "gdipcalendar", app::program_usage, std::cout))

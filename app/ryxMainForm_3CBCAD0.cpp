@@ -12,12 +12,10 @@ TClassMainForm_3CBCAD0* g_current_schema = nullptr;
 TSchemaObserver g_observer;
 
 void Note(std::string_view field, bool made) {
-    if (g_observer)
-        g_observer(field, made);
+    if (g_observer) g_observer(field, made);
 }
 
-template <class T>
-void Free(std::unique_ptr<T>& field, std::string_view name) {
+template <class T> void Free(std::unique_ptr<T>& field, std::string_view name) {
     field.reset();
     Note(name, false);
 }
@@ -127,8 +125,7 @@ TClassMainForm_3CBCAD0::TClassMainForm_3CBCAD0() {
     CreateCalendar(Calendar7, 6, "Calendar7");
     FillLinks();
     DetachManagers();
-    if (MainForm->Control)
-        MainForm->Control->set_tabulate(true);
+    if (MainForm->Control) MainForm->Control->set_tabulate(true);
 }
 
 TClassMainForm_3CBCAD0::~TClassMainForm_3CBCAD0() {
@@ -144,8 +141,7 @@ TClassMainForm_3CBCAD0::~TClassMainForm_3CBCAD0() {
     Free(Calendar2, "Calendar2");
     Free(Calendar1, "Calendar1");
     Free(MainForm, "MainForm");
-    if (CurrentSchema() == this)
-        SetCurrentSchema(nullptr);
+    if (CurrentSchema() == this) SetCurrentSchema(nullptr);
 }
 
 void TClassMainForm_3CBCAD0::CreateMainForm() {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     if (const auto answered = app::answer_help_or_version(args, "gdipsnapshot", app::snapshot_usage, std::cout))
         return *answered;

@@ -11,7 +11,6 @@
 
 #include <cairo.h>
 
-
 using namespace Gdiplus;
 using platform::DC;
 

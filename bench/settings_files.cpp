@@ -33,8 +33,8 @@ BENCHMARK(SetValueInMemory)->Arg(10000)->Arg(40000)->Arg(80000)->Unit(benchmark:
 // WritePrivateProfileString of a new key: read, edit, atomic replacement. The file lives in
 // /dev/shm where there is one, so that the disk's flush time does not hide the editing time.
 void WriteProfileString(benchmark::State& state) {
-    std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
-                          "/ryx-bench-XXXXXX";
+    std::string pattern =
+        (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) + "/ryx-bench-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("no temporary folder");
         return;

@@ -22,9 +22,14 @@ using gdip::TTextBoxOption;
 // CP1251 words ("Понедельник вторник ..."), a path now and then, a paragraph break every few
 // words: what a long label caption holds.
 std::string sample_text(std::int64_t length) {
-    static const char* const kWords[] = {"\xcf\xee\xed\xe5\xe4\xe5\xeb\xfc\xed\xe8\xea", "\xe2\xf2\xee\xf0\xed\xe8\xea",
-                                         "\xf1\xf0\xe5\xe4\xe0", "\xf7\xe5\xf2\xe2\xe5\xf0\xe3", "C:\\Program Files\\ryx\\app.ini",
-                                         "\xef\xff\xf2\xed\xe8\xf6\xe0", "\t\xf1\xf3\xe1\xe1\xee\xf2\xe0", "2026"};
+    static const char* const kWords[] = {"\xcf\xee\xed\xe5\xe4\xe5\xeb\xfc\xed\xe8\xea",
+                                         "\xe2\xf2\xee\xf0\xed\xe8\xea",
+                                         "\xf1\xf0\xe5\xe4\xe0",
+                                         "\xf7\xe5\xf2\xe2\xe5\xf0\xe3",
+                                         "C:\\Program Files\\ryx\\app.ini",
+                                         "\xef\xff\xf2\xed\xe8\xf6\xe0",
+                                         "\t\xf1\xf3\xe1\xe1\xee\xf2\xe0",
+                                         "2026"};
     std::string text;
     for (int i = 0; std::int64_t(text.size()) < length; ++i) {
         text += kWords[i % 8];
@@ -68,11 +73,11 @@ void run(benchmark::State& state, Op op, gdip::TTextBoxOptions options, bool inv
 constexpr std::uint16_t kPanel = 0x0540; // MultiLine | WordWrap | TrimSpaces, as the panel and label use it
 
 #define TEXT_BOX_BENCH(name, options, inverted)                                                                        \
-    void Measure_##name(benchmark::State& s) { run(s, Op::Measure, options, inverted); }                              \
-    void Draw_##name(benchmark::State& s) { run(s, Op::Draw, options, inverted); }                                    \
-    void HitTest_##name(benchmark::State& s) { run(s, Op::HitTest, options, inverted); }                              \
-    BENCHMARK(Measure_##name)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();          \
-    BENCHMARK(Draw_##name)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();             \
+    void Measure_##name(benchmark::State& s) { run(s, Op::Measure, options, inverted); }                               \
+    void Draw_##name(benchmark::State& s) { run(s, Op::Draw, options, inverted); }                                     \
+    void HitTest_##name(benchmark::State& s) { run(s, Op::HitTest, options, inverted); }                               \
+    BENCHMARK(Measure_##name)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();           \
+    BENCHMARK(Draw_##name)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();              \
     BENCHMARK(HitTest_##name)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 TEXT_BOX_BENCH(OneLine, 0, false)
@@ -85,8 +90,9 @@ TEXT_BOX_BENCH(EllipsisStart, TTextBoxOption::MultiLine | TTextBoxOption::Ellips
 TEXT_BOX_BENCH(EllipsisPath, TTextBoxOption::MultiLine | TTextBoxOption::EllipsisPath, false)
 TEXT_BOX_BENCH(FillBackground, kPanel | 0x0008, false)
 TEXT_BOX_BENCH(HitWholeRect, kPanel | std::uint16_t(0x0020), false)
-TEXT_BOX_BENCH(Inverted, TTextBoxOption::BreakAnywhere | TTextBoxOption::EllipsisPath | TTextBoxOption::TrimSpaces |
-                             TTextBoxOption::MultiLine,
+TEXT_BOX_BENCH(Inverted,
+               TTextBoxOption::BreakAnywhere | TTextBoxOption::EllipsisPath | TTextBoxOption::TrimSpaces |
+                   TTextBoxOption::MultiLine,
                true)
 
 // The case as it was found: 440 characters, every operation starting with no shaped text

@@ -14,8 +14,7 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 
 // Whole day and milliseconds into it of a valid value; false outside the years 1..9999.
 bool split(TDateValue x, std::int64_t& day, std::int64_t& ms) {
-    if (!(x >= kFirstDay && x < kLastDay + 1))
-        return false;
+    if (!(x >= kFirstDay && x < kLastDay + 1)) return false;
     day = static_cast<std::int64_t>(std::floor(x));
     ms = static_cast<std::int64_t>(std::round((x - static_cast<double>(day)) * kMillisecondsPerDay));
     if (ms >= static_cast<std::int64_t>(kMillisecondsPerDay)) {
@@ -40,8 +39,7 @@ TDateValue EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 bool DecodeDateTime(TDateValue x, TDateTimeParts& parts) {
     parts = {};
     std::int64_t day = 0, ms = 0;
-    if (!split(x, day, ms))
-        return false;
+    if (!split(x, day, ms)) return false;
     const platform::CivilDate c = platform::date_from_serial(day);
     parts.Year = static_cast<std::uint16_t>(c.year);
     parts.Month = static_cast<std::uint16_t>(c.month);
@@ -63,8 +61,7 @@ bool DecodeDate(TDateValue x, std::uint16_t& year, std::uint16_t& month, std::ui
 }
 
 int WeekdayOf(TDateValue x) {
-    if (!(std::fabs(x) < 1e15))
-        return 0;
+    if (!(std::fabs(x) < 1e15)) return 0;
     const int sunday_first = platform::weekday_from_serial(static_cast<std::int64_t>(std::trunc(x)));
     return sunday_first == 0 ? 7 : sunday_first;
 }
@@ -72,16 +69,14 @@ int WeekdayOf(TDateValue x) {
 TDateValue CurrentDateTime() {
     const platform::SystemTime t = platform::local_time();
     const TDateValue date = EncodeDate(t.year, t.month, t.day);
-    if (date == 0)
-        return 0;
+    if (date == 0) return 0;
     const double ms = t.hour * 3600000.0 + t.minute * 60000.0 + t.second * 1000.0 + t.milliseconds;
     return date + ms / kMillisecondsPerDay;
 }
 
 std::string FormatDate(const std::string& picture, TDateValue x) {
     TDateTimeParts p;
-    if (!DecodeDateTime(x, p))
-        return {};
+    if (!DecodeDateTime(x, p)) return {};
     platform::SystemTime t;
     t.year = p.Year;
     t.month = p.Month;
@@ -98,8 +93,7 @@ std::string CapitalizeWords(const std::string& s) {
     std::string out = s;
     platform::char_lower(out);
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (i == 0 || out[i - 1] == ' ')
-            platform::char_upper_buff(&out[i], 1);
+        if (i == 0 || out[i - 1] == ' ') platform::char_upper_buff(&out[i], 1);
     return out;
 }
 
@@ -107,8 +101,7 @@ std::string CapitalizeWords(const std::string& s) {
 
 void TDateModel::ShowDate(TDateValue x) {
     std::uint16_t year = 0, month = 0, day = 0;
-    if (!DecodeDate(x, year, month, day))
-        return;
+    if (!DecodeDate(x, year, month, day)) return;
     m_date = x;
     m_year = year;
     m_month = month;
@@ -116,8 +109,7 @@ void TDateModel::ShowDate(TDateValue x) {
 
     // k cells of the previous month, 1..7: a month that starts on a Monday gets a whole row.
     int k = WeekdayOf(EncodeDate(year, month, 1)) - 1;
-    if (k == 0)
-        k = 7;
+    if (k == 0) k = 7;
     const int length = MonthLength(year, month);
     const int previous_length = month == 1 ? 31 : MonthLength(year, month - 1);
     for (int c = 1; c <= kGridCells; ++c) {
@@ -139,21 +131,17 @@ void TDateModel::ShowDate(TDateValue x) {
     m_selected_cell = k + day;
 
     std::string names = MonthNames;
-    for (std::string& name : m_month_names)
-        name = GetToken(names, ',');
+    for (std::string& name : m_month_names) name = GetToken(names, ',');
     m_header = m_month_names[month - 1u] + "  " + std::to_string(year);
 
-    if (OnShow)
-        OnShow();
+    if (OnShow) OnShow();
 }
 
 bool TDateModel::Apply(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
-        return false;
-    const TDateValue x =
-        EncodeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day));
-    if (x == 0)
-        return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    const TDateValue x = EncodeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                    static_cast<std::uint16_t>(day));
+    if (x == 0) return false;
     ShowDate(x);
     FireEvent(m_change_link != nullptr ? *m_change_link : OnChange, DateText());
     return true;
@@ -163,23 +151,19 @@ bool TDateModel::PreviousYear() { return Apply(m_year - 1, m_month, 1); }
 
 bool TDateModel::NextYear() { return Apply(m_year + 1, m_month, 1); }
 
-bool TDateModel::PreviousMonth() {
-    return m_month == 1 ? Apply(m_year - 1, 12, 1) : Apply(m_year, m_month - 1, 1);
-}
+bool TDateModel::PreviousMonth() { return m_month == 1 ? Apply(m_year - 1, 12, 1) : Apply(m_year, m_month - 1, 1); }
 
 bool TDateModel::NextMonth() { return m_month == 12 ? Apply(m_year + 1, 1, 1) : Apply(m_year, m_month + 1, 1); }
 
 bool TDateModel::ChooseMonth(int index) {
-    if (index < 0 || index > 11)
-        return false;
+    if (index < 0 || index > 11) return false;
     return Apply(m_year, index + 1, 1);
 }
 
 bool TDateModel::ChooseYear(int year) {
     // No month before the first ShowDate. The flag is set before Apply, so that OnChange
     // listeners already find the release pending.
-    if (year < 1 || year > 9999 || m_month == 0)
-        return false;
+    if (year < 1 || year > 9999 || m_month == 0) return false;
     m_ignore_next_day_release = true;
     return Apply(year, m_month, 1);
 }
@@ -194,10 +178,8 @@ bool TDateModel::SelectDay(TDayKind kind, int day) {
             return false;
         }
         return Apply(m_year, m_month, day);
-    case TDayKind::PreviousMonth:
-        return m_month == 1 ? Apply(m_year - 1, 12, day) : Apply(m_year, m_month - 1, day);
-    case TDayKind::NextMonth:
-        return m_month == 12 ? Apply(m_year + 1, 1, day) : Apply(m_year, m_month + 1, day);
+    case TDayKind::PreviousMonth: return m_month == 1 ? Apply(m_year - 1, 12, day) : Apply(m_year, m_month - 1, day);
+    case TDayKind::NextMonth: return m_month == 12 ? Apply(m_year + 1, 1, day) : Apply(m_year, m_month + 1, day);
     }
     return false;
 }
@@ -208,23 +190,20 @@ std::vector<std::string> TDateModel::YearEntries() const {
     std::vector<std::string> entries;
     const std::int64_t first = std::max<std::int64_t>(FirstYear, 1);
     const std::int64_t last = std::min<std::int64_t>(LastYear, 9999);
-    for (std::int64_t y = first; y <= last; ++y)
-        entries.push_back(std::to_string(y));
+    for (std::int64_t y = first; y <= last; ++y) entries.push_back(std::to_string(y));
     return entries;
 }
 
 int TDateModel::YearEntryIndex() const {
     const std::int64_t first = std::max<std::int64_t>(FirstYear, 1);
     const std::int64_t last = std::min<std::int64_t>(LastYear, 9999);
-    if (m_year < first || m_year > last)
-        return -1;
+    if (m_year < first || m_year > last) return -1;
     return static_cast<int>(m_year - first);
 }
 
 std::array<std::string, 7> TDateModel::WeekdayNames() const {
     std::array<std::string, 7> names;
     std::string rest = DayNames;
-    for (std::string& name : names)
-        name = GetToken(rest, ',');
+    for (std::string& name : names) name = GetToken(rest, ',');
     return names;
 }

@@ -73,7 +73,7 @@ public:
     std::string DateFormat; // date picture of DateText
     std::int32_t FirstYear = 0;
     std::int32_t LastYear = 0;
-    TEventLink OnChange;    // fired with DateText after each date change
+    TEventLink OnChange; // fired with DateText after each date change
 
     // Fires through another link instead of OnChange: the element's own OnChange, which the
     // schema fills only after the element's Init. Null goes back to OnChange.
@@ -93,8 +93,8 @@ public:
     bool NextYear();
     bool PreviousMonth();
     bool NextMonth();
-    bool ChooseMonth(int index);   // 0 = January
-    bool ChooseYear(int year);     // also makes the next current-month release be ignored
+    bool ChooseMonth(int index); // 0 = January
+    bool ChooseYear(int year);   // also makes the next current-month release be ignored
     bool SelectDay(TDayKind kind, int day);
 
     std::string DateText() const;

@@ -11,10 +11,22 @@ namespace {
 void SinCosDeg(double deg, double& s, double& c) {
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
-    if (r == 0) { s = 0, c = 1; return; }
-    if (r == 90) { s = 1, c = 0; return; }
-    if (r == 180) { s = 0, c = -1; return; }
-    if (r == 270) { s = -1, c = 0; return; }
+    if (r == 0) {
+        s = 0, c = 1;
+        return;
+    }
+    if (r == 90) {
+        s = 1, c = 0;
+        return;
+    }
+    if (r == 180) {
+        s = 0, c = -1;
+        return;
+    }
+    if (r == 270) {
+        s = -1, c = 0;
+        return;
+    }
     const double rad = r * std::numbers::pi / 180.0;
     s = std::sin(rad);
     c = std::cos(rad);
@@ -128,9 +140,12 @@ TNumeralPositions TClockFace::NumeralPositions(std::uint8_t face_style) const {
     TNumeralPositions out;
     for (int i = 1; i <= 12; ++i) {
         double shift = 0;
-        if (i == 12) shift = 0.06 * W / 2;
-        else if (i == 11) shift = 0.06 * W / 3;
-        else if (i == 6) shift = 0.06 * W / 13;
+        if (i == 12)
+            shift = 0.06 * W / 2;
+        else if (i == 11)
+            shift = 0.06 * W / 3;
+        else if (i == 6)
+            shift = 0.06 * W / 13;
         double s, c;
         SinCosDeg(90.0 - 30.0 * i, s, c);
         out[i - 1] = {RoundHalfEven(mx + rho * c - shift), RoundHalfEven(my - rho * s)};

@@ -71,10 +71,10 @@ public:
     explicit TClockFace(int width);
 
     int Width() const { return m_W; }
-    double Centre() const { return m_M; }       // M: both coordinates of the centre
-    double TickRadius() const { return m_R; }   // R: the outer ends of the ticks and dots
+    double Centre() const { return m_M; }     // M: both coordinates of the centre
+    double TickRadius() const { return m_R; } // R: the outer ends of the ticks and dots
     double HourTickLength() const { return m_W / 15.0; }
-    double HourTickWidth() const { return m_W / 30.0; }   // also the hour dots' diameter
+    double HourTickWidth() const { return m_W / 30.0; } // also the hour dots' diameter
     double MinuteTickLength() const { return m_W / 30.0; }
     double MinuteTickWidth() const { return m_W / 60.0; } // also the minute dots' diameter
 

@@ -162,8 +162,10 @@ void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
         return;
     }
     PaintBackground(g.get(), w, h);
-    if (FaceStyle == 1) PaintTicks(g.get(), face);
-    else if (FaceStyle == 0) PaintDots(g.get(), face);
+    if (FaceStyle == 1)
+        PaintTicks(g.get(), face);
+    else if (FaceStyle == 0)
+        PaintDots(g.get(), face);
     PaintHands(g.get(), face, ClockTimeOf(platform::local_time()));
     PaintCap(g.get(), face);
     if (Numerals) PaintNumerals(g.get(), face);
@@ -207,8 +209,10 @@ void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face)
     m_UnderHands = platform::DC::create_memory(cw, ch);
     if (auto g = LayerGraphics(*m_UnderHands)) {
         PaintBackground(g.get(), key.W, key.H);
-        if (FaceStyle == 1) PaintTicks(g.get(), face);
-        else if (FaceStyle == 0) PaintDots(g.get(), face);
+        if (FaceStyle == 1)
+            PaintTicks(g.get(), face);
+        else if (FaceStyle == 0)
+            PaintDots(g.get(), face);
     }
     m_OverHands.reset();
     if (Numerals) {
@@ -231,14 +235,17 @@ void TRyxGDIPClock::PaintCachedVectorFace(platform::DC& canvas, GpGraphics* g, c
 void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {
     TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
     const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
-    FillGradientPath(g, path.get(), w, h, ToARGB(ResolvedTopColor, top_alpha), ToARGB(ResolvedBottomColor, bottom_alpha),
-                     Border, ToARGB(ShiftColor(BottomColor, 48, false), top_alpha));
+    FillGradientPath(g, path.get(), w, h, ToARGB(ResolvedTopColor, top_alpha),
+                     ToARGB(ResolvedBottomColor, bottom_alpha), Border,
+                     ToARGB(ShiftColor(BottomColor, 48, false), top_alpha));
 }
 
 void TRyxGDIPClock::PaintTicks(GpGraphics* g, const TClockFace& face) {
     auto pen = MakePen(Ink(), face.HourTickWidth());
-    if (HandStyle == 0) SetCaps(pen.get(), LineCapFlat, LineCapFlat);
-    else if (HandStyle == 1) SetCaps(pen.get(), LineCapRound, LineCapRound);
+    if (HandStyle == 0)
+        SetCaps(pen.get(), LineCapFlat, LineCapFlat);
+    else if (HandStyle == 1)
+        SetCaps(pen.get(), LineCapRound, LineCapRound);
     StrokeLines(g, pen.get(), face.HourTicks());
     GdipSetPenWidth(pen.get(), REAL(face.MinuteTickWidth()));
     StrokeLines(g, pen.get(), face.MinuteTicks());
@@ -292,8 +299,8 @@ void TRyxGDIPClock::PaintNumerals(GpGraphics* g, const TClockFace& face) {
         GdipCreateFont(family.get(), size, FontStyleBold, UnitPixel, &font_raw);
         TGdipPtr<GpFont> font(font_raw);
         auto brush = MakeSolidBrush(Ink());
-        const std::u16string text = i < 10 ? std::u16string(1, char16_t(u'0' + i))
-                                           : std::u16string{u'1', char16_t(u'0' + i - 10)};
+        const std::u16string text =
+            i < 10 ? std::u16string(1, char16_t(u'0' + i)) : std::u16string{u'1', char16_t(u'0' + i - 10)};
         const platform::Point at = NumeralPositions[i - 1];
         const GpRectF layout{REAL(at.x), REAL(at.y), 0, 0};
         GdipDrawString(g, text.c_str(), INT(text.size()), font.get(), &layout, nullptr, brush.get());

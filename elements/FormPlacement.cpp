@@ -14,8 +14,7 @@ constexpr std::string_view kIniMark = ".ini\\";
 // Sizes below 1 are no sizes: the form keeps its own.
 void add(std::vector<TPlacementValue>& out, TPlacementField field, std::optional<int> value) {
     const bool size = field == TPlacementField::Width || field == TPlacementField::Height;
-    if (value && (!size || *value > 0))
-        out.push_back({field, *value});
+    if (value && (!size || *value > 0)) out.push_back({field, *value});
 }
 
 constexpr int kCaptionRowHeight = 20;
@@ -46,8 +45,7 @@ bool CloseBoxOnScreen(const platform::Rect& r, const platform::Rect& frame, int 
     const int right = std::max(r.left, platform::sub_sat(r.right, frame.right));
     const platform::Rect row = CaptionRow(r);
     const platform::Rect box{std::max(r.left, platform::sub_sat(right, close_box)), row.top, right, row.bottom};
-    if (box.is_empty())
-        return true;
+    if (box.is_empty()) return true;
     return std::any_of(screens.begin(), screens.end(), [&](const platform::Rect& s) {
         const platform::Rect part = box.intersect(s);
         return !part.is_empty() && part.width() == box.width();
@@ -56,18 +54,17 @@ bool CloseBoxOnScreen(const platform::Rect& r, const platform::Rect& frame, int 
 
 } // namespace
 
-platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::Rect& before, const platform::Rect& frame,
-                                  int close_box, const std::vector<platform::Rect>& screens) {
-    if (screens.empty())
-        return placed;
+platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::Rect& before,
+                                  const platform::Rect& frame, int close_box,
+                                  const std::vector<platform::Rect>& screens) {
+    if (screens.empty()) return placed;
     platform::Rect r = placed;
     if (!CaptionScreen(r, screens)) {
-        r = platform::Rect::from_xywh(before.left, before.top, r.width(), r.height()); // back where it was, its new size
-        if (!CaptionScreen(r, screens))
-            return CaptionScreen(before, screens) ? before : r;
+        r = platform::Rect::from_xywh(before.left, before.top, r.width(),
+                                      r.height()); // back where it was, its new size
+        if (!CaptionScreen(r, screens)) return CaptionScreen(before, screens) ? before : r;
     }
-    if (CloseBoxOnScreen(r, frame, close_box, screens))
-        return r;
+    if (CloseBoxOnScreen(r, frame, close_box, screens)) return r;
     const platform::Rect& s = *CaptionScreen(r, screens);
     // Right-aligned on the screen, the right frame may lie beyond it, as a maximised window's does.
     int left = platform::sub_sat(platform::add_sat(s.right, frame.right), r.width());
@@ -78,8 +75,7 @@ platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::
 
 TPlacementTarget ResolvePlacementKey(std::string_view key) {
     TPlacementTarget target;
-    if (key.empty())
-        return target;
+    if (key.empty()) return target;
     const auto mark = key.find(kIniMark);
     if (mark == std::string_view::npos) {
         target.Kind = TPlacementKind::Settings;
@@ -97,14 +93,12 @@ TPlacementTarget ResolvePlacementKey(std::string_view key) {
 std::vector<TPlacementValue> ReadPlacement(const TPlacementTarget& target) {
     std::vector<TPlacementValue> out;
     switch (target.Kind) {
-    case TPlacementKind::None:
-        break;
+    case TPlacementKind::None: break;
     case TPlacementKind::IniFile: {
         const platform::IniFile ini = platform::IniFile::load(target.File);
         const auto read = [&](std::string_view name) -> std::optional<int> {
             const auto text = ini.value(target.Section, name);
-            if (!text || text->find_first_not_of(" \t") == std::string::npos)
-                return std::nullopt;
+            if (!text || text->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
             return platform::parse_profile_int(*text, 0);
         };
         add(out, TPlacementField::Left, read("Left"));
@@ -117,8 +111,7 @@ std::vector<TPlacementValue> ReadPlacement(const TPlacementTarget& target) {
         const platform::SettingsStore store = platform::user_settings();
         const auto read = [&](std::string_view name) -> std::optional<int> {
             const auto value = store.read_dword(target.Section, name);
-            if (!value)
-                return std::nullopt;
+            if (!value) return std::nullopt;
             return static_cast<int>(static_cast<std::int32_t>(*value));
         };
         add(out, TPlacementField::Left, read("Left"));
@@ -133,8 +126,7 @@ std::vector<TPlacementValue> ReadPlacement(const TPlacementTarget& target) {
 
 bool SavePlacement(const TPlacementTarget& target, const platform::Rect& bounds) {
     switch (target.Kind) {
-    case TPlacementKind::None:
-        return false;
+    case TPlacementKind::None: return false;
     case TPlacementKind::IniFile: {
         // One replacement of the file for all four values, so that a crash can never leave a
         // placement half old, half new.
@@ -146,11 +138,11 @@ bool SavePlacement(const TPlacementTarget& target, const platform::Rect& bounds)
         return ok && ini->save(target.File);
     }
     case TPlacementKind::Settings:
-        return platform::user_settings().write_dwords(
-            target.Section, {{"Left", static_cast<std::uint32_t>(bounds.left)},
-                             {"Top", static_cast<std::uint32_t>(bounds.top)},
-                             {"Height", static_cast<std::uint32_t>(bounds.height())},
-                             {"Width", static_cast<std::uint32_t>(bounds.width())}});
+        return platform::user_settings().write_dwords(target.Section,
+                                                      {{"Left", static_cast<std::uint32_t>(bounds.left)},
+                                                       {"Top", static_cast<std::uint32_t>(bounds.top)},
+                                                       {"Height", static_cast<std::uint32_t>(bounds.height())},
+                                                       {"Width", static_cast<std::uint32_t>(bounds.width())}});
     }
     return false;
 }

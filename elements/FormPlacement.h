@@ -44,8 +44,9 @@ std::vector<TPlacementValue> ReadPlacement(const TPlacementTarget& target);
 // caption button at its right end, `close_box` wide, inside the right frame of `frame`) is not on a
 // screen, the form moves left until it is on the screen that shows most of its caption; a form
 // wider than that screen is centred on it. An empty `screens` list means "unknown": no change.
-platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::Rect& before, const platform::Rect& frame,
-                                  int close_box, const std::vector<platform::Rect>& screens);
+platform::Rect ReachablePlacement(const platform::Rect& placed, const platform::Rect& before,
+                                  const platform::Rect& frame, int close_box,
+                                  const std::vector<platform::Rect>& screens);
 
 // Stores the bounds; returns false when nothing was written (failures are not reported further).
 bool SavePlacement(const TPlacementTarget& target, const platform::Rect& bounds);

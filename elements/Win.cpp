@@ -23,15 +23,13 @@ void SetGlobalHintApi(THintApi* api) { g_hint_api = api; }
 void SetSplitterFactory(TSplitterFactory factory) { g_splitter_factory = factory; }
 
 TRyxWin::TRyxWin(toolkit::Control* parent) : Parent(parent) {
-    if (Parent)
-        Color = Parent->color();
+    if (Parent) Color = Parent->color();
 }
 
 TRyxWin::~TRyxWin() {
     if (LayoutManager) {
         if (LayoutManager->Register) {
-            if (LayoutManager->Unregister && Control)
-                LayoutManager->Unregister(Control);
+            if (LayoutManager->Unregister && Control) LayoutManager->Unregister(Control);
         } else if (--LayoutManager->RefCount == 0) {
             delete LayoutManager;
         }
@@ -41,14 +39,12 @@ TRyxWin::~TRyxWin() {
         // The control must not call back into an element that is going away.
         DisconnectControl();
         // By handle: the toolkit may have ended the companion on its own, and its object with it.
-        if (Companion)
-            destroy_window(m_CompanionHandle);
+        if (Companion) destroy_window(m_CompanionHandle);
         Control->set_visible(false);
         Control->destroy();
         Control = nullptr;
     }
-    if (HintHandle && HintManager && HintManager->Unregister)
-        HintManager->Unregister(HintHandle);
+    if (HintHandle && HintManager && HintManager->Unregister) HintManager->Unregister(HintHandle);
     Splitter.reset();
 }
 
@@ -80,8 +76,7 @@ void TRyxWin::MouseDown(MouseData& mouse) {
 void TRyxWin::MouseUp(MouseData& mouse) {
     StoreMouse(mouse);
     FireEvent(OnMouseUp, ButtonValue(mouse));
-    if (CaptureMouse)
-        release_capture();
+    if (CaptureMouse) release_capture();
 }
 
 void TRyxWin::MouseMove(MouseData& mouse) {
@@ -113,25 +108,21 @@ bool TRyxWin::HandleMessage(Message& msg, LRESULT& result) {
     case WM_KILLFOCUS: FireEvent(OnKillFocus); break;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WindowPos*>(msg.lparam);
-        if (!pos || (pos->flags & SWP_NOSIZE) || !Control)
-            break;
+        if (!pos || (pos->flags & SWP_NOSIZE) || !Control) break;
         const int height = Control->height();
         if (pos->cy != height) {
             TData delta;
             SetInteger(delta, pos->cy - height);
             ReadData(HeightDelta, delta);
-            if (IsInteger(delta))
-                pos->cy = height + delta.IntData;
+            if (IsInteger(delta)) pos->cy = height + delta.IntData;
         }
-        if (!Control)
-            break;
+        if (!Control) break;
         const int width = Control->width();
         if (pos->cx != width) {
             TData delta;
             SetInteger(delta, pos->cx - width);
             ReadData(WidthDelta, delta);
-            if (IsInteger(delta))
-                pos->cx = width + delta.IntData;
+            if (IsInteger(delta)) pos->cx = width + delta.IntData;
         }
         break;
     }
@@ -152,12 +143,9 @@ void TRyxWin::Resized() {
     if (Control) {
         // Handles, not pointers: a child may go away while an earlier one re-anchors.
         std::vector<HWND> children;
-        for (toolkit::Control* child : Control->children())
-            children.push_back(child->handle());
-        for (HWND child : children)
-            send_message(child, kReanchorMessage, 0, 0);
-        if (Control && Control->is_form())
-            Control->invalidate_all(true);
+        for (toolkit::Control* child : Control->children()) children.push_back(child->handle());
+        for (HWND child : children) send_message(child, kReanchorMessage, 0, 0);
+        if (Control && Control->is_form()) Control->invalidate_all(true);
     }
     FireEvent(OnResize);
 }
@@ -167,8 +155,7 @@ void TRyxWin::Shown() { FireEvent(OnShow); }
 void TRyxWin::Hidden() { FireEvent(OnHide); }
 
 void TRyxWin::Init() {
-    if (!Control)
-        return;
+    if (!Control) return;
     ControlProvider = {&ProvideControl, this};
     ApplyLayoutSettings();
     RememberAnchors();
@@ -179,8 +166,7 @@ void TRyxWin::Init() {
     ApplyTabOrder();
     ConnectControl();
     Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
-    if (!ShowAsVisible())
-        return;
+    if (!ShowAsVisible()) return;
     JoinRebar();
     MakeCompanion();
     MakeSplitter();
@@ -220,8 +206,7 @@ void TRyxWin::PlaceControl() {
 }
 
 void TRyxWin::ApplyEdge() {
-    if (Ctl3D >= 2)
-        return;
+    if (Ctl3D >= 2) return;
     if (Ctl3D == 0) {
         Control->set_style(Control->style() & ~WS_BORDER);
         Control->set_ex_style(Control->ex_style() | WS_EX_CLIENTEDGE);
@@ -235,8 +220,7 @@ void TRyxWin::ApplyState() {
     Control->set_transparent(Transparent);
     Control->set_enabled(Enabled);
     Control->set_cursor(Cursor); // LoadCursor(no module, id) is the id itself
-    if (Flat)
-        Control->set_style(Control->style() | BS_FLAT);
+    if (Flat) Control->set_style(Control->style() | BS_FLAT);
 }
 
 void TRyxWin::ApplyFont() {
@@ -272,8 +256,7 @@ void TRyxWin::ApplyTabOrder() {
 // that ended the control.
 bool TRyxWin::ShowAsVisible() {
     set_window_pos(Control->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
-    if (!Control)
-        return false;
+    if (!Control) return false;
     Control->set_visible(Visible);
     return Control != nullptr;
 }
@@ -312,8 +295,9 @@ void TRyxWin::MakeCompanion() {
 
 void TRyxWin::MakeSplitter() {
     if (SplitterEnabled && Align != 0 && g_splitter_factory && Parent) {
-        const TSplitterSettings settings{Align,        SplitterStyle,      SplitterSize,    SplitterCenterColor,
-                                         SplitterEdgeColor, SplitterGripColor, SplitterMinPrev, SplitterMinNext};
+        const TSplitterSettings settings{
+            Align,           SplitterStyle,  SplitterSize, SplitterCenterColor, SplitterEdgeColor, SplitterGripColor,
+            SplitterMinPrev, SplitterMinNext};
         Splitter = g_splitter_factory(Parent, settings);
     }
 }
@@ -336,20 +320,16 @@ TControlProvider* TRyxWin::GetControlProvider() { return &ControlProvider; }
 
 void TRyxWin::SetHintManager(THintApi* manager) {
     if (!manager) {
-        if (Hint.empty())
-            return;
+        if (Hint.empty()) return;
         manager = GlobalHintApi();
-        if (!manager)
-            return;
+        if (!manager) return;
     }
-    if (manager->Register && Control)
-        HintHandle = manager->Register(Control, Hint);
+    if (manager->Register && Control) HintHandle = manager->Register(Control, Hint);
     HintManager = manager;
 }
 
 void TRyxWin::SetLayoutManager(TLayoutManager* manager) {
-    if (manager && manager->Register && Control)
-        manager->Register(Control, LayoutParam1, LayoutParam2);
+    if (manager && manager->Register && Control) manager->Register(Control, LayoutParam1, LayoutParam2);
     LayoutManager = manager;
 }
 
@@ -358,13 +338,11 @@ void TRyxWin::SetLayoutManager(TLayoutManager* manager) {
 void TRyxWin::GetControl(TData& data, std::uint16_t) { SetObject(data, Control); }
 
 void TRyxWin::SetLeft(TData& data, std::uint16_t) {
-    if (Control)
-        Control->set_left(ToInteger(data));
+    if (Control) Control->set_left(ToInteger(data));
 }
 
 void TRyxWin::SetTop(TData& data, std::uint16_t) {
-    if (Control)
-        Control->set_top(ToInteger(data));
+    if (Control) Control->set_top(ToInteger(data));
 }
 
 // ---- Key notifications -----------------------------------------------------------------------------
@@ -372,8 +350,7 @@ void TRyxWin::SetTop(TData& data, std::uint16_t) {
 void TRyxWin::ControlKeyDown(int& key, unsigned shift) {
     if (ParentKeyPreview && Parent && Parent->on_key_down) {
         Parent->on_key_down(*Parent, key, shift);
-        if (key == 0)
-            return;
+        if (key == 0) return;
     }
     KeyOverride = -1;
     KeyDown(key);
@@ -386,34 +363,28 @@ void TRyxWin::ControlKeyDown(int& key, unsigned shift) {
 void TRyxWin::ControlKeyUp(int& key, unsigned shift) {
     if (ParentKeyPreview && Parent && Parent->on_key_up) {
         Parent->on_key_up(*Parent, key, shift);
-        if (key == 0)
-            return;
+        if (key == 0) return;
     }
     KeyOverride = -1;
     KeyUp(key);
-    if (KeyOverride >= 0)
-        key = KeyOverride;
+    if (KeyOverride >= 0) key = KeyOverride;
 }
 
 void TRyxWin::ControlChar(char& ch, unsigned shift) {
     if (ParentKeyPreview && Parent && Parent->on_char) {
         Parent->on_char(*Parent, ch, shift);
-        if (ch == 0)
-            return;
+        if (ch == 0) return;
     }
-    if (KeyOverride == 0)
-        return;
+    if (KeyOverride == 0) return;
     KeyOverride = -1;
     KeyChar(ch);
-    if (KeyOverride >= 0)
-        ch = static_cast<char>(KeyOverride & 0xFF);
+    if (KeyOverride >= 0) ch = static_cast<char>(KeyOverride & 0xFF);
 }
 
 // ---- Anchors ------------------------------------------------------------------------------------------
 
 void TRyxWin::Reanchor() {
-    if (!Control)
-        return;
+    if (!Control) return;
     const toolkit::Control* parent = Control->parent();
     const int parent_width = parent ? parent->width() : 0;
     const int parent_height = parent ? parent->height() : 0;
@@ -440,16 +411,11 @@ void TRyxWin::Reanchor() {
         }
     }
 
-    if (!Control)
-        return;
-    if (MaxHeight != 0 && Control->height() > MaxHeight)
-        Control->set_height(MaxHeight);
-    if (MinHeight != 0 && Control->height() < MinHeight)
-        Control->set_height(MinHeight);
-    if (MaxWidth != 0 && Control->width() > MaxWidth)
-        Control->set_width(MaxWidth);
-    if (MinWidth != 0 && Control->width() < MinWidth)
-        Control->set_width(MinWidth);
+    if (!Control) return;
+    if (MaxHeight != 0 && Control->height() > MaxHeight) Control->set_height(MaxHeight);
+    if (MinHeight != 0 && Control->height() < MinHeight) Control->set_height(MinHeight);
+    if (MaxWidth != 0 && Control->width() > MaxWidth) Control->set_width(MaxWidth);
+    if (MinWidth != 0 && Control->width() < MinWidth) Control->set_width(MinWidth);
 }
 
 // ---- Connection to the control ---------------------------------------------------------------------

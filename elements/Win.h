@@ -98,23 +98,23 @@ public:
     virtual ~TRyxWin();
 
     // ---- Virtual operations, in their fixed slot order ---------------------------------------------
-    virtual void KeyDown(int& key);                                     // 0
-    virtual void KeyUp(int& key);                                       // 1
-    virtual void KeyChar(char& ch);                                     // 2
-    virtual void MouseDown(toolkit::MouseData& mouse);                  // 3
-    virtual void MouseUp(toolkit::MouseData& mouse);                    // 4
-    virtual void MouseMove(toolkit::MouseData& mouse);                  // 5
-    virtual void NotifySpareA();                                        // 6
-    virtual void NotifySpareB();                                        // 7
-    virtual void MouseWheel(toolkit::MouseData& mouse);                 // 8
+    virtual void KeyDown(int& key);                                              // 0
+    virtual void KeyUp(int& key);                                                // 1
+    virtual void KeyChar(char& ch);                                              // 2
+    virtual void MouseDown(toolkit::MouseData& mouse);                           // 3
+    virtual void MouseUp(toolkit::MouseData& mouse);                             // 4
+    virtual void MouseMove(toolkit::MouseData& mouse);                           // 5
+    virtual void NotifySpareA();                                                 // 6
+    virtual void NotifySpareB();                                                 // 7
+    virtual void MouseWheel(toolkit::MouseData& mouse);                          // 8
     virtual bool HandleMessage(toolkit::Message& msg, toolkit::LRESULT& result); // 9
-    virtual void MouseDblClick(toolkit::MouseData& mouse);              // 10
-    virtual void ControlGone();                                         // 11
-    virtual void Resized();                                             // 12
-    virtual void Shown();                                               // 13
-    virtual void Hidden();                                              // 14
-    virtual void Init();                                                // 15
-    virtual TControlProvider* GetControlProvider();                     // 16
+    virtual void MouseDblClick(toolkit::MouseData& mouse);                       // 10
+    virtual void ControlGone();                                                  // 11
+    virtual void Resized();                                                      // 12
+    virtual void Shown();                                                        // 13
+    virtual void Hidden();                                                       // 14
+    virtual void Init();                                                         // 15
+    virtual TControlProvider* GetControlProvider();                              // 16
 
     void SetHintManager(THintApi* manager);
     void SetLayoutManager(TLayoutManager* manager);

@@ -12,8 +12,7 @@ void TRyxButton::SetIcon(const platform::Icon& icon) {
 
 void TRyxButton::SetIcon(toolkit::HICON handle) {
     IconObject = std::make_unique<TIconObject>();
-    if (const platform::Icon* icon = icon_from_handle(handle))
-        IconObject->SetHandle(*icon);
+    if (const platform::Icon* icon = icon_from_handle(handle)) IconObject->SetHandle(*icon);
 }
 
 void TRyxButton::Init() {
@@ -25,19 +24,15 @@ void TRyxButton::Init() {
     // nothing ever checks it, so it looks and clicks as a push button does.
     button->set_style(button->style() | BS_MULTILINE | BS_CHECKBOX);
     TRyxWin::Init();
-    if (!Control)
-        return;
-    if (ShowIcon == 1 && StockIcon == -1 && IconObject)
-        PutIconOnFace();
+    if (!Control) return;
+    if (ShowIcon == 1 && StockIcon == -1 && IconObject) PutIconOnFace();
     if (StockIcon != -1) {
         // Whatever the value, the one stock icon; a failed load leaves a null icon.
-        if (!IconObject)
-            IconObject = std::make_unique<TIconObject>();
+        if (!IconObject) IconObject = std::make_unique<TIconObject>();
         IconObject->SetHandle(load_stock_icon(kStockIconClock, 32));
         PutIconOnFace();
     }
-    if (Control)
-        Control->set_text(Caption);
+    if (Control) Control->set_text(Caption);
 }
 
 // With BS_ICON the face shows the icon instead of the caption (the caption stays when the icon

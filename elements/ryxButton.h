@@ -19,8 +19,7 @@ struct TIconObject {
 
     void SetHandle(const platform::Icon& icon) {
         Handle = icon;
-        if (!icon.is_null())
-            Size = icon.width;
+        if (!icon.is_null()) Size = icon.width;
     }
 };
 
@@ -42,7 +41,7 @@ public:
     TData ClickData; // each click sends a copy
     std::string Caption;
     bool DefaultButton = false;
-    std::uint8_t ShowIcon = 0; // only 1 shows the icon of SetIcon
+    std::uint8_t ShowIcon = 0;  // only 1 shows the icon of SetIcon
     std::int32_t StockIcon = 0; // -1: none; any other value shows stock icon 87
 
 private:

@@ -8,14 +8,12 @@ TRyxEdit::TRyxEdit(toolkit::Control* parent) : TRyxWin(parent) {}
 
 TRyxEdit::~TRyxEdit() {
     // The base ends the control after this; its change notification must not reach a half-gone element.
-    if (!ControlDestroyed && Control)
-        static_cast<Edit*>(Control)->on_change = nullptr;
+    if (!ControlDestroyed && Control) static_cast<Edit*>(Control)->on_change = nullptr;
 }
 
 bool TextValue(void* object, TData& value) {
     const auto* edit = static_cast<const TRyxEdit*>(object);
-    if (!edit || !edit->Control)
-        return false;
+    if (!edit || !edit->Control) return false;
     SetString(value, edit->Control->text());
     return true;
 }
@@ -30,35 +28,29 @@ void TRyxEdit::Init() {
     Edit* edit = new_edit(Parent, {}, style);
     Control = edit;
     TRyxWin::Init();
-    if (!Control)
-        return;
+    if (!Control) return;
     // 0 would lift the limit altogether; the user then keeps the edit's own 32,767.
-    if (MaxLength != 0)
-        Control->send(EM_LIMITTEXT, WPARAM(std::uint32_t(MaxLength)));
+    if (MaxLength != 0) Control->send(EM_LIMITTEXT, WPARAM(std::uint32_t(MaxLength)));
     edit->on_change = [this](Edit&) { TextChanged(); };
     // Change events are still off: the initial text fires nothing and turns them on.
     Control->set_text(Text);
-    if (!Password && Control)
-        Control->send(EM_SETPASSWORDCHAR, 0);
+    if (!Password && Control) Control->send(EM_SETPASSWORDCHAR, 0);
 }
 
 void TRyxEdit::TextChanged() {
     TData value;
-    if (ChangeEventsEnabled && ValueProvider(value))
-        FireEvent(OnChange, value);
+    if (ChangeEventsEnabled && ValueProvider(value)) FireEvent(OnChange, value);
     ChangeEventsEnabled = true;
 }
 
 void TRyxEdit::SetText(TData& data, std::uint16_t) {
-    if (!Control)
-        return;
+    if (!Control) return;
     std::uint32_t caret = 0;
     Control->send(EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     const std::string text = ReadString(data, TextSource, {});
     Control->set_text(text);
     // The change notification may have ended the control.
-    if (Control)
-        Control->send(EM_SETSEL, WPARAM(caret), LPARAM(caret));
+    if (Control) Control->send(EM_SETSEL, WPARAM(caret), LPARAM(caret));
 }
 
 void TRyxEdit::SetTextQuiet(TData& data, std::uint16_t index) {

@@ -20,8 +20,7 @@ MainFormModuleData* g_data = nullptr;
 
 // Made on first use too, for programs and tests that use forms without the module table.
 MainFormModuleData& Data() {
-    if (!g_data)
-        g_data = new MainFormModuleData;
+    if (!g_data) g_data = new MainFormModuleData;
     return *g_data;
 }
 
@@ -61,8 +60,7 @@ void InitializeMainFormModule() {
 // Forms still alive at the end (the program's own main form, destroyed later by the run-time)
 // keep their place: the list goes only when the last of them has gone.
 void FinalizeMainFormModule() {
-    if (!g_data)
-        return;
+    if (!g_data) return;
     g_data->secondary_forms.clear();
     if (g_data->live_forms.empty()) {
         delete g_data;
@@ -71,8 +69,7 @@ void FinalizeMainFormModule() {
 }
 
 UINT InnerMessage() {
-    if (Data().inner_message == 0)
-        Data().inner_message = register_window_message("inner message");
+    if (Data().inner_message == 0) Data().inner_message = register_window_message("inner message");
     return Data().inner_message;
 }
 
@@ -81,8 +78,7 @@ const std::vector<HWND>& SecondaryFormWindows() { return Data().secondary_forms;
 TRyxMainForm::TRyxMainForm(toolkit::Control* parent) : TRyxWin(parent) {
     Application* app = Application::instance();
     OwnsApplication = app == nullptr;
-    if (!app)
-        app = Application::create();
+    if (!app) app = Application::create();
     Control = new_form(Parent ? Parent : app, "Form");
     if (Control) {
         Control->set_visible(false);
@@ -120,8 +116,7 @@ void TRyxMainForm::Init() {
     }
     TRyxWin::Init();
     Visible = visible;
-    if (!Control)
-        return;
+    if (!Control) return;
     if (AlphaBlend == 255) {
         Control->set_ex_style(Control->ex_style() & ~WS_EX_LAYERED);
     } else {
@@ -129,30 +124,24 @@ void TRyxMainForm::Init() {
         set_layered_window_attributes(Control->handle(), AlphaBlend, LWA_ALPHA);
     }
 
-    if (ClientSizing && (Width > 0 || Height > 0))
-        Control->set_client_size(Width, Height);
+    if (ClientSizing && (Width > 0 || Height > 0)) Control->set_client_size(Width, Height);
 
     Control->on_paint = [this](toolkit::Control&, platform::DC& dc) {
-        if (!Background.is_null())
-            dc.draw_icon_ex(0, 0, Background, 0, 0);
+        if (!Background.is_null()) dc.draw_icon_ex(0, 0, Background, 0, 0);
     };
     Control->set_prop("RYXMAINFORM_", reinterpret_cast<std::uintptr_t>(this));
 
-    if (AfterInit)
-        AfterInit();
+    if (AfterInit) AfterInit();
 }
 
 void TRyxMainForm::SetCaption(std::string_view text) {
-    if (Control)
-        Control->set_text(text);
+    if (Control) Control->set_text(text);
     if (OwnsApplication)
-        if (Application* app = Application::instance())
-            app->set_text(text);
+        if (Application* app = Application::instance()) app->set_text(text);
 }
 
 void TRyxMainForm::SetBorderStyle(std::uint8_t style) {
-    if (style >= std::size(kBorderStyles) || !Control)
-        return;
+    if (style >= std::size(kBorderStyles) || !Control) return;
     const BorderBits bits = kBorderStyles[style];
     Control->set_style((Control->style() & ~kBorderStyleMask) | bits.style);
     Control->set_ex_style((Control->ex_style() & ~kBorderExStyleMask) | bits.ex_style);
@@ -160,8 +149,7 @@ void TRyxMainForm::SetBorderStyle(std::uint8_t style) {
 
 void TRyxMainForm::SetIcon(const platform::Icon& icon) {
     if (OwnsApplication)
-        if (Application* app = Application::instance())
-            app->set_icon(icon);
+        if (Application* app = Application::instance()) app->set_icon(icon);
     platform::Icon effective = icon;
     if (effective.is_null() && Parent) {
         if (Parent == Application::instance())
@@ -169,44 +157,36 @@ void TRyxMainForm::SetIcon(const platform::Icon& icon) {
         else if (Parent->is_form())
             effective = static_cast<Form*>(Parent)->icon();
     }
-    if (Control)
-        static_cast<Form*>(Control)->set_icon(effective);
+    if (Control) static_cast<Form*>(Control)->set_icon(effective);
 }
 
 void TRyxMainForm::HideFromTaskbar(std::uint8_t flag) {
-    if (!OwnsApplication || flag != 1)
-        return;
-    if (Application* app = Application::instance())
-        app->set_ex_style(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME);
+    if (!OwnsApplication || flag != 1) return;
+    if (Application* app = Application::instance()) app->set_ex_style(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME);
 }
 
 void TRyxMainForm::SetFormManager(TFormManager* manager) {
     FormManager = manager;
     if (Control && manager) {
-        if (manager->AttachA)
-            manager->AttachA(Control);
-        if (manager->AttachB && Control)
-            manager->AttachB(Control);
+        if (manager->AttachA) manager->AttachA(Control);
+        if (manager->AttachB && Control) manager->AttachB(Control);
     }
 }
 
 // ---- Start ------------------------------------------------------------------------------------------------
 
 void TRyxMainForm::Start() {
-    if (Application* app = Application::instance())
-        app->set_visible(Visible);
+    if (Application* app = Application::instance()) app->set_visible(Visible);
     EnableDispatch();
     RunStartCallbacks();
 }
 
 void TRyxMainForm::StartCallback(void* object) {
     auto* form = static_cast<TRyxMainForm*>(object);
-    if (!IsLive(form))
-        return;
+    if (!IsLive(form)) return;
     FireEvent(form->OnStart);
     // OnStart may have closed or freed the form.
-    if (IsLive(form) && form->Control)
-        form->Control->set_visible(form->Visible);
+    if (IsLive(form) && form->Control) form->Control->set_visible(form->Visible);
 }
 
 // ---- Slots --------------------------------------------------------------------------------------------------
@@ -228,8 +208,7 @@ void TRyxMainForm::Shown() {
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Minimized);
         else if (WindowState == 2)
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Maximized);
-        if (PlacementProc && Control)
-            PlacementProc(false);
+        if (PlacementProc && Control) PlacementProc(false);
     }
     TRyxWin::Shown();
 }
@@ -238,25 +217,21 @@ bool TRyxMainForm::HandleMessage(Message& msg, LRESULT& result) {
     if (msg.msg == InnerMessage()) {
         if (!OwnsApplication && FollowProvider && Control) {
             if (toolkit::Control* followed = (*FollowProvider)())
-                move_window(Control->handle(), followed->left() + FollowX, followed->top() + FollowY,
-                            Control->width(), Control->height(), true);
+                move_window(Control->handle(), followed->left() + FollowX, followed->top() + FollowY, Control->width(),
+                            Control->height(), true);
         }
         return TRyxWin::HandleMessage(msg, result);
     }
     switch (msg.msg) {
     case WM_MOVE:
         if (OwnsApplication && Control)
-            if (Application* app = Application::instance())
-                app->set_position({Control->left(), Control->top()});
-        if (!BroadcastTag.empty())
-            PostInnerMessageToSecondaryForms();
+            if (Application* app = Application::instance()) app->set_position({Control->left(), Control->top()});
+        if (!BroadcastTag.empty()) PostInnerMessageToSecondaryForms();
         break;
     case WM_SIZE:
         if (OwnsApplication && Control)
-            if (Application* app = Application::instance())
-                app->set_width(Control->width());
-        if (!BroadcastTag.empty())
-            PostInnerMessageToSecondaryForms();
+            if (Application* app = Application::instance()) app->set_width(Control->width());
+        if (!BroadcastTag.empty()) PostInnerMessageToSecondaryForms();
         break;
     case WM_ACTIVATE:
         // The low word is the state; the high word only says whether the form is minimised.
@@ -292,10 +267,8 @@ bool TRyxMainForm::CloseQuery(bool user_close) {
     if (Control) {
         std::vector<HWND> child_forms;
         for (toolkit::Control* child : Control->children())
-            if (child->is_form())
-                child_forms.push_back(child->handle());
-        for (HWND child : child_forms)
-            send_message(child, WM_CLOSE, 0, 1);
+            if (child->is_form()) child_forms.push_back(child->handle());
+        for (HWND child : child_forms) send_message(child, WM_CLOSE, 0, 1);
     }
 
     bool handled = false;
@@ -304,32 +277,27 @@ bool TRyxMainForm::CloseQuery(bool user_close) {
         DisableDispatch();
     } else {
         // No modal loop exists in this toolkit, so a secondary form always just hides.
-        if (Control)
-            Control->set_visible(false);
+        if (Control) Control->set_visible(false);
         handled = true;
     }
-    if (PlacementProc)
-        PlacementProc(true);
+    if (PlacementProc) PlacementProc(true);
     return handled;
 }
 
 void TRyxMainForm::PostInnerMessageToSecondaryForms() {
     const UINT inner = InnerMessage();
-    for (HWND form : Data().secondary_forms)
-        post_message(form, inner, 0, 0);
+    for (HWND form : Data().secondary_forms) post_message(form, inner, 0, 0);
 }
 
 // ---- Placement ----------------------------------------------------------------------------------------------
 
 void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
-    if (!Control)
-        return;
+    if (!Control) return;
     // Each value goes through the toolkit on its own, so the form's limits, its size pulls and
     // the largest size a top-level window may have all hold it.
     const platform::Rect before = Control->bounds();
     for (const TPlacementValue& v : ReadPlacement(target)) {
-        if (!Control)
-            return;
+        if (!Control) return;
         switch (v.Field) {
         case TPlacementField::Left: Control->set_left(v.Value); break;
         case TPlacementField::Top: Control->set_top(v.Value); break;
@@ -337,17 +305,14 @@ void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
         case TPlacementField::Height: Control->set_height(v.Value); break;
         }
     }
-    if (!Control)
-        return;
+    if (!Control) return;
     // A placement from another screen layout must not leave the caption, and with it the close
     // box, where the user cannot reach it.
     const platform::Rect reachable = ReachablePlacement(Control->bounds(), before, Control->nonclient_insets(),
                                                         get_system_metrics(SM_CXSIZE), screen_rects());
-    if (reachable != Control->bounds())
-        Control->set_bounds(reachable);
+    if (reachable != Control->bounds()) Control->set_bounds(reachable);
 }
 
 void TRyxMainForm::SavePlacement(const TPlacementTarget& target) {
-    if (Control)
-        ::SavePlacement(target, Control->bounds());
+    if (Control) ::SavePlacement(target, Control->bounds());
 }

@@ -38,10 +38,10 @@ public:
     ~TRyxMainForm() override;
 
     // Overridden slots.
-    void MouseDown(toolkit::MouseData& mouse) override;                               // 3
-    bool HandleMessage(toolkit::Message& msg, toolkit::LRESULT& result) override;     // 9
-    void Shown() override;                                                            // 13
-    void Init() override;                                                             // 15
+    void MouseDown(toolkit::MouseData& mouse) override;                           // 3
+    bool HandleMessage(toolkit::Message& msg, toolkit::LRESULT& result) override; // 9
+    void Shown() override;                                                        // 13
+    void Init() override;                                                         // 15
 
     void SetCaption(std::string_view text);
     // 0..9, see the border-style table; larger values change nothing.

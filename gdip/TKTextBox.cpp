@@ -20,8 +20,8 @@ namespace {
 // Rectangles and margins may hold any 32-bit values, so positions are worked out in 64 bits
 // and brought back into range where they are stored or handed to the DC.
 int saturate(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // What is handed to the DC stays within ±2^29: far beyond any surface, and room enough for the
@@ -66,15 +66,15 @@ std::string TRyxTextBox::SpanText(int start, int count) const {
     return out;
 }
 
-std::int64_t TRyxTextBox::StringWidth(std::string_view s) {
-    return m_Canvas ? m_Canvas->text_extent(s).cx : 0;
-}
+std::int64_t TRyxTextBox::StringWidth(std::string_view s) { return m_Canvas ? m_Canvas->text_extent(s).cx : 0; }
 
 std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
     if (m_PrefixWidths.empty()) return StringWidth(SpanText(start, count));
     const int first = std::max(start, 1);
     const int last = std::min(start + std::max(count, 0) - 1, Length());
-    return first > last ? 0 : m_PrefixWidths[static_cast<std::size_t>(last)] - m_PrefixWidths[static_cast<std::size_t>(first - 1)];
+    return first > last
+               ? 0
+               : m_PrefixWidths[static_cast<std::size_t>(last)] - m_PrefixWidths[static_cast<std::size_t>(first - 1)];
 }
 
 // Each distinct character is measured once (tabs as what they are drawn as), then summed: the
@@ -151,9 +151,9 @@ int TRyxTextBox::TextTop() {
 
 void TRyxTextBox::Prepare(Canvas& canvas, const Rect& rect) {
     m_Canvas = &canvas;
-    m_LayoutRect = Rect{saturate(std::int64_t{rect.left} + HorzMargin), saturate(std::int64_t{rect.top} + VertMargin),
-                        saturate(std::int64_t{rect.right} - HorzMargin),
-                        saturate(std::int64_t{rect.bottom} - VertMargin)};
+    m_LayoutRect =
+        Rect{saturate(std::int64_t{rect.left} + HorzMargin), saturate(std::int64_t{rect.top} + VertMargin),
+             saturate(std::int64_t{rect.right} - HorzMargin), saturate(std::int64_t{rect.bottom} - VertMargin)};
     platform::TextMetrics tm{};
     if (DC* dc = canvas.dc()) tm = dc->text_metrics();
     m_LineHeight = tm.height - 3;
@@ -327,7 +327,8 @@ private:
 };
 
 void TRyxTextBox::Walk(std::int64_t startY, WalkMode mode) {
-    if (mode == WalkMode::Measure || mode == WalkMode::CharRect) std::fill(std::begin(m_ResultRect), std::end(m_ResultRect), 0);
+    if (mode == WalkMode::Measure || mode == WalkMode::CharRect)
+        std::fill(std::begin(m_ResultRect), std::end(m_ResultRect), 0);
     if (mode == WalkMode::HitTest) m_CharIndex = -1;
     std::int64_t y = startY;
 

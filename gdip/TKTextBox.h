@@ -45,7 +45,10 @@ public:
 
     constexpr std::uint16_t bits() const { return m_bits; }
     constexpr bool has(TTextBoxOption o) const { return (m_bits & static_cast<std::uint16_t>(o)) != 0; }
-    constexpr TTextBoxOptions& operator|=(TTextBoxOptions o) { m_bits |= o.m_bits; return *this; }
+    constexpr TTextBoxOptions& operator|=(TTextBoxOptions o) {
+        m_bits |= o.m_bits;
+        return *this;
+    }
     friend constexpr TTextBoxOptions operator|(TTextBoxOptions a, TTextBoxOptions b) { return a |= b; }
     friend constexpr bool operator==(TTextBoxOptions, TTextBoxOptions) = default;
 
@@ -70,14 +73,14 @@ public:
     // Settings, set directly by the caller (the text goes through SetText).
     TTextBoxOptions Options;
     platform::ColorRef BackColor = 0xFFFFFF;
-    std::uint8_t HorzAlign = 0;                   // 0 left, 1 centre, 2 right; others: left
+    std::uint8_t HorzAlign = 0; // 0 left, 1 centre, 2 right; others: left
     std::int32_t HorzMargin = 0;
     platform::ColorRef SelBackColor = platform::kSysHighlight;
     platform::ColorRef SelTextColor = platform::kSysHighlightText;
-    std::int32_t SelEnd = 0;                      // first position after the selection
-    std::int32_t SelStart = 0;                    // no selection while equal to SelEnd
-    std::int32_t TabSize = 8;                     // spaces per tab; 0 removes tabs, < 0 keeps them
-    std::uint8_t VertAlign = 1;                   // 0 top, 1 centre, 2 bottom; others: top
+    std::int32_t SelEnd = 0;    // first position after the selection
+    std::int32_t SelStart = 0;  // no selection while equal to SelEnd
+    std::int32_t TabSize = 8;   // spaces per tab; 0 removes tabs, < 0 keeps them
+    std::uint8_t VertAlign = 1; // 0 top, 1 centre, 2 bottom; others: top
     std::int32_t VertMargin = 0;
 
     // Stores the text when it differs from the current one and notes whether it holds a tab.
@@ -94,8 +97,7 @@ public:
     virtual void Prepare(platform::Canvas& canvas, const platform::Rect& rect);
     virtual void TrimSpan(const std::string& text, int& start, int& count);
     virtual void Draw(platform::Canvas& canvas, const platform::Rect& rect);
-    virtual void GetCharRect(platform::Canvas& canvas, const platform::Rect& rect, int index,
-                             platform::Rect& charRect);
+    virtual void GetCharRect(platform::Canvas& canvas, const platform::Rect& rect, int index, platform::Rect& charRect);
     virtual void Measure(platform::Canvas& canvas, const platform::Rect& rect, int& width, int& height);
     virtual int HitTest(platform::Canvas& canvas, const platform::Rect& rect, platform::Point point);
 
@@ -131,7 +133,7 @@ protected:
     int Length() const { return static_cast<int>(m_Text.size()); }
 
     std::string m_Text;
-    bool m_MeasuresAlone = false; // every character's width is the same wherever it stands
+    bool m_MeasuresAlone = false;         // every character's width is the same wherever it stands
     platform::Canvas* m_Canvas = nullptr; // borrowed for one operation
     platform::Rect m_LayoutRect;
     std::int32_t m_LineHeight = 0;

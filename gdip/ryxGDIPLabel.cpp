@@ -9,7 +9,7 @@ using namespace Gdiplus;
 namespace {
 
 using platform::kSysGrayText;
-constexpr std::uint16_t kCaptionOptions = 0x0540;    // MultiLine, WordWrap, TrimSpaces
+constexpr std::uint16_t kCaptionOptions = 0x0540; // MultiLine, WordWrap, TrimSpaces
 
 // The canvas font for one part of the caption, grey on a disabled label.
 void UseFont(toolkit::Control& c, const platform::LogFont& lf) {

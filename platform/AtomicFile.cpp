@@ -29,8 +29,7 @@ public:
     }
     bool valid() const { return m_fd >= 0; }
     bool close() {
-        if (m_fd < 0)
-            return true;
+        if (m_fd < 0) return true;
         const bool ok = ::close(m_fd) == 0;
         m_fd = -1;
         return ok;
@@ -44,8 +43,7 @@ bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -59,8 +57,7 @@ constexpr std::size_t kTempSuffixLength = 6;
 constexpr std::string_view kTempLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool is_temp_name(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix))
-        return false;
+    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) return false;
     return name.substr(prefix.size()).find_first_not_of(kTempLetters) == std::string_view::npos;
 }
 
@@ -70,20 +67,17 @@ bool is_temp_name(std::string_view name, std::string_view prefix) {
 // temporary file of this target that can be locked belongs to no running save.
 void remove_abandoned_temp_files(const std::filesystem::path& folder, std::string_view prefix) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
+    if (!dir) return;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir))
-        if (is_temp_name(entry->d_name, prefix))
-            names.emplace_back(entry->d_name);
+        if (is_temp_name(entry->d_name, prefix)) names.emplace_back(entry->d_name);
     const int dir_fd = ::dirfd(dir);
     for (const std::string& name : names) {
         FileDescriptor fd(::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-        struct stat opened {}, named {};
-        if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-            continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            continue; // a running save's
+        struct stat opened {
+        }, named{};
+        if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue; // a running save's
         // Still the file that was locked under that name (not renamed away in the meantime).
         if (::fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
             named.st_ino == opened.st_ino)
@@ -98,13 +92,10 @@ std::string link_unnamed(int fd, const std::filesystem::path& folder, std::strin
     const std::string source = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string name(prefix);
-        for (std::size_t i = 0; i < kTempSuffixLength; ++i)
-            name += kTempLetters[random() % kTempLetters.size()];
+        for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempLetters[random() % kTempLetters.size()];
         const std::string temp = (folder / name).string();
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return temp;
-        if (errno != EEXIST)
-            return {};
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return temp;
+        if (errno != EEXIST) return {};
     }
     return {};
 }
@@ -117,38 +108,30 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
     // on what was opened in case the name was swapped in between; O_NONBLOCK makes that open
     // return at once even then.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid())
-        return std::nullopt;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    if (static_cast<unsigned long long>(st.st_size) > max_bytes)
-        return std::nullopt;
+    if (!fd.valid()) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) return std::nullopt;
 
     std::string bytes;
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return std::nullopt;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         // The file may have grown since fstat.
-        if (bytes.size() + static_cast<std::size_t>(n) > max_bytes)
-            return std::nullopt;
+        if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) return std::nullopt;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.filename().empty())
-        return false;
+    if (path.filename().empty()) return false;
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     const std::string prefix = "." + path.filename().string() + ".";
     remove_abandoned_temp_files(folder, prefix);
@@ -171,17 +154,14 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
         // Locked before it can have a name, so that no other save ever takes it for abandoned.
         ::flock(fd.get(), LOCK_EX);
         ::fchmod(fd.get(), mode);
-        if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-            return false; // unnamed: nothing to clean up
+        if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) return false; // unnamed: nothing to clean up
         temp_name = link_unnamed(fd.get(), folder, prefix);
-        if (temp_name.empty())
-            return false;
+        if (temp_name.empty()) return false;
     } else {
         // File systems without unnamed files: a named one from the start.
         temp_name = (folder / (prefix + "XXXXXX")).string();
         fd.reset(::mkstemp(temp_name.data()));
-        if (!fd.valid())
-            return false;
+        if (!fd.valid()) return false;
         ::flock(fd.get(), LOCK_EX);
         ::fchmod(fd.get(), mode);
         if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
@@ -195,13 +175,11 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
         ::unlink(temp_name.c_str());
         return false;
     }
-    if (!fd.close())
-        return false;
+    if (!fd.close()) return false;
 
     // Make the rename itself durable; a failure here loses nothing already on disk.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid())
-        ::fsync(dir.get());
+    if (dir.valid()) ::fsync(dir.get());
     return true;
 }
 

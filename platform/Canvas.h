@@ -36,8 +36,8 @@ private:
     const Font& resolved_font();
 
     DC* m_dc = nullptr;
-    LogFont m_log_font;   // empty face and height 0: the default GUI font
-    Font m_font;          // resolution of m_log_font, made on first use
+    LogFont m_log_font; // empty face and height 0: the default GUI font
+    Font m_font;        // resolution of m_log_font, made on first use
     bool m_font_resolved = false;
     ColorRef m_font_color = 0;
     Brush m_brush = Brush::solid(0xFFFFFF);

@@ -17,13 +17,11 @@ using Table = std::array<char, 256>;
 // The byte for a character, when the code page holds exactly that character.
 bool byte_for(char16_t ch, char& out) {
     const std::string bytes = utf16_to_ansi(std::u16string(1, ch));
-    if (bytes.size() != 1)
-        return false;
+    if (bytes.size() != 1) return false;
     // The converter writes '?' for what it cannot represent, and may map look-alikes on a
     // best-fit basis: only a byte that converts back to the same character counts.
     const std::u16string back = ansi_to_utf16(bytes);
-    if (back.size() != 1 || back[0] != ch)
-        return false;
+    if (back.size() != 1 || back[0] != ch) return false;
     out = bytes[0];
     return true;
 }
@@ -36,15 +34,12 @@ struct Tables {
         for (int b = 0; b < 256; ++b) {
             lower[b] = upper[b] = static_cast<char>(b);
             const std::u16string wide = ansi_to_utf16(std::string(1, static_cast<char>(b)));
-            if (wide.size() != 1 || wide[0] == 0xFFFD)
-                continue;
+            if (wide.size() != 1 || wide[0] == 0xFFFD) continue;
             const UChar32 ch = wide[0];
             const UChar32 lo = u_tolower(ch);
             const UChar32 up = u_toupper(ch);
-            if (lo != ch && lo <= 0xFFFF)
-                byte_for(static_cast<char16_t>(lo), lower[b]);
-            if (up != ch && up <= 0xFFFF)
-                byte_for(static_cast<char16_t>(up), upper[b]);
+            if (lo != ch && lo <= 0xFFFF) byte_for(static_cast<char16_t>(lo), lower[b]);
+            if (up != ch && up <= 0xFFFF) byte_for(static_cast<char16_t>(up), upper[b]);
         }
     }
 };
@@ -56,10 +51,8 @@ const Tables& tables() {
 }
 
 std::size_t map_buffer(char* buffer, std::size_t length, const Table& table) {
-    if (buffer == nullptr)
-        return 0;
-    for (std::size_t i = 0; i < length; ++i)
-        buffer[i] = table[static_cast<std::uint8_t>(buffer[i])];
+    if (buffer == nullptr) return 0;
+    for (std::size_t i = 0; i < length; ++i) buffer[i] = table[static_cast<std::uint8_t>(buffer[i])];
     return length;
 }
 

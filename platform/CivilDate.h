@@ -9,8 +9,8 @@
 
 namespace platform {
 
-inline constexpr std::int64_t kFirstSerialDay = 1;        // 1 January 0001
-inline constexpr std::int64_t kLastSerialDay = 3652059;   // 31 December 9999
+inline constexpr std::int64_t kFirstSerialDay = 1;          // 1 January 0001
+inline constexpr std::int64_t kLastSerialDay = 3652059;     // 31 December 9999
 inline constexpr std::int64_t kUnixEpochSerialDay = 719163; // 1 January 1970
 
 struct CivilDate {

@@ -96,9 +96,7 @@ std::vector<std::string> split_paragraphs(const std::string& text) {
     return out;
 }
 
-int width_of(const FontData& font, std::string_view ansi) {
-    return shape_text(font, ansi_to_utf8(ansi)).width;
-}
+int width_of(const FontData& font, std::string_view ansi) { return shape_text(font, ansi_to_utf8(ansi)).width; }
 
 // Breaks a paragraph between words so that each line fits max_width; a word wider than the
 // line stays whole on a line of its own, as GDI leaves it.
@@ -136,8 +134,7 @@ std::unique_ptr<DC> DC::create_memory(int width, int height) {
 }
 
 DC::DC(cairo_surface_t* surface, Point surface_offset, std::optional<Rect> system_clip)
-    : m_surface(surface ? cairo_surface_reference(surface) : nullptr),
-      m_surface_offset(surface_offset),
+    : m_surface(surface ? cairo_surface_reference(surface) : nullptr), m_surface_offset(surface_offset),
       m_system_clip(system_clip) {}
 
 DC::~DC() {
@@ -313,8 +310,10 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
 
     int y = rect.top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect.top + (rect.height() - line_height) / 2;
-        else if (format & DT_BOTTOM) y = rect.bottom - line_height;
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.height() - line_height) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - line_height;
     }
 
     std::optional<Rect> bound;
@@ -325,8 +324,10 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
         for (std::size_t i = 0; i < lines.size(); ++i, y += line_height) {
             if (lines[i].empty()) continue;
             int x = rect.left;
-            if (format & DT_CENTER) x = rect.left + (rect.width() - widths[i]) / 2;
-            else if (format & DT_RIGHT) x = rect.right - widths[i];
+            if (format & DT_CENTER)
+                x = rect.left + (rect.width() - widths[i]) / 2;
+            else if (format & DT_RIGHT)
+                x = rect.right - widths[i];
             Point d = logical_to_device({x, y});
             show_text(cr.get(), *this, font, shape_text(font, ansi_to_utf8(lines[i])), d.x, d.y);
         }

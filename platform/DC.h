@@ -48,7 +48,7 @@ public:
     bool contains(Point p) const;
     Region intersect(const Region& other) const; // CombineRgn RGN_AND
     Region intersect(const Rect& r) const;
-    Region offset(int dx, int dy) const;          // OffsetRgn
+    Region offset(int dx, int dy) const; // OffsetRgn
 
     friend bool operator==(const Region&, const Region&) = default;
 
@@ -60,9 +60,9 @@ private:
 
 // LOGFONT, reduced to what the elements set.
 struct LogFont {
-    std::string face;       // Windows face name ("Arial", "Tahoma", ...); empty: the default GUI font
-    int height = 0;         // < 0: character height in pixels; > 0: cell height; 0: default size
-    int weight = 400;       // FW_NORMAL 400, FW_BOLD 700
+    std::string face; // Windows face name ("Arial", "Tahoma", ...); empty: the default GUI font
+    int height = 0;   // < 0: character height in pixels; > 0: cell height; 0: default size
+    int weight = 400; // FW_NORMAL 400, FW_BOLD 700
     bool italic = false;
     bool underline = false;
     bool strike_out = false;
@@ -74,9 +74,9 @@ struct LogFont {
 
 // TEXTMETRIC, the fields the elements read.
 struct TextMetrics {
-    int height = 0;   // tmHeight = ascent + descent
-    int ascent = 0;   // tmAscent
-    int descent = 0;  // tmDescent
+    int height = 0;  // tmHeight = ascent + descent
+    int ascent = 0;  // tmAscent
+    int descent = 0; // tmDescent
     int internal_leading = 0;
     int ave_char_width = 0;
     int max_char_width = 0;
@@ -87,7 +87,7 @@ class FontData; // resolved face and metrics, shared by every copy of a Font
 // An HFONT: a resolved logical font. Cheap to copy; all copies share one resolution.
 class Font {
 public:
-    Font() = default;           // the null font; a DC with it selected uses the default GUI font
+    Font() = default; // the null font; a DC with it selected uses the default GUI font
     explicit Font(const LogFont& lf);
 
     bool is_null() const { return !m_data; }
@@ -188,7 +188,7 @@ public:
     // Application clip region, device coordinates. nullopt: none selected (GetClipRgn answers 0).
     const std::optional<Region>& clip_region() const { return m_clip; }
     void select_clip_region(std::optional<Region> region); // SelectClipRgn (nullopt removes it)
-    void intersect_clip_rect(const Rect& logical);          // IntersectClipRect
+    void intersect_clip_rect(const Rect& logical);         // IntersectClipRect
     // The clip every drawing call obeys: system clip ∩ application clip, device coordinates.
     Region effective_clip() const;
 
@@ -250,7 +250,7 @@ private:
     std::optional<Region> m_clip;
     Font m_font;
     Brush m_brush{BrushStyle::Solid, 0xFFFFFF}; // WHITE_BRUSH
-    Pen m_pen{};                                 // BLACK_PEN
+    Pen m_pen{};                                // BLACK_PEN
     ColorRef m_text_color = 0;
     int m_bk_mode = OPAQUE;
     ColorRef m_bk_color = 0xFFFFFF;

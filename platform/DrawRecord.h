@@ -20,20 +20,20 @@
 namespace platform {
 
 struct DrawOp {
-    std::string op;                    // the call's name
-    std::vector<double> args;          // its coordinates (see each call)
-    Point origin;                      // GDI: logical-to-device offset
+    std::string op;                                    // the call's name
+    std::vector<double> args;                          // its coordinates (see each call)
+    Point origin;                                      // GDI: logical-to-device offset
     std::array<double, 6> transform{1, 0, 0, 1, 0, 0}; // GDI+: xx, yx, xy, yy, x0, y0 (cairo order)
-    std::uint32_t color = 0;           // 0xAARRGGBB: text colour, brush colour, pen colour
-    std::vector<std::uint32_t> colors; // gradient colours in order; preset blend colours
-    double width = 0;                  // pen width
-    int start_cap = 0;                 // pen caps (GDI+ LineCap values)
+    std::uint32_t color = 0;                           // 0xAARRGGBB: text colour, brush colour, pen colour
+    std::vector<std::uint32_t> colors;                 // gradient colours in order; preset blend colours
+    double width = 0;                                  // pen width
+    int start_cap = 0;                                 // pen caps (GDI+ LineCap values)
     int end_cap = 0;
-    std::string text;                  // UTF-8
-    std::string font;                  // text: the installed family drawn with
-    double font_size = 0;              // text: em size in pixels
-    std::string shape;                 // path figures, e.g. "arc 0 0 7 7 180 90; line ...; close"
-    unsigned flags = 0;                // DrawText format; string format alignments (align | line << 8)
+    std::string text;     // UTF-8
+    std::string font;     // text: the installed family drawn with
+    double font_size = 0; // text: em size in pixels
+    std::string shape;    // path figures, e.g. "arc 0 0 7 7 180 90; line ...; close"
+    unsigned flags = 0;   // DrawText format; string format alignments (align | line << 8)
 };
 
 class DrawRecord {

@@ -18,7 +18,7 @@ namespace {
 // their narrow advances (DejaVu Sans sets text about a fifth wider than Tahoma, which overflows
 // layouts sized on Windows). DejaVu Sans stands in for the wide Verdana.
 constexpr const char* kDefaultSans = "Liberation Sans";
-constexpr double kDefaultEm = 11.0; // Tahoma 8 pt at 96 DPI: lfHeight -11
+constexpr double kDefaultEm = 11.0;     // Tahoma 8 pt at 96 DPI: lfHeight -11
 constexpr double kReferenceEm = 1000.0; // where whole-pixel rounding of metrics is negligible
 constexpr double kAscentSlack = 0.05;   // pixels
 
@@ -91,9 +91,8 @@ std::uint64_t next_serial() {
     return ++serial;
 }
 
-
 struct RawMetrics {
-    int ascent = 0;  // pango units
+    int ascent = 0; // pango units
     int descent = 0;
     int ave_width = 0;
 };
@@ -201,7 +200,8 @@ FontData::FontData(const LogFont& lf) : m_log_font(lf), m_serial(next_serial()) 
         pango_font_description_set_absolute_size(m_desc, kReferenceEm * PANGO_SCALE);
         RawMetrics ref = raw_metrics(m_desc);
         double cell = double(ref.ascent + ref.descent) / PANGO_SCALE;
-        if (const FaceMapping* m = mapping_of(lf.face); m && m->ascent > 0) cell = (m->ascent + m->descent) * kReferenceEm;
+        if (const FaceMapping* m = mapping_of(lf.face); m && m->ascent > 0)
+            cell = (m->ascent + m->descent) * kReferenceEm;
         em = cell > 0 ? lf.height * kReferenceEm / cell : double(lf.height);
     }
     measure(em);
@@ -242,8 +242,8 @@ Font::Font(const LogFont& lf) {
     static std::map<std::tuple<std::string, int, int, bool, bool, bool, std::uint8_t, std::uint8_t>,
                     std::shared_ptr<const FontData>>
         cache;
-    auto key = std::make_tuple(lf.face, lf.height, lf.weight, lf.italic, lf.underline, lf.strike_out, lf.char_set,
-                               lf.quality);
+    auto key =
+        std::make_tuple(lf.face, lf.height, lf.weight, lf.italic, lf.underline, lf.strike_out, lf.char_set, lf.quality);
     auto it = cache.find(key);
     if (it != cache.end()) {
         m_data = it->second;

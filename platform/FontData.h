@@ -46,8 +46,8 @@ public:
     std::uint64_t serial() const { return m_serial; }
 
 private:
-    void describe();          // the pango description of the face, weight and style
-    void measure(double em);  // sets the em size and the metrics
+    void describe();         // the pango description of the face, weight and style
+    void measure(double em); // sets the em size and the metrics
 
     LogFont m_log_font;
     PangoFontDescription* m_desc = nullptr;

@@ -207,9 +207,9 @@ struct GpSavedState {
 
 struct GpGraphics {
     platform::DC* dc = nullptr;
-    cairo_t* cr = nullptr;     // device transform and the DC's clip applied
-    cairo_matrix_t base;       // world to device without the world transform
-    cairo_matrix_t world;      // the world transform
+    cairo_t* cr = nullptr; // device transform and the DC's clip applied
+    cairo_matrix_t base;   // world to device without the world transform
+    cairo_matrix_t world;  // the world transform
     SmoothingMode smoothing = SmoothingModeDefault;
     TextRenderingHint text_hint = TextRenderingHintSystemDefault;
     InterpolationMode interpolation = InterpolationModeDefault;
@@ -237,10 +237,10 @@ struct GpSolidFill : GpBrush {
 };
 
 struct GpLineGradient : GpBrush {
-    GpPointF start;                 // where the first colour lies
-    GpPointF end;                   // where the last colour lies
-    std::vector<ARGB> colors;       // two colours, or the preset blend
-    std::vector<REAL> positions;    // 0..1, one per colour
+    GpPointF start;              // where the first colour lies
+    GpPointF end;                // where the last colour lies
+    std::vector<ARGB> colors;    // two colours, or the preset blend
+    std::vector<REAL> positions; // 0..1, one per colour
     GpWrapMode wrap = WrapModeTile;
 };
 
@@ -350,8 +350,7 @@ GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
 
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
 GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2);
-GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL start,
-                     REAL sweep);
+GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL start, REAL sweep);
 GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL start, REAL sweep);
 GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
@@ -380,8 +379,8 @@ GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment al
 // rectangle by the format (near without one) and clipped to it. As in GDI+, each line has a
 // sixth of the em of space before and after it: near-aligned glyphs start that far inside,
 // and the measured box includes it.
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush);
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const GpRectF* layout,
+                        const GpStringFormat* format, const GpBrush* brush);
 // The bounding box the text would take (x, y, width, height) without drawing it.
 GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                            const GpRectF* layout, const GpStringFormat* format, GpRectF* bounds);

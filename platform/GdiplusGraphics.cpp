@@ -73,8 +73,10 @@ namespace {
 GpStatus combine(GpGraphics* g, const cairo_matrix_t& t, MatrixOrder order) {
     if (!g || (order != MatrixOrderPrepend && order != MatrixOrderAppend)) return InvalidParameter;
     cairo_matrix_t result;
-    if (order == MatrixOrderPrepend) cairo_matrix_multiply(&result, &t, &g->world);
-    else cairo_matrix_multiply(&result, &g->world, &t);
+    if (order == MatrixOrderPrepend)
+        cairo_matrix_multiply(&result, &t, &g->world);
+    else
+        cairo_matrix_multiply(&result, &g->world, &t);
     g->world = result;
     return Ok;
 }

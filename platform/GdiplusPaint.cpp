@@ -31,9 +31,7 @@ void draw_cap(cairo_t* cr, LineCap cap, double px, double py, double dx, double 
     double nx = -dy, ny = dx; // normal
     double h = w / 2;
     switch (cap) {
-    case LineCapRound:
-        cairo_arc(cr, px, py, h, 0, 2 * M_PI);
-        break;
+    case LineCapRound: cairo_arc(cr, px, py, h, 0, 2 * M_PI); break;
     case LineCapSquare:
         cairo_move_to(cr, px + nx * h, py + ny * h);
         cairo_line_to(cr, px + nx * h + dx * h, py + ny * h + dy * h);
@@ -46,12 +44,8 @@ void draw_cap(cairo_t* cr, LineCap cap, double px, double py, double dx, double 
         cairo_line_to(cr, px - nx * h, py - ny * h);
         break;
     // Anchors are wider than the pen: twice its width across.
-    case LineCapRoundAnchor:
-        cairo_arc(cr, px, py, w, 0, 2 * M_PI);
-        break;
-    case LineCapSquareAnchor:
-        cairo_rectangle(cr, px - w, py - w, 2 * w, 2 * w);
-        break;
+    case LineCapRoundAnchor: cairo_arc(cr, px, py, w, 0, 2 * M_PI); break;
+    case LineCapSquareAnchor: cairo_rectangle(cr, px - w, py - w, 2 * w, 2 * w); break;
     case LineCapDiamondAnchor:
         cairo_move_to(cr, px + dx * w, py + dy * w);
         cairo_line_to(cr, px + nx * w, py + ny * w);
@@ -63,8 +57,7 @@ void draw_cap(cairo_t* cr, LineCap cap, double px, double py, double dx, double 
         cairo_line_to(cr, px - dx * 2 * w + nx * w, py - dy * 2 * w + ny * w);
         cairo_line_to(cr, px - dx * 2 * w - nx * w, py - dy * 2 * w - ny * w);
         break;
-    default:
-        return;
+    default: return;
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -102,13 +95,17 @@ GpStatus paint_shape(GpGraphics* g, const GpBrush* brush, const GpPen* pen, cons
         platform::DrawOp op = detail::make_op(g, name);
         op.args = args;
         if (describe_path) op.shape = detail::describe(path);
-        if (pen) record_pen(op, pen);
-        else detail::describe_brush(brush, op);
+        if (pen)
+            record_pen(op, pen);
+        else
+            detail::describe_brush(brush, op);
         rec->add(std::move(op));
     }
     detail::prepare(g);
-    if (pen) detail::set_pen(g->cr, pen);
-    else if (!detail::set_brush_source(g->cr, brush)) return InvalidParameter;
+    if (pen)
+        detail::set_pen(g->cr, pen);
+    else if (!detail::set_brush_source(g->cr, brush))
+        return InvalidParameter;
     detail::paint_path(g, path, pen);
     return Ok;
 }
@@ -451,8 +448,10 @@ bool set_brush_source(cairo_t* cr, const GpBrush* brush) {
                                           (c & 0xFF) / 255.0, (c >> 24) / 255.0);
     }
     cairo_extend_t extend = CAIRO_EXTEND_REPEAT;
-    if (grad->wrap == WrapModeClamp) extend = CAIRO_EXTEND_PAD;
-    else if (grad->wrap != WrapModeTile) extend = CAIRO_EXTEND_REFLECT;
+    if (grad->wrap == WrapModeClamp)
+        extend = CAIRO_EXTEND_PAD;
+    else if (grad->wrap != WrapModeTile)
+        extend = CAIRO_EXTEND_REFLECT;
     cairo_pattern_set_extend(p, extend);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
@@ -530,8 +529,10 @@ void add_arc(cairo_t* cr, double x, double y, double w, double h, double start, 
     cairo_save(cr);
     cairo_translate(cr, x + a, y + b);
     cairo_scale(cr, a, b);
-    if (sweep >= 0) cairo_arc(cr, 0, 0, 1, t0, t1);
-    else cairo_arc_negative(cr, 0, 0, 1, t0, t1);
+    if (sweep >= 0)
+        cairo_arc(cr, 0, 0, 1, t0, t1);
+    else
+        cairo_arc_negative(cr, 0, 0, 1, t0, t1);
     cairo_restore(cr);
 }
 
@@ -544,8 +545,10 @@ void build_path(cairo_t* cr, const GpPath& path) {
             if (item.kind == GpPathItem::Kind::Arc) {
                 add_arc(cr, a[0], a[1], a[2], a[3], a[4], a[5]);
             } else {
-                if (cairo_has_current_point(cr)) cairo_line_to(cr, a[0], a[1]);
-                else cairo_move_to(cr, a[0], a[1]);
+                if (cairo_has_current_point(cr))
+                    cairo_line_to(cr, a[0], a[1]);
+                else
+                    cairo_move_to(cr, a[0], a[1]);
                 cairo_line_to(cr, a[2], a[3]);
             }
         }

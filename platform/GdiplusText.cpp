@@ -180,8 +180,8 @@ bool valid_rect(const GpRectF* r) {
 
 } // namespace
 
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const GpRectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const GpRectF* layout,
+                        const GpStringFormat* format, const GpBrush* brush) {
     if (!graphics || !text || !font || !font->data || !valid_rect(layout) || !brush) return InvalidParameter;
     std::string utf8 = detail::utf16_to_utf8(text, length);
     if (utf8.empty()) return Ok;

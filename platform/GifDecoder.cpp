@@ -99,7 +99,8 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes) {
                 const int index = line[std::size_t(x)];
                 if (index == transparent || index >= colors->ColorCount) continue;
                 const GifColorType& c = colors->Colors[index];
-                out[frame.Left + x] = 0xFF000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
+                out[frame.Left + x] =
+                    0xFF000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
             }
         }
     }

@@ -12,8 +12,7 @@ constexpr std::string_view kBlanks = " \t";
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
 }
@@ -23,22 +22,18 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') :
 bool same_name(std::string_view a, std::string_view b) {
     a = trim(a);
     b = trim(b);
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i]))
-            return false;
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
     return true;
 }
 
 // The name inside "[...]", or nothing when the line is not a section header.
 std::optional<std::string_view> section_name(std::string_view line) {
     line = trim(line);
-    if (line.empty() || line.front() != '[')
-        return std::nullopt;
+    if (line.empty() || line.front() != '[') return std::nullopt;
     const auto close = line.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
+    if (close == std::string_view::npos) return std::nullopt;
     return line.substr(1, close - 1);
 }
 
@@ -47,19 +42,14 @@ bool is_comment(std::string_view line) {
     return !line.empty() && line.front() == ';';
 }
 
-bool is_entry(std::string_view line) {
-    return !trim(line).empty() && !is_comment(line) && !section_name(line);
-}
+bool is_entry(std::string_view line) { return !trim(line).empty() && !is_comment(line) && !section_name(line); }
 
 // An entry line without '=' is a key with an empty value.
-std::string_view entry_key(std::string_view line) {
-    return trim(line.substr(0, line.find('=')));
-}
+std::string_view entry_key(std::string_view line) { return trim(line.substr(0, line.find('='))); }
 
 std::string_view entry_value(std::string_view line) {
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos)
-        return {};
+    if (eq == std::string_view::npos) return {};
     std::string_view v = trim(line.substr(eq + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -69,9 +59,9 @@ std::string_view entry_value(std::string_view line) {
 // Text that would break the line structure (or the key/section syntax) cannot be stored.
 bool storable(std::string_view section, std::string_view key, std::string_view value) {
     const auto has_break = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-    return !has_break(section) && !has_break(key) && !has_break(value) &&
-           section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
-           !trim(key).empty() && !trim(key).starts_with(';') && !trim(key).starts_with('[');
+    return !has_break(section) && !has_break(key) && !has_break(value) && section.find(']') == std::string_view::npos &&
+           key.find('=') == std::string_view::npos && !trim(key).empty() && !trim(key).starts_with(';') &&
+           !trim(key).starts_with('[');
 }
 
 } // namespace
@@ -119,41 +109,35 @@ std::optional<IniFile> IniFile::load_for_update(const std::filesystem::path& pat
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec) || ec;
     const auto bytes = read_whole_file(path);
-    if (bytes)
-        return parse(*bytes);
-    if (exists)
-        return std::nullopt;
+    if (bytes) return parse(*bytes);
+    if (exists) return std::nullopt;
     return IniFile{};
 }
 
 std::optional<std::size_t> IniFile::find_section(std::string_view section) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const auto name = section_name(m_lines[i].text);
-        if (name && same_name(*name, section))
-            return i;
+        if (name && same_name(*name, section)) return i;
     }
     return std::nullopt;
 }
 
 std::size_t IniFile::section_end(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < m_lines.size() && !section_name(m_lines[i].text))
-        ++i;
+    while (i < m_lines.size() && !section_name(m_lines[i].text)) ++i;
     return i;
 }
 
 std::optional<std::size_t> IniFile::find_key(std::size_t header, std::string_view key) const {
     const std::size_t end = section_end(header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (is_entry(m_lines[i].text) && same_name(entry_key(m_lines[i].text), key))
-            return i;
+        if (is_entry(m_lines[i].text) && same_name(entry_key(m_lines[i].text), key)) return i;
     return std::nullopt;
 }
 
 std::string IniFile::new_line_ending() const {
     for (const Line& line : m_lines)
-        if (!line.ending.empty())
-            return line.ending == "\r" ? "\r\n" : line.ending;
+        if (!line.ending.empty()) return line.ending == "\r" ? "\r\n" : line.ending;
     return "\n";
 }
 
@@ -167,25 +151,21 @@ void IniFile::end_line(Line& line, const std::string& ending) {
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     const auto header = find_section(section);
-    if (!header)
-        return std::nullopt;
+    if (!header) return std::nullopt;
     const auto line = find_key(*header, key);
-    if (!line)
-        return std::nullopt;
+    if (!line) return std::nullopt;
     return std::string(entry_value(m_lines[*line].text));
 }
 
 bool IniFile::has_section(std::string_view section) const { return find_section(section).has_value(); }
 
 bool IniFile::set_value(std::string_view section, std::string_view key, std::string_view value) {
-    if (!storable(section, key, value))
-        return false;
+    if (!storable(section, key, value)) return false;
     const std::string ending = new_line_ending();
     const std::string name(trim(key));
     const auto header = find_section(section);
     if (!header) {
-        if (!m_lines.empty())
-            end_line(m_lines.back(), ending);
+        if (!m_lines.empty()) end_line(m_lines.back(), ending);
         m_lines.push_back({"[" + std::string(trim(section)) + "]", ending});
         m_lines.push_back({name + "=" + std::string(value), ending});
         return true;
@@ -196,8 +176,7 @@ bool IniFile::set_value(std::string_view section, std::string_view key, std::str
     const std::size_t end = section_end(*header);
     std::size_t at = *header + 1;
     for (std::size_t i = *header + 1; i < end; ++i) {
-        if (!is_entry(m_lines[i].text))
-            continue;
+        if (!is_entry(m_lines[i].text)) continue;
         if (same_name(entry_key(m_lines[i].text), key)) {
             // Keep the key as the file spells it.
             const std::string existing(entry_key(m_lines[i].text));
@@ -213,18 +192,14 @@ bool IniFile::set_value(std::string_view section, std::string_view key, std::str
 
 void IniFile::remove_key(std::string_view section, std::string_view key) {
     const auto header = find_section(section);
-    if (!header)
-        return;
-    if (const auto line = find_key(*header, key))
-        m_lines.erase(m_lines.begin() + std::ptrdiff_t(*line));
+    if (!header) return;
+    if (const auto line = find_key(*header, key)) m_lines.erase(m_lines.begin() + std::ptrdiff_t(*line));
 }
 
 void IniFile::remove_section(std::string_view section) {
     const auto header = find_section(section);
-    if (!header)
-        return;
-    m_lines.erase(m_lines.begin() + std::ptrdiff_t(*header),
-                  m_lines.begin() + std::ptrdiff_t(section_end(*header)));
+    if (!header) return;
+    m_lines.erase(m_lines.begin() + std::ptrdiff_t(*header), m_lines.begin() + std::ptrdiff_t(section_end(*header)));
 }
 
 std::string IniFile::text() const {
@@ -238,16 +213,15 @@ std::string IniFile::text() const {
 
 bool IniFile::save(const std::filesystem::path& path) const { return write_file_atomically(path, text()); }
 
-std::string get_private_profile_string(std::string_view section, std::string_view key,
-                                       std::string_view fallback, const std::filesystem::path& file) {
+std::string get_private_profile_string(std::string_view section, std::string_view key, std::string_view fallback,
+                                       const std::filesystem::path& file) {
     const auto v = IniFile::load(file).value(section, key);
     return v ? *v : std::string(fallback);
 }
 
 std::int32_t parse_profile_int(std::string_view value, std::int32_t fallback) {
     value = trim(value);
-    if (value.empty())
-        return fallback;
+    if (value.empty()) return fallback;
     bool negative = false;
     if (value.front() == '-' || value.front() == '+') {
         negative = value.front() == '-';
@@ -271,23 +245,20 @@ std::int32_t parse_profile_int(std::string_view value, std::int32_t fallback) {
             break;
         result = result * base + digit;
     }
-    if (negative)
-        result = 0u - result;
+    if (negative) result = 0u - result;
     return static_cast<std::int32_t>(result);
 }
 
-std::int32_t get_private_profile_int(std::string_view section, std::string_view key,
-                                     std::int32_t fallback, const std::filesystem::path& file) {
+std::int32_t get_private_profile_int(std::string_view section, std::string_view key, std::int32_t fallback,
+                                     const std::filesystem::path& file) {
     const auto v = IniFile::load(file).value(section, key);
     return v ? parse_profile_int(*v, fallback) : fallback;
 }
 
 bool write_private_profile_string(std::string_view section, std::optional<std::string_view> key,
-                                  std::optional<std::string_view> value,
-                                  const std::filesystem::path& file) {
+                                  std::optional<std::string_view> value, const std::filesystem::path& file) {
     auto ini = IniFile::load_for_update(file);
-    if (!ini)
-        return false;
+    if (!ini) return false;
     if (!key)
         ini->remove_section(section);
     else if (!value)

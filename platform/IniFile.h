@@ -63,14 +63,14 @@ private:
 };
 
 // GetPrivateProfileString: the value, or the fallback when the file, section or key is missing.
-std::string get_private_profile_string(std::string_view section, std::string_view key,
-                                       std::string_view fallback, const std::filesystem::path& file);
+std::string get_private_profile_string(std::string_view section, std::string_view key, std::string_view fallback,
+                                       const std::filesystem::path& file);
 
 // GetPrivateProfileInt: the value as an integer (optional sign, decimal digits or 0x and hex
 // digits, up to the first other character; 32-bit wrap-around; no digits give 0). A missing
 // file, section or key, or an empty value, gives the fallback.
-std::int32_t get_private_profile_int(std::string_view section, std::string_view key,
-                                     std::int32_t fallback, const std::filesystem::path& file);
+std::int32_t get_private_profile_int(std::string_view section, std::string_view key, std::int32_t fallback,
+                                     const std::filesystem::path& file);
 
 // The integer reading of one profile value, as get_private_profile_int does it.
 std::int32_t parse_profile_int(std::string_view value, std::int32_t fallback);
@@ -79,7 +79,6 @@ std::int32_t parse_profile_int(std::string_view value, std::int32_t fallback);
 // deletes the section), creating the section and the file as needed. Returns false when the
 // file could not be read or written or the text cannot be stored; the old file is then unchanged.
 bool write_private_profile_string(std::string_view section, std::optional<std::string_view> key,
-                                  std::optional<std::string_view> value,
-                                  const std::filesystem::path& file);
+                                  std::optional<std::string_view> value, const std::filesystem::path& file);
 
 } // namespace platform

@@ -48,7 +48,8 @@ bool decode_into(std::span<const std::uint8_t> bytes, Picture& p) {
     progress.progress_monitor = on_progress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !fits_picture_limits(cinfo.image_width, cinfo.image_height)) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
+        !fits_picture_limits(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -66,7 +67,10 @@ bool decode_into(std::span<const std::uint8_t> bytes, Picture& p) {
         // Adobe's CMYK JPEGs store the inks inverted, which is all there are in practice.
         const bool inverted = cinfo.saw_Adobe_marker;
         for (std::uint32_t& px : p.pixels) {
-            auto ink = [&](int shift) { std::uint32_t v = (px >> shift) & 0xFF; return inverted ? v : 255 - v; };
+            auto ink = [&](int shift) {
+                std::uint32_t v = (px >> shift) & 0xFF;
+                return inverted ? v : 255 - v;
+            };
             const std::uint32_t c = ink(0), m = ink(8), y = ink(16), k = ink(24);
             auto channel = [k](std::uint32_t v) { return (v * k + 127) / 255; };
             px = 0xFF000000u | (channel(c) << 16) | (channel(m) << 8) | channel(y);

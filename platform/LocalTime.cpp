@@ -21,8 +21,7 @@ SystemTime system_local_time() {
         --t;
     }
     std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr)
-        return {};
+    if (localtime_r(&t, &tm) == nullptr) return {};
     SystemTime st;
     st.year = static_cast<std::uint16_t>(tm.tm_year + 1900);
     st.month = static_cast<std::uint16_t>(tm.tm_mon + 1);

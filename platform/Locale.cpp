@@ -22,13 +22,13 @@ struct DateNames {
     std::array<std::string, 12> months_genitive; // as it follows a day number
     std::array<std::string, 12> short_months;
     std::array<std::string, 12> short_months_genitive;
-    std::array<std::string, 7> days;             // Sunday first, as SYSTEMTIME counts
+    std::array<std::string, 7> days; // Sunday first, as SYSTEMTIME counts
     std::array<std::string, 7> short_days;
 };
 
 std::string to_ansi(const icu::UnicodeString& s) {
-    return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()),
-                                             static_cast<std::size_t>(s.length())));
+    return utf16_to_ansi(
+        std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), static_cast<std::size_t>(s.length())));
 }
 
 template <std::size_t N>
@@ -44,8 +44,7 @@ std::unique_ptr<icu::DateFormatSymbols> symbols_for(const std::string& name) {
     auto symbols = std::make_unique<icu::DateFormatSymbols>(icu::Locale(name.c_str()), status);
     // U_USING_DEFAULT_WARNING: ICU knows nothing of the locale and fell back to its root data,
     // whose month names are "M01" .. "M12".
-    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING)
-        return nullptr;
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) return nullptr;
     return symbols;
 }
 
@@ -53,10 +52,8 @@ DateNames load_names(const std::string& name) {
     DateNames names;
     names.locale = name;
     auto symbols = symbols_for(name);
-    if (!symbols)
-        symbols = symbols_for("en_US");
-    if (!symbols)
-        return names;
+    if (!symbols) symbols = symbols_for("en_US");
+    if (!symbols) return names;
     using S = icu::DateFormatSymbols;
     int32_t n = 0;
     const icu::UnicodeString* list = symbols->getMonths(n, S::STANDALONE, S::WIDE);
@@ -88,15 +85,13 @@ const DateNames& names_for(const std::string& locale) {
 
 std::string number(int value, int min_digits) {
     std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < min_digits)
-        s.insert(0, static_cast<std::size_t>(min_digits) - s.size(), '0');
+    if (static_cast<int>(s.size()) < min_digits) s.insert(0, static_cast<std::size_t>(min_digits) - s.size(), '0');
     return s;
 }
 
 std::size_t run_length(std::string_view s, std::size_t at) {
     std::size_t n = 1;
-    while (at + n < s.size() && s[at + n] == s[at])
-        ++n;
+    while (at + n < s.size() && s[at + n] == s[at]) ++n;
     return n;
 }
 
@@ -110,8 +105,7 @@ bool has_day_number(std::string_view picture) {
             continue;
         }
         const std::size_t n = run_length(picture, i);
-        if (!quoted && picture[i] == 'd' && n <= 2)
-            return true;
+        if (!quoted && picture[i] == 'd' && n <= 2) return true;
         i += n;
     }
     return false;
@@ -120,8 +114,7 @@ bool has_day_number(std::string_view picture) {
 std::string locale_from_environment() {
     for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return value;
+        if (value != nullptr && *value != '\0') return value;
     }
     return {};
 }
@@ -131,16 +124,14 @@ std::string locale_from_environment() {
 std::string user_locale_name() {
     std::string name = locale_from_environment();
     name = name.substr(0, name.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX")
-        return "en_US";
+    if (name.empty() || name == "C" || name == "POSIX") return "en_US";
     return name;
 }
 
 std::string format_date(std::string_view picture, const SystemTime& date) {
     const int y = date.year, m = date.month, d = date.day;
     const std::int64_t serial = serial_from_date(y, m, d);
-    if (picture.empty() || serial == 0)
-        return {};
+    if (picture.empty() || serial == 0) return {};
     const DateNames& names = names_for(user_locale_name());
     const bool genitive = has_day_number(picture);
     const int weekday = weekday_from_serial(serial);
@@ -168,7 +159,10 @@ std::string format_date(std::string_view picture, const SystemTime& date) {
         i += n;
         switch (c) {
         case 'd':
-            out += n == 1 ? number(d, 1) : n == 2 ? number(d, 2) : n == 3 ? names.short_days[weekday] : names.days[weekday];
+            out += n == 1   ? number(d, 1)
+                   : n == 2 ? number(d, 2)
+                   : n == 3 ? names.short_days[weekday]
+                            : names.days[weekday];
             break;
         case 'M':
             if (n <= 2)

@@ -54,7 +54,9 @@ std::optional<Picture> decode_bmp(std::span<const std::uint8_t> bytes) {
 
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return std::nullopt;
-    auto starts = [&](std::initializer_list<std::uint8_t> magic) { return std::equal(magic.begin(), magic.end(), bytes.begin()); };
+    auto starts = [&](std::initializer_list<std::uint8_t> magic) {
+        return std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
     if (starts({0x89, 'P', 'N', 'G'})) return detail::decode_png(bytes);
     if (starts({0xFF, 0xD8, 0xFF})) return detail::decode_jpeg(bytes);
     if (starts({'G', 'I', 'F', '8'})) return detail::decode_gif(bytes);

@@ -16,16 +16,14 @@ std::string executable_path() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
     // A result that fills the buffer may have been cut short.
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer)
-        return {};
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return {};
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 } // namespace
 
 std::string program_path() {
-    if (path_override())
-        return *path_override();
+    if (path_override()) return *path_override();
     static const std::string path = executable_path();
     return path;
 }

@@ -28,11 +28,9 @@ std::string dword_text(std::uint32_t value) {
 }
 
 std::optional<std::uint32_t> parse_dword(std::string_view text) {
-    if (!text.starts_with(kDwordPrefix))
-        return std::nullopt;
+    if (!text.starts_with(kDwordPrefix)) return std::nullopt;
     text.remove_prefix(kDwordPrefix.size());
-    if (text.empty() || text.size() > 8)
-        return std::nullopt;
+    if (text.empty() || text.size() > 8) return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text) {
         unsigned digit = 0;
@@ -68,8 +66,7 @@ std::filesystem::path SettingsStore::default_root(std::string_view program_folde
             const passwd* pw = ::getpwuid(::getuid());
             home = pw ? pw->pw_dir : nullptr;
         }
-        if (!home || !*home)
-            return {};
+        if (!home || !*home) return {};
         base = std::filesystem::path(home) / ".config";
     }
     return base / encode_component(program_folder.empty() ? std::string_view("ryx") : program_folder);
@@ -80,8 +77,8 @@ std::string SettingsStore::encode_component(std::string_view component) {
     std::string out;
     for (std::size_t i = 0; i < component.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(component[i]);
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || (c == '.' && i > 0);
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || (c == '.' && i > 0);
         if (keep) {
             out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
         } else {
@@ -98,23 +95,20 @@ std::filesystem::path SettingsStore::key_folder(std::string_view key_path) const
     while (!key_path.empty()) {
         const auto sep = key_path.find_first_of("\\/");
         const std::string_view part = key_path.substr(0, sep);
-        if (!part.empty())
-            folder /= encode_component(part);
+        if (!part.empty()) folder /= encode_component(part);
         key_path = sep == std::string_view::npos ? std::string_view() : key_path.substr(sep + 1);
     }
     return folder;
 }
 
 bool SettingsStore::key_exists(std::string_view key_path) const {
-    if (m_root.empty())
-        return false;
+    if (m_root.empty()) return false;
     std::error_code ec;
     return std::filesystem::is_directory(key_folder(key_path), ec);
 }
 
 std::optional<std::uint32_t> SettingsStore::read_dword(std::string_view key_path, std::string_view name) const {
-    if (m_root.empty() || !valid_value_name(name))
-        return std::nullopt;
+    if (m_root.empty() || !valid_value_name(name)) return std::nullopt;
     const auto text = IniFile::load(key_folder(key_path) / kValuesFile).value(kValuesSection, name);
     return text ? parse_dword(*text) : std::nullopt;
 }
@@ -124,35 +118,27 @@ bool SettingsStore::write_dword(std::string_view key_path, std::string_view name
 }
 
 bool SettingsStore::write_dwords(std::string_view key_path, std::initializer_list<Dword> values) const {
-    if (m_root.empty())
-        return false;
+    if (m_root.empty()) return false;
     for (const Dword& v : values)
-        if (!valid_value_name(v.name))
-            return false;
+        if (!valid_value_name(v.name)) return false;
     const std::filesystem::path folder = key_folder(key_path);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec))
-        return false;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
 
     const std::filesystem::path file = folder / kValuesFile;
     auto ini = IniFile::load_for_update(file);
-    if (!ini)
-        return false;
+    if (!ini) return false;
     for (const Dword& v : values)
-        if (!ini->set_value(kValuesSection, v.name, dword_text(v.value)))
-            return false;
+        if (!ini->set_value(kValuesSection, v.name, dword_text(v.value))) return false;
     return ini->save(file);
 }
 
 SettingsStore user_settings() {
-    if (root_override())
-        return SettingsStore(*root_override());
+    if (root_override()) return SettingsStore(*root_override());
     return SettingsStore(SettingsStore::default_root(program_name()));
 }
 
-void set_user_settings_root_override(std::optional<std::filesystem::path> root) {
-    root_override() = std::move(root);
-}
+void set_user_settings_root_override(std::optional<std::filesystem::path> root) { root_override() = std::move(root); }
 
 } // namespace platform

@@ -89,8 +89,8 @@ void shape(cairo_t* cr, const GpPath& path, const GpPen* pen) {
 Key key_of(const cairo_matrix_t& m, double fx, double fy, const GpPath& path, const GpPen* pen, cairo_antialias_t aa) {
     Key k;
     k.words.reserve(16 + path.figures.size() * 16);
-    k.words.insert(k.words.end(), {float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(fx), float(fy),
-                                   float(aa), float(path.fill_mode)});
+    k.words.insert(k.words.end(), {float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(fx), float(fy), float(aa),
+                                   float(path.fill_mode)});
     if (pen) {
         k.words.insert(k.words.end(), {1.0f, pen->width, float(pen->start_cap), float(pen->end_cap)});
     } else {
@@ -113,8 +113,10 @@ bool device_extents(const cairo_matrix_t& m, const GpPath& path, const GpPen* pe
     cairo_set_matrix(cr, &m);
     shape(cr, path, pen);
     double ax, ay, bx, by;
-    if (pen) cairo_stroke_extents(cr, &ax, &ay, &bx, &by);
-    else cairo_fill_extents(cr, &ax, &ay, &bx, &by);
+    if (pen)
+        cairo_stroke_extents(cr, &ax, &ay, &bx, &by);
+    else
+        cairo_fill_extents(cr, &ax, &ay, &bx, &by);
     // Extents are in user space; the bounding box of the four corners in device space.
     double xs[4] = {ax, bx, ax, bx}, ys[4] = {ay, ay, by, by};
     double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
@@ -123,8 +125,8 @@ bool device_extents(const cairo_matrix_t& m, const GpPath& path, const GpPen* pe
         lx = std::min(lx, xs[i]), ly = std::min(ly, ys[i]);
         hx = std::max(hx, xs[i]), hy = std::max(hy, ys[i]);
     }
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && std::isfinite(lx) && std::isfinite(hx) &&
-              std::isfinite(ly) && std::isfinite(hy);
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && std::isfinite(lx) && std::isfinite(hx) && std::isfinite(ly) &&
+              std::isfinite(hy);
     cairo_destroy(cr);
     if (!ok) return false;
     x0 = int(std::floor(lx)) - 1;
@@ -146,8 +148,10 @@ Mask make_mask(const cairo_matrix_t& m, const GpPath& path, const GpPen* pen, ca
     cairo_transform(cr, &m);
     cairo_set_antialias(cr, aa);
     shape(cr, path, pen);
-    if (pen) cairo_stroke(cr);
-    else cairo_fill(cr);
+    if (pen)
+        cairo_stroke(cr);
+    else
+        cairo_fill(cr);
     cairo_destroy(cr);
     return mask;
 }
@@ -174,8 +178,10 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
             shape(cr, path, pen);
             cairo_set_source(cr, source);
             cairo_pattern_destroy(source);
-            if (pen) cairo_stroke(cr);
-            else cairo_fill(cr);
+            if (pen)
+                cairo_stroke(cr);
+            else
+                cairo_fill(cr);
             return;
         }
         mask = cache().add(std::move(key), make_mask(local, path, pen, aa, x0, y0, x1, y1));

@@ -43,9 +43,7 @@ constexpr std::array<ColorRef, 31> kScheme = {
 
 } // namespace
 
-ColorRef sys_color(int index) {
-    return index >= 0 && index < int(kScheme.size()) ? kScheme[index] : 0;
-}
+ColorRef sys_color(int index) { return index >= 0 && index < int(kScheme.size()) ? kScheme[index] : 0; }
 
 ColorRef resolve_color(ColorRef color) {
     if (color & 0x80000000u) return sys_color(int(color & 0xFF));

@@ -16,16 +16,14 @@ void redirecting_event_dispatch(const TEventLink& first, TData& data) {
     while (next != nullptr && !IsEmptyLink(*next)) {
         const TEventLink link = *next;
         link.Method(link, data);
-        if ((data.DataType & dtRedirect) == 0)
-            return;
+        if ((data.DataType & dtRedirect) == 0) return;
         data.DataType -= dtRedirect;
         next = data.RedirectLink;
     }
 }
 
 void single_data_dispatch(const TEventLink& link, TData& data) {
-    if (IsEmptyLink(link))
-        return;
+    if (IsEmptyLink(link)) return;
     const TEventLink copy = link;
     copy.Method(copy, data);
 }
@@ -57,8 +55,7 @@ void share_detail::proc_thunk(const TEventLink& link, TData& data) {
 TEventLink MakeLink(std::uint16_t index, TInputProc input, void* object) {
     TEventLink link;
     link.Index = index;
-    if (is_low_address(reinterpret_cast<const void*>(input)))
-        return link;
+    if (is_low_address(reinterpret_cast<const void*>(input))) return link;
     link.Method = &share_detail::proc_thunk;
     link.Object = object;
     std::memcpy(link.Target, &input, sizeof input);
@@ -123,11 +120,9 @@ std::string ReadString(TData& data, const TEventLink& link, std::string_view def
     if (!IsEmptyLink(link)) {
         TData answer;
         g_data_dispatch(link, answer);
-        if (answer.DataType != dtNoLink)
-            return ToString(answer);
+        if (answer.DataType != dtNoLink) return ToString(answer);
     }
-    if (!def.empty() || data.DataType == dtNull)
-        return std::string(def);
+    if (!def.empty() || data.DataType == dtNull) return std::string(def);
     std::string text = ToString(data);
     if (data.NextData != nullptr) {
         TData next = *data.NextData; // the chain may point into `data` itself
@@ -141,8 +136,7 @@ std::string ReadString(TData& data, const TEventLink& link, std::string_view def
 void* ReadObject(const TEventLink& link, std::string_view name) {
     TData answer;
     ReadData(link, answer);
-    if (answer.DataType != dtInteger || answer.StrData != name)
-        return nullptr;
+    if (answer.DataType != dtInteger || answer.StrData != name) return nullptr;
     return answer.ObjData;
 }
 
@@ -182,13 +176,11 @@ void AddStartCallback(TStartProc proc, void* object) { g_start_callbacks.push_ba
 
 void RunStartCallbacks() {
     // A callback that starts another run would restart the list from its first entry.
-    if (g_running_start_callbacks)
-        return;
+    if (g_running_start_callbacks) return;
     g_running_start_callbacks = true;
     for (std::size_t i = 0; i < g_start_callbacks.size(); ++i) {
         const StartEntry entry = g_start_callbacks[i]; // the vector may grow during the call
-        if (!is_low_address(reinterpret_cast<const void*>(entry.proc)))
-            entry.proc(entry.object);
+        if (!is_low_address(reinterpret_cast<const void*>(entry.proc))) entry.proc(entry.object);
     }
     g_start_callbacks.clear();
     g_running_start_callbacks = false;
@@ -202,8 +194,7 @@ TCompanionFactory CompanionFactory() { return nullptr; }
 
 std::string GetToken(std::string& text, char delimiter) {
     const std::size_t p = text.find(delimiter);
-    if (p == std::string::npos)
-        return text;
+    if (p == std::string::npos) return text;
     std::string token = text.substr(0, p);
     text.erase(0, p + 1);
     return token;

@@ -39,7 +39,7 @@ inline constexpr std::uint8_t dtNull = 0;
 inline constexpr std::uint8_t dtInteger = 1;
 inline constexpr std::uint8_t dtString = 2;
 inline constexpr std::uint8_t dtReal = 7;
-inline constexpr std::uint8_t dtNoLink = 21;   // set by ReadData on an unconnected pull
+inline constexpr std::uint8_t dtNoLink = 21;     // set by ReadData on an unconnected pull
 inline constexpr std::uint8_t dtRedirect = 0x80; // flag: FireEvent goes on with RedirectLink
 
 struct TEventLink;
@@ -47,7 +47,7 @@ struct TEventLink;
 struct TData {
     std::uint8_t DataType = dtNull;
     std::int32_t IntData = 0;
-    std::string StrData;  // ANSI text; also the name of an object passed as integer
+    std::string StrData; // ANSI text; also the name of an object passed as integer
     double RealData = 0.0;
     const TEventLink* RedirectLink = nullptr;
     const TData* NextData = nullptr; // next value of a chain; not owned
@@ -61,7 +61,7 @@ using TInputProc = void (*)(void* object, TData& data, std::uint16_t index);
 struct TEventLink {
     using Thunk = void (*)(const TEventLink& link, TData& data);
 
-    Thunk Method = nullptr;  // calls the input with (Object, data, Index)
+    Thunk Method = nullptr; // calls the input with (Object, data, Index)
     void* Object = nullptr;
     std::uint16_t Index = 0;
     // The input the thunk calls. Two words hold any member function pointer on our ABI.
@@ -72,8 +72,7 @@ bool IsEmptyLink(const TEventLink& link);
 
 namespace share_detail {
 
-template <class C, class M>
-void member_thunk(const TEventLink& link, TData& data) {
+template <class C, class M> void member_thunk(const TEventLink& link, TData& data) {
     M member;
     std::memcpy(&member, link.Target, sizeof member);
     (static_cast<C*>(link.Object)->*member)(data, link.Index);
@@ -85,15 +84,14 @@ void proc_thunk(const TEventLink& link, TData& data);
 
 // A link to a member input. The object may be of a class derived from C.
 template <class C, class Obj>
-    requires std::is_convertible_v<Obj*, C*>
-TEventLink MakeLink(std::uint16_t index, void (C::*input)(TData&, std::uint16_t), Obj* object) {
+requires std::is_convertible_v<Obj*, C*> TEventLink MakeLink(std::uint16_t index,
+                                                             void (C::*input)(TData&, std::uint16_t), Obj* object) {
     using M = void (C::*)(TData&, std::uint16_t);
     static_assert(sizeof(M) <= sizeof(TEventLink::Target));
     TEventLink link;
     link.Index = index;
     C* target = object;
-    if (input == nullptr || target == nullptr)
-        return link;
+    if (input == nullptr || target == nullptr) return link;
     link.Method = &share_detail::member_thunk<C, M>;
     link.Object = target;
     std::memcpy(link.Target, &input, sizeof input);
@@ -111,13 +109,13 @@ bool DispatchEnabled();
 
 // ---- Firing events -----------------------------------------------------------------------------
 
-void FireEvent(const TEventLink& link, TData& data);        // the caller's own value
-void FireEvent(const TEventLink& link, const TData& data);  // a copy
-void FireEvent(const TEventLink& link, std::int32_t value); // a new integer value
+void FireEvent(const TEventLink& link, TData& data);           // the caller's own value
+void FireEvent(const TEventLink& link, const TData& data);     // a copy
+void FireEvent(const TEventLink& link, std::int32_t value);    // a new integer value
 void FireEvent(const TEventLink& link, std::string_view text); // a new string value
 inline void FireEvent(const TEventLink& link, const char* text) { FireEvent(link, std::string_view(text ? text : "")); }
 inline void FireEvent(const TEventLink& link, const std::string& text) { FireEvent(link, std::string_view(text)); }
-void FireEvent(const TEventLink& link);                     // a new null value
+void FireEvent(const TEventLink& link); // a new null value
 
 // ---- Reading data pulls ------------------------------------------------------------------------
 
@@ -155,8 +153,7 @@ std::string RealToString(double value);
 // small callable struct, ...).
 template <class Handler, class Message, class Result>
 bool CallMessageHandler(const Handler& handler, Message& message, Result& result) {
-    if (!handler)
-        return false;
+    if (!handler) return false;
     return static_cast<bool>(handler(message, result));
 }
 
@@ -169,10 +166,10 @@ inline constexpr std::uint8_t fsStrikeOut = 0x08;
 
 struct TFontRec {
     std::string Name;
-    std::uint8_t Size = 0;     // points
-    std::uint8_t Style = 0;    // fsBold | fsItalic | fsUnderline | fsStrikeOut
-    std::uint32_t Color = 0;   // 0x00BBGGRR, or 0x80000000 | system colour index
-    std::uint8_t CharSet = 0;  // 1 default, 204 Russian
+    std::uint8_t Size = 0;    // points
+    std::uint8_t Style = 0;   // fsBold | fsItalic | fsUnderline | fsStrikeOut
+    std::uint32_t Color = 0;  // 0x00BBGGRR, or 0x80000000 | system colour index
+    std::uint8_t CharSet = 0; // 1 default, 204 Russian
 
     friend bool operator==(const TFontRec&, const TFontRec&) = default;
 };

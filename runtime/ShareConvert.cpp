@@ -14,10 +14,8 @@ double round_half_even(double x) {
     // Exact for x >= 0 and x <= -0.5; in between, where the answer is 0 anyway, a rounded diff
     // still lands on the right side or on the tie that goes to 0.
     const double diff = x - f;
-    if (diff > 0.5)
-        return f + 1.0;
-    if (diff < 0.5)
-        return f;
+    if (diff > 0.5) return f + 1.0;
+    if (diff < 0.5) return f;
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
@@ -37,10 +35,8 @@ std::int32_t parse_integer(const std::string& s) {
         i = 1;
     }
     std::uint32_t acc = 0; // wraps around like the 32-bit accumulator it stands for
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        acc = acc * 10u + static_cast<std::uint32_t>(s[i] - '0');
-    if (negative)
-        acc = 0u - acc;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) acc = acc * 10u + static_cast<std::uint32_t>(s[i] - '0');
+    if (negative) acc = 0u - acc;
     return static_cast<std::int32_t>(acc);
 }
 
@@ -48,26 +44,19 @@ std::int32_t parse_integer(const std::string& s) {
 
 std::int32_t ToInteger(const TData& data) {
     switch (data.DataType) {
-    case dtInteger:
-        return data.IntData;
-    case dtString:
-        return parse_integer(data.StrData);
+    case dtInteger: return data.IntData;
+    case dtString: return parse_integer(data.StrData);
     case dtReal:
-        if (!std::isfinite(data.RealData))
-            return 0;
+        if (!std::isfinite(data.RealData)) return 0;
         return low_32_bits(round_half_even(data.RealData));
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 std::string RealToString(double value) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    if (value == 0.0)
-        return "0";
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0.0) return "0";
 
     // d.dddddddddddddde±x: fifteen significant digits, correctly rounded (halves to even).
     char buf[40];
@@ -76,13 +65,11 @@ std::string RealToString(double value) {
     const std::size_t e_pos = sci.find('e');
     std::string digits;
     for (char c : sci.substr(0, e_pos))
-        if (c != '.')
-            digits.push_back(c);
+        if (c != '.') digits.push_back(c);
     int exponent = 0;
     const std::string_view exp_text = sci.substr(e_pos + 1);
     std::from_chars(exp_text.data() + (exp_text[0] == '+' ? 1 : 0), exp_text.data() + exp_text.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = value < 0 ? "-" : "";
     const int int_digits = exponent + 1; // digits before the decimal point
@@ -104,14 +91,10 @@ std::string RealToString(double value) {
 
 std::string ToString(const TData& data) {
     switch (data.DataType) {
-    case dtInteger:
-        return std::to_string(data.IntData);
-    case dtString:
-        return data.StrData;
-    case dtReal:
-        return RealToString(data.RealData);
-    default:
-        return {};
+    case dtInteger: return std::to_string(data.IntData);
+    case dtString: return data.StrData;
+    case dtReal: return RealToString(data.RealData);
+    default: return {};
     }
 }
 
@@ -130,8 +113,7 @@ TFontRec MakeFontRec(std::string_view name, std::uint8_t size, std::uint8_t styl
 
 void ApplyFontStyle(platform::LogFont& font, std::uint8_t style) {
     if (style & fsBold) {
-        if (font.weight < 700)
-            font.weight = 700;
+        if (font.weight < 700) font.weight = 700;
     } else if (font.weight >= 700) {
         font.weight = 0;
     }
@@ -150,7 +132,6 @@ std::int32_t PointsToPixelsAt(std::int32_t points, std::int32_t resolution) {
 }
 
 std::int32_t PointsToPixels(std::int32_t points) {
-    if (g_screen_resolution == 0)
-        g_screen_resolution = platform::screen_dpi();
+    if (g_screen_resolution == 0) g_screen_resolution = platform::screen_dpi();
     return PointsToPixelsAt(points, g_screen_resolution);
 }

@@ -8,6 +8,9 @@ cd "$root"
 jobs=$(nproc)
 "$root/scripts/setup.sh" tests
 
+# One format for the whole tree: a file that differs fails the run before anything is built.
+"$root/scripts/format.sh" --check
+
 cmake -S . -B build -G Ninja -DRYX_TESTS=ON -DRYX_BENCH=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"

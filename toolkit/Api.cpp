@@ -157,9 +157,7 @@ void post_quit_message(int code) { wm().post_quit(code); }
 
 UINT register_window_message(std::string_view name) { return wm().register_message(name); }
 
-bool call_message_handler(const MessageHandler& h, Message& m, LRESULT& result) {
-    return h ? h(m, result) : false;
-}
+bool call_message_handler(const MessageHandler& h, Message& m, LRESULT& result) { return h ? h(m, result) : false; }
 
 void register_class(const WindowClass& cls) { wm().register_class(cls); }
 
@@ -168,8 +166,10 @@ void register_class(const WindowClass& cls) { wm().register_class(cls); }
 bool invalidate_rect(HWND h, const Rect* r, bool erase) {
     Control* c = control_from(h);
     if (!c) return false;
-    if (r) c->invalidate_rect(*r, erase);
-    else c->invalidate(erase);
+    if (r)
+        c->invalidate_rect(*r, erase);
+    else
+        c->invalidate(erase);
     return true;
 }
 
@@ -251,7 +251,9 @@ std::int16_t get_key_state(unsigned vk) {
 
 // ---- Timers -----------------------------------------------------------------------------------------
 
-std::uintptr_t set_timer(HWND h, std::uintptr_t id, int ms, TimerProc proc) { return wm().set_timer(h, id, ms, std::move(proc)); }
+std::uintptr_t set_timer(HWND h, std::uintptr_t id, int ms, TimerProc proc) {
+    return wm().set_timer(h, id, ms, std::move(proc));
+}
 bool kill_timer(HWND h, std::uintptr_t id) { return wm().kill_timer(h, id); }
 std::uint32_t get_tick_count() { return std::uint32_t(backend().now_ms()); }
 
@@ -259,30 +261,43 @@ std::uint32_t get_tick_count() { return std::uint32_t(backend().now_ms()); }
 
 int get_system_metrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: {
         auto s = backend().screen_rects();
         return s.empty() ? 0 : s.front().width();
     }
-    case SM_CYSCREEN: case SM_CYFULLSCREEN: {
+    case SM_CYSCREEN:
+    case SM_CYFULLSCREEN: {
         auto s = backend().screen_rects();
         return s.empty() ? 0 : s.front().height();
     }
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return 23;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
     case SM_CYMENU: return 20;
     case SM_CXMIN: return 136;
     case SM_CYMIN: return 39;
     case SM_CXSIZE: return 36;
     case SM_CYSIZE: return 22;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 23;
-    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
     case SM_CXMAXTRACK: return max_track_size().cx;
     case SM_CYMAXTRACK: return max_track_size().cy;
     case SM_CMONITORS: return int(backend().screen_rects().size());
@@ -302,7 +317,8 @@ Size max_track_size() {
     for (const Rect& s : backend().screen_rects()) desktop = desktop.unite(s);
     if (desktop.is_empty()) return {kMaxWindowCoordinate, kMaxWindowCoordinate};
     const int frame = 2 * (get_system_metrics(SM_CXFRAME) + get_system_metrics(SM_CXPADDEDBORDER));
-    return {std::min(desktop.width() + frame, kMaxWindowCoordinate), std::min(desktop.height() + frame, kMaxWindowCoordinate)};
+    return {std::min(desktop.width() + frame, kMaxWindowCoordinate),
+            std::min(desktop.height() + frame, kMaxWindowCoordinate)};
 }
 
 bool on_some_screen(const Rect& r) {

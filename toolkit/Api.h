@@ -22,7 +22,7 @@ HWND get_parent(HWND h);
 bool show_window(HWND h, int sw_command);
 bool is_window_visible(HWND h);
 bool enable_window(HWND h, bool enable);
-std::intptr_t get_window_long(HWND h, int index);     // GWL_STYLE, GWL_EXSTYLE, GWL_USERDATA, GWL_ID
+std::intptr_t get_window_long(HWND h, int index);                      // GWL_STYLE, GWL_EXSTYLE, GWL_USERDATA, GWL_ID
 std::intptr_t set_window_long(HWND h, int index, std::intptr_t value); // returns the previous value
 bool set_prop(HWND h, std::string_view name, std::uintptr_t value);
 std::uintptr_t get_prop(HWND h, std::string_view name);

@@ -57,8 +57,10 @@ Form* form_of(const Control& c) { return dynamic_cast<Form*>(const_cast<Control&
 void Button::set_default(bool on) {
     Form* form = form_of(*this);
     if (!form) return;
-    if (on) form->set_default_button(this);
-    else if (form->default_button() == this) form->set_default_button(nullptr);
+    if (on)
+        form->set_default_button(this);
+    else if (form->default_button() == this)
+        form->set_default_button(nullptr);
 }
 
 bool Button::is_default() const {
@@ -97,13 +99,15 @@ void Button::clicked() {
 LRESULT Button::default_proc(Message& m) {
     switch (m.msg) {
     // A quick second click is a second click, not a double click.
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return handle_button_down(m);
     case WM_MOUSEMOVE: return handle_mouse_move(m);
     case WM_LBUTTONUP: return handle_button_up(m);
     case WM_CAPTURECHANGED: return handle_capture_changed();
     case WM_KEYDOWN: return handle_key_down(m);
     case WM_KEYUP: return handle_key_up(m);
-    case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
     case BM_CLICK: clicked(); return 0;
     case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK: return handle_set_check(m.wparam == WPARAM(BST_CHECKED));
@@ -200,8 +204,10 @@ LRESULT Button::handle_set_check(bool checked) {
 LRESULT Button::handle_set_image(Message& m) {
     // The icon is copied, so there is no previous handle to give back for deleting.
     if (m.wparam != IMAGE_ICON) return 0;
-    if (const auto* icon = reinterpret_cast<const platform::Icon*>(m.lparam)) m_image = *icon;
-    else m_image = {};
+    if (const auto* icon = reinterpret_cast<const platform::Icon*>(m.lparam))
+        m_image = *icon;
+    else
+        m_image = {};
     invalidate();
     return 0;
 }
@@ -211,10 +217,14 @@ LRESULT Button::handle_set_image(Message& m) {
 void Button::paint_face(DC& dc, bool down, bool accent) {
     const Rect r = client_rect();
     ColorRef face = kFace, border = kBorder;
-    if (!enabled()) face = kDisabledFace, border = kDisabledBorder;
-    else if (down) face = kPushedFace, border = kPushedBorder;
-    else if (hot()) face = kHotFace, border = kAccent;
-    else if (accent) border = kAccent;
+    if (!enabled())
+        face = kDisabledFace, border = kDisabledBorder;
+    else if (down)
+        face = kPushedFace, border = kPushedBorder;
+    else if (hot())
+        face = kHotFace, border = kAccent;
+    else if (accent)
+        border = kAccent;
     dc.fill_rect(r, platform::Brush::solid(face));
     dc.frame_rect(r, platform::Brush::solid(border));
     if (enabled() && accent && !down && !hot()) dc.frame_rect(r.inflate(-1, -1), platform::Brush::solid(kAccent));
@@ -236,12 +246,15 @@ void Button::paint_client(DC& dc) {
     // Every kind is drawn as a push button; a checked push-like check box stays down.
     const bool down = m_pushed || (m_checked && (style() & BS_PUSHLIKE));
     const bool accent = focused() || shows_default();
-    if (style() & BS_FLAT) paint_flat_face(dc, down, accent);
-    else paint_face(dc, down, accent);
+    if (style() & BS_FLAT)
+        paint_flat_face(dc, down, accent);
+    else
+        paint_face(dc, down, accent);
 
     const Rect inner = r.inflate(-3, -3);
     if ((style() & BS_ICON) && !m_image.is_null()) {
-        dc.draw_icon_ex(r.left + (r.width() - m_image.width) / 2, r.top + (r.height() - m_image.height) / 2, m_image, 0, 0);
+        dc.draw_icon_ex(r.left + (r.width() - m_image.width) / 2, r.top + (r.height() - m_image.height) / 2, m_image, 0,
+                        0);
     } else {
         dc.select_font(platform::Font(font()));
         dc.set_bk_mode(platform::TRANSPARENT);
@@ -249,7 +262,8 @@ void Button::paint_client(DC& dc) {
         Rect t = inner;
         if (style() & BS_MULTILINE) {
             Rect calc = t;
-            const int h = dc.draw_text(text(), calc, platform::DT_CALCRECT | platform::DT_WORDBREAK | platform::DT_CENTER);
+            const int h =
+                dc.draw_text(text(), calc, platform::DT_CALCRECT | platform::DT_WORDBREAK | platform::DT_CENTER);
             t.top += std::max(0, (t.height() - h) / 2);
             dc.draw_text(text(), t, platform::DT_WORDBREAK | platform::DT_CENTER);
         } else {

@@ -2,8 +2,8 @@
 // A push button, the toolkit's BUTTON class: BS_PUSHBUTTON and BS_DEFPUSHBUTTON faces, and the
 // push-like check boxes (BS_PUSHLIKE with BS_CHECKBOX or BS_AUTOCHECKBOX) that look and click the
 // same way (only BS_AUTOCHECKBOX checks itself on a click; a checked one stays down). There is no
-// check-box look: every kind is drawn as a push button. A click is a left press and a release inside the button, Space (press and release) or
-// Enter while it has the focus, or BM_CLICK; each one sends BN_CLICKED through WM_COMMAND to the
+// check-box look: every kind is drawn as a push button. A click is a left press and a release inside the button, Space
+// (press and release) or Enter while it has the focus, or BM_CLICK; each one sends BN_CLICKED through WM_COMMAND to the
 // parent and then fires on_click. A disabled button does neither.
 //
 // A form can have one default button (set_default): Enter pressed in the form clicks it unless
@@ -87,7 +87,7 @@ private:
     LRESULT handle_set_image(Message& m);
 
     bool m_pushed = false;
-    bool m_tracking = false;  // the left button went down here and is still held
+    bool m_tracking = false; // the left button went down here and is still held
     bool m_space_down = false;
     bool m_checked = false;
     platform::Icon m_image;

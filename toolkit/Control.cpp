@@ -78,8 +78,8 @@ void Control::frame_changed(const Rect& insets_before) {
     if (is_top_level()) {
         WindowManager::instance().native_sync_frame(this);
         WindowManager::instance().native_sync_bounds(this);
-    }
-    else if (m_parent) m_parent->invalidate_rect(m_bounds, true);
+    } else if (m_parent)
+        m_parent->invalidate_rect(m_bounds, true);
     // A new frame gives the client area a new size: what is aligned in it moves with it.
     if (nonclient_insets() != insets_before) {
         realign();
@@ -95,8 +95,10 @@ void Control::set_limit(int& limit, int v) {
 
 void Control::set_prop(std::string_view name, std::uintptr_t value) {
     auto it = m_props.find(name);
-    if (it != m_props.end()) it->second = value;
-    else m_props.emplace(std::string(name), value);
+    if (it != m_props.end())
+        it->second = value;
+    else
+        m_props.emplace(std::string(name), value);
 }
 
 std::uintptr_t Control::prop(std::string_view name) const {
@@ -121,7 +123,9 @@ void Control::set_text(std::string_view ansi) {
 
 namespace {
 // Position and size apart: a far-off left plus a large width need not fit one rectangle.
-void place(HWND h, int x, int y, int w, int cy) { set_window_pos(h, kNoWindow, x, y, w, cy, SWP_NOZORDER | SWP_NOACTIVATE); }
+void place(HWND h, int x, int y, int w, int cy) {
+    set_window_pos(h, kNoWindow, x, y, w, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 } // namespace
 
 void Control::set_bounds(const Rect& r) { place(m_handle, r.left, r.top, r.width(), r.height()); }
@@ -207,7 +211,8 @@ void Control::realign() {
     m_aligning = true;
     const int b = m_spacing;
     Rect rem = client_rect();
-    rem = {rem.left + m_margins.left, rem.top + m_margins.top, rem.right - m_margins.right, rem.bottom - m_margins.bottom};
+    rem = {rem.left + m_margins.left, rem.top + m_margins.top, rem.right - m_margins.right,
+           rem.bottom - m_margins.bottom};
     auto place = [](Control* c, const Rect& r) { c->set_bounds(r); };
     // The remaining area shrinks by each placed child's actual bounds: a child's handlers or
     // limits may have changed what it was given.
@@ -250,9 +255,12 @@ namespace {
 // The window state a ShowWindow command asks for; none for the commands that keep it.
 std::optional<NativeWindowState> state_of_show_command(int sw) {
     switch (sw) {
-    case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: return NativeWindowState::Minimized;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: return NativeWindowState::Minimized;
     case SW_SHOWMAXIMIZED: return NativeWindowState::Maximized;
-    case SW_RESTORE: case SW_SHOWNORMAL: return NativeWindowState::Normal;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: return NativeWindowState::Normal;
     default: return std::nullopt;
     }
 }
@@ -301,8 +309,10 @@ bool Control::is_showing() const {
 
 void Control::set_enabled(bool e) {
     if (e == enabled()) return;
-    if (e) m_style &= ~WS_DISABLED;
-    else m_style |= WS_DISABLED;
+    if (e)
+        m_style &= ~WS_DISABLED;
+    else
+        m_style |= WS_DISABLED;
     send(WM_ENABLE, e ? 1 : 0, 0);
     if (!e) {
         auto& wm = WindowManager::instance();
@@ -345,8 +355,10 @@ void Control::set_alpha(std::uint8_t a) {
 // ---- Focus and tab order ----------------------------------------------------------------------------------
 
 void Control::set_tab_stop(bool v) {
-    if (v) m_style |= WS_TABSTOP;
-    else m_style &= ~WS_TABSTOP;
+    if (v)
+        m_style |= WS_TABSTOP;
+    else
+        m_style &= ~WS_TABSTOP;
 }
 
 void Control::set_tab_order(int position) {
@@ -390,7 +402,9 @@ LRESULT Control::dispatch(Message& m) {
 
 void Control::invalidate(bool erase) { WindowManager::instance().invalidate(this, client_rect(), erase, false); }
 
-void Control::invalidate_rect(const Rect& r, bool erase) { WindowManager::instance().invalidate(this, r, erase, false); }
+void Control::invalidate_rect(const Rect& r, bool erase) {
+    WindowManager::instance().invalidate(this, r, erase, false);
+}
 
 void Control::invalidate_all(bool erase) { WindowManager::instance().invalidate(this, client_rect(), erase, true); }
 
@@ -421,8 +435,10 @@ void Control::paint_notify(DC& dc) {
     m_canvas.set_brush_color(m_color == platform::kNoColor ? 0xFFFFFF : m_color);
     m_canvas.bind(&dc);
     m_canvas_dc = &dc;
-    if (on_paint) on_paint(*this, dc);
-    else paint_client(dc);
+    if (on_paint)
+        on_paint(*this, dc);
+    else
+        paint_client(dc);
     if (m_destroyed) return;
     m_canvas.bind(prev);
     m_canvas_dc = prev;
@@ -436,27 +452,39 @@ void Control::mouse_notify(const Message& m) {
     d.x = get_x_lparam(m.lparam);
     d.y = get_y_lparam(m.lparam);
     switch (m.msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: d.button = 1; break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: d.button = 2; break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: d.button = 3; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: d.button = 1; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: d.button = 2; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: d.button = 3; break;
     default: break;
     }
     switch (m.msg) {
     case WM_MOUSEMOVE:
         if (on_mouse_move) on_mouse_move(*this, d);
         break;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
         if (m.msg == WM_LBUTTONDOWN) m_pressed_left = true;
         if (on_mouse_down) on_mouse_down(*this, d);
         break;
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
         const bool click = m.msg == WM_LBUTTONUP && m_pressed_left;
         if (m.msg == WM_LBUTTONUP) m_pressed_left = false;
         if (on_mouse_up) on_mouse_up(*this, d);
         if (click && !m_destroyed && client_rect().contains({d.x, d.y}) && on_click) on_click(*this);
         break;
     }
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
         if (m.msg == WM_LBUTTONDBLCLK) m_pressed_left = true;
         if (on_mouse_dblclk) on_mouse_dblclk(*this, d);
         break;
@@ -467,7 +495,8 @@ void Control::mouse_notify(const Message& m) {
 void Control::key_notify(Message& m) {
     const unsigned shift = unsigned(WindowManager::instance().key_state_word() & (MK_SHIFT | MK_CONTROL | MK_ALT));
     switch (m.msg) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
         int key = int(m.wparam);
         if (on_key_down) on_key_down(*this, key, shift);
         m.wparam = WPARAM(key);
@@ -476,13 +505,15 @@ void Control::key_notify(Message& m) {
         if (form && form->m_tabulate) WindowManager::instance().tab_next(this, (shift & MK_SHIFT) != 0);
         break;
     }
-    case WM_KEYUP: case WM_SYSKEYUP: {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
         int key = int(m.wparam);
         if (on_key_up) on_key_up(*this, key, shift);
         m.wparam = WPARAM(key);
         break;
     }
-    case WM_CHAR: case WM_SYSCHAR: {
+    case WM_CHAR:
+    case WM_SYSCHAR: {
         char ch = char(m.wparam & 0xFF);
         if (on_char) on_char(*this, ch, shift);
         m.wparam = WPARAM(static_cast<unsigned char>(ch));
@@ -497,14 +528,24 @@ LRESULT Control::default_proc(Message& m) {
     case WM_PAINT: return handle_paint(m);
     case WM_ERASEBKGND: return handle_erase_background(m);
     case WM_PRINTCLIENT: return handle_print_client(m);
-    case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: mouse_notify(m); return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: mouse_notify(m); return 0;
     case WM_MOUSEWHEEL: return handle_mouse_wheel(m);
     case WM_MOUSELEAVE: return fire(on_mouse_leave);
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
-        key_notify(m);
-        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: key_notify(m); return 0;
     case WM_SHOWWINDOW: return fire(m.wparam ? on_show : on_hide);
     case WM_WINDOWPOSCHANGED: return handle_pos_changed(m);
     case WM_SIZE: return fire(on_resize);
@@ -541,8 +582,10 @@ LRESULT Control::handle_paint(Message& m) {
 LRESULT Control::handle_erase_background(Message& m) {
     // A child asking for this window's picture in a paint cycle gets the one it painted.
     if (DC* dc = dc_of(m); dc && !WindowManager::instance().draw_cycle_picture(this, *dc, false)) {
-        if (on_erase_background) on_erase_background(*this, *dc);
-        else erase_background(*dc);
+        if (on_erase_background)
+            on_erase_background(*this, *dc);
+        else
+            erase_background(*dc);
     }
     return 1;
 }

@@ -58,7 +58,7 @@ struct WindowClass {
     std::uint32_t style = 0;
     int cursor = IDC_ARROW;
     ColorRef background = platform::kSysBtnFace;
-    bool tab_stop = false;            // new controls of the class are tab stops
+    bool tab_stop = false; // new controls of the class are tab stops
 };
 
 // The key to the toolkit's core door: only the window manager and SetWindowPos can make one.
@@ -136,9 +136,9 @@ public:
     std::uintptr_t remove_prop(std::string_view name);          // RemoveProp: the value removed
     const std::string& name() const { return m_name; }          // the control name tag
     void set_name(std::string name) { m_name = std::move(name); }
-    std::intptr_t user_data() const { return m_user_data; }     // GWL_USERDATA
+    std::intptr_t user_data() const { return m_user_data; } // GWL_USERDATA
     void set_user_data(std::intptr_t v) { m_user_data = v; }
-    int id() const { return m_id; }                             // GWL_ID
+    int id() const { return m_id; } // GWL_ID
     void set_id(int id) { m_id = id; }
 
     // Window text (caption), ANSI bytes (WM_SETTEXT / WM_GETTEXT).
@@ -152,7 +152,7 @@ public:
     int top() const { return m_bounds.top; }
     int width() const { return m_bounds.width(); }
     int height() const { return m_bounds.height(); }
-    void set_bounds(const Rect& r);                 // SetWindowPos with SWP_NOZORDER | SWP_NOACTIVATE
+    void set_bounds(const Rect& r); // SetWindowPos with SWP_NOZORDER | SWP_NOACTIVATE
     void set_left(int x);
     void set_top(int y);
     void set_width(int w);

@@ -10,8 +10,8 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kMarginX = 2;   // text inset from the client edges
-constexpr int kTextTop = 1;   // single-line edits hug the top of the client area
+constexpr int kMarginX = 2; // text inset from the client edges
+constexpr int kTextTop = 1; // single-line edits hug the top of the client area
 constexpr std::uintptr_t kBlinkTimer = 0xED17;
 using platform::kSysBtnFace;
 using platform::kSysGrayText;
@@ -36,7 +36,8 @@ bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0;
 
 // The edge lies outside the client area: only the parent's repaint under the control draws it.
 void repaint_edge(Control& c) {
-    if (Control* p = c.parent(); p && !c.is_top_level() && (c.ex_style() & WS_EX_CLIENTEDGE)) p->invalidate_rect(c.bounds(), true);
+    if (Control* p = c.parent(); p && !c.is_top_level() && (c.ex_style() & WS_EX_CLIENTEDGE))
+        p->invalidate_rect(c.bounds(), true);
 }
 
 } // namespace
@@ -60,9 +61,7 @@ Edit* new_edit(Control* parent, std::string_view text_ansi, std::uint32_t style)
 
 // ---- Text geometry ------------------------------------------------------------------------------
 
-std::string Edit::display_text() const {
-    return m_password ? std::string(text().size(), m_password) : text();
-}
+std::string Edit::display_text() const { return m_password ? std::string(text().size(), m_password) : text(); }
 
 int Edit::text_width(std::string_view shown) const { return shown.empty() ? 0 : measure_dc().text_extent(shown).cx; }
 
@@ -92,8 +91,10 @@ int Edit::char_at(int client_x) const {
     int lo = 0, hi = int(shown.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (width_to(mid) < x) lo = mid + 1;
-        else hi = mid;
+        if (width_to(mid) < x)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo > 0 && x - width_to(lo - 1) <= width_to(lo) - x) return lo - 1;
     return lo;
@@ -110,7 +111,8 @@ void Edit::keep_caret_visible() {
     const std::string shown = display_text();
     const int total = text_width(shown);
     const int at = text_width(std::string_view(shown).substr(0, std::size_t(m_caret)));
-    if (total <= avail) m_scroll = 0;
+    if (total <= avail)
+        m_scroll = 0;
     else {
         // Windows jumps a quarter of the width when the caret runs off an edge.
         if (at - m_scroll > avail) m_scroll = std::min(total - avail, at - avail + avail / 4);
@@ -196,8 +198,10 @@ bool Edit::insert(std::string_view s, bool from_user) {
         std::size_t lo = 0, hi = add.size(); // fits(lo) is taken as true: it keeps the text as it was
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo + 1) / 2;
-            if (fits(mid)) lo = mid;
-            else hi = mid - 1;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         add.resize(lo);
     }
@@ -228,7 +232,8 @@ void Edit::set_text_quiet(std::string_view ansi) {
 
 void Edit::copy() const {
     if (m_password || selection_start() == selection_end()) return;
-    set_clipboard_text(std::string_view(text()).substr(std::size_t(selection_start()), std::size_t(selection_end() - selection_start())));
+    set_clipboard_text(std::string_view(text()).substr(std::size_t(selection_start()),
+                                                       std::size_t(selection_end() - selection_start())));
 }
 
 void Edit::cut() {
@@ -293,8 +298,10 @@ void Edit::open_context_menu(Point screen) {
 }
 
 void Edit::context_menu_chosen(UINT id) {
-    if (id == kSelectAllItem) set_selection(0, -1);
-    else send(id);
+    if (id == kSelectAllItem)
+        set_selection(0, -1);
+    else
+        send(id);
 }
 
 // ---- Keyboard -----------------------------------------------------------------------------------
@@ -303,40 +310,48 @@ bool Edit::key_down(unsigned vk, bool shift, bool ctrl) {
     const int n = int(text().size());
     switch (vk) {
     case VK_LEFT:
-        if (!shift && selection_start() != selection_end()) move_caret(selection_start(), false);
-        else move_caret(ctrl ? word_left(m_caret) : m_caret - 1, shift);
+        if (!shift && selection_start() != selection_end())
+            move_caret(selection_start(), false);
+        else
+            move_caret(ctrl ? word_left(m_caret) : m_caret - 1, shift);
         return true;
     case VK_RIGHT:
-        if (!shift && selection_start() != selection_end()) move_caret(selection_end(), false);
-        else move_caret(ctrl ? word_right(m_caret) : m_caret + 1, shift);
+        if (!shift && selection_start() != selection_end())
+            move_caret(selection_end(), false);
+        else
+            move_caret(ctrl ? word_right(m_caret) : m_caret + 1, shift);
         return true;
     case VK_HOME: move_caret(0, shift); return true;
     case VK_END: move_caret(n, shift); return true;
     case VK_DELETE:
-        if (shift) cut();
+        if (shift)
+            cut();
         else if (!read_only()) {
             if (selection_start() == selection_end() && m_caret < n) m_anchor = m_caret + 1;
             if (selection_start() != selection_end()) insert({}, true);
         }
         return true;
     case VK_INSERT:
-        if (ctrl) copy();
-        else if (shift) paste();
+        if (ctrl)
+            copy();
+        else if (shift)
+            paste();
         return true;
-    case VK_APPS:
-        open_context_menu(client_to_screen({caret_x(), kTextTop + text_height()}));
-        return true;
+    case VK_APPS: open_context_menu(client_to_screen({caret_x(), kTextTop + text_height()})); return true;
     default: return false;
     }
 }
 
 void Edit::typed(unsigned char ch) {
     switch (ch) {
-    case 1: move_caret(0, false); move_caret(int(text().size()), true); return; // Ctrl+A
-    case 3: copy(); return;                                                      // Ctrl+C
-    case 0x16: paste(); return;                                                  // Ctrl+V
-    case 0x18: cut(); return;                                                    // Ctrl+X
-    case 0x1A: undo(); return;                                                   // Ctrl+Z
+    case 1:
+        move_caret(0, false);
+        move_caret(int(text().size()), true);
+        return;                 // Ctrl+A
+    case 3: copy(); return;     // Ctrl+C
+    case 0x16: paste(); return; // Ctrl+V
+    case 0x18: cut(); return;   // Ctrl+X
+    case 0x1A: undo(); return;  // Ctrl+Z
     case 8:
         if (read_only()) return;
         if (selection_start() == selection_end() && m_caret > 0) m_anchor = m_caret - 1;
@@ -366,12 +381,14 @@ LRESULT Edit::default_proc(Message& m) {
     case WM_SETTEXT: return handle_set_text(m);
     case WM_KEYDOWN: return handle_key_down(m);
     case WM_CHAR: return handle_char(m);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_button_down(m);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return handle_button_down(m);
     case WM_MOUSEMOVE: return handle_mouse_move(m);
     case WM_LBUTTONUP: return handle_button_up(m);
     case WM_RBUTTONUP: return handle_right_button_up(m);
     case WM_CAPTURECHANGED: m_mouse_selecting = false; return 0;
-    case WM_SETFOCUS: case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
     case WM_TIMER: return handle_timer(m);
     case WM_SIZE: keep_caret_visible(); return Control::default_proc(m);
     case WM_ENABLE: repaint_edge(*this); return Control::default_proc(m);
@@ -387,8 +404,12 @@ LRESULT Edit::default_proc(Message& m) {
     case EM_SETMODIFY: m_modified = m.wparam != 0; return 0;
     case EM_CANUNDO: return m_has_undo ? 1 : 0;
     case EM_EMPTYUNDOBUFFER: m_has_undo = false; return 0;
-    case EM_UNDO: case WM_UNDO: undo(); return 1;
-    case EM_SCROLLCARET: keep_caret_visible(); invalidate(); return 1;
+    case EM_UNDO:
+    case WM_UNDO: undo(); return 1;
+    case EM_SCROLLCARET:
+        keep_caret_visible();
+        invalidate();
+        return 1;
     case WM_CUT: cut(); return 0;
     case WM_COPY: copy(); return 0;
     case WM_PASTE: paste(); return 0;
@@ -473,8 +494,10 @@ LRESULT Edit::handle_button_up(Message& m) {
 void Edit::hot_changed() { repaint_edge(*this); }
 
 LRESULT Edit::handle_focus(bool in) {
-    if (in) start_blink();
-    else stop_blink();
+    if (in)
+        start_blink();
+    else
+        stop_blink();
     // Typed text is wanted now. It is not switched off when the edit loses the focus: every
     // window gets its characters as WM_CHAR, not only edits.
     if (in) {
@@ -543,7 +566,9 @@ LRESULT Edit::handle_set_read_only(bool on) {
 
 // ---- Painting -----------------------------------------------------------------------------------
 
-ColorRef Edit::background() const { return (!enabled() || read_only()) && color() == kSysWindow ? kSysBtnFace : color(); }
+ColorRef Edit::background() const {
+    return (!enabled() || read_only()) && color() == kSysWindow ? kSysBtnFace : color();
+}
 
 bool Edit::paint_client_edge(DC& dc, const Rect& edge) {
     // Windows 10 draws the client edge of an edit as its theme's border: grey, darker under
@@ -566,7 +591,9 @@ void Edit::paint_client(DC& dc) {
     // Windows hides the selection of an edit without the focus unless ES_NOHIDESEL.
     const bool show_sel = s0 != s1 && (focused() || (style() & ES_NOHIDESEL));
     const ColorRef text_color = !enabled() ? kSysGrayText : font_color() ? font_color() : kSysWindowText;
-    auto piece = [&](int from, int to) { return std::string_view(shown).substr(std::size_t(from), std::size_t(to - from)); };
+    auto piece = [&](int from, int to) {
+        return std::string_view(shown).substr(std::size_t(from), std::size_t(to - from));
+    };
     if (!show_sel) {
         dc.set_text_color(text_color);
         dc.text_out(x0, kTextTop, shown);

@@ -36,13 +36,13 @@ inline constexpr std::uint32_t ES_READONLY = 0x0800;
 inline constexpr std::uint32_t ES_NUMBER = 0x2000;
 
 // Edit messages.
-inline constexpr UINT EM_GETSEL = 0x00B0;          // wParam, lParam: optional DWORD* start, end; returns MAKELONG(start, end)
-inline constexpr UINT EM_SETSEL = 0x00B1;          // start, end (-1 start: no selection; -1 end: to the end)
+inline constexpr UINT EM_GETSEL = 0x00B0; // wParam, lParam: optional DWORD* start, end; returns MAKELONG(start, end)
+inline constexpr UINT EM_SETSEL = 0x00B1; // start, end (-1 start: no selection; -1 end: to the end)
 inline constexpr UINT EM_SCROLLCARET = 0x00B7;
 inline constexpr UINT EM_GETMODIFY = 0x00B8;
 inline constexpr UINT EM_SETMODIFY = 0x00B9;
-inline constexpr UINT EM_REPLACESEL = 0x00C2;      // wParam: can undo; lParam: const char*
-inline constexpr UINT EM_LIMITTEXT = 0x00C5;       // = EM_SETLIMITTEXT; 0: the largest limit
+inline constexpr UINT EM_REPLACESEL = 0x00C2; // wParam: can undo; lParam: const char*
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;  // = EM_SETLIMITTEXT; 0: the largest limit
 inline constexpr UINT EM_CANUNDO = 0x00C6;
 inline constexpr UINT EM_UNDO = 0x00C7;
 inline constexpr UINT EM_SETPASSWORDCHAR = 0x00CC; // 0: show the text as typed
@@ -110,10 +110,10 @@ private:
     // Text geometry, measured through the control's measuring DC.
     int text_width(std::string_view shown) const; // width of a prefix of display_text()
     int text_height() const;
-    ColorRef background() const; // grey while disabled or read-only, as Windows shows it
-    int text_origin_x() const;                    // client x of character 0
-    int caret_x() const;                          // client x of the caret
-    int char_at(int client_x) const;              // nearest caret position to a client x
+    ColorRef background() const;     // grey while disabled or read-only, as Windows shows it
+    int text_origin_x() const;       // client x of character 0
+    int caret_x() const;             // client x of the caret
+    int char_at(int client_x) const; // nearest caret position to a client x
     void keep_caret_visible();
     void place_text_input();
     void move_caret(int pos, bool extend);

@@ -111,8 +111,10 @@ LRESULT Form::default_proc(Message& m) {
         Application* app = Application::instance();
         // The form that owns the program ends the loop; its windows go when the loop ends.
         // Any other form only hides, so that whoever holds it can show it again.
-        if (app && app->main_form() == this) WindowManager::instance().post_quit(0);
-        else set_visible(false);
+        if (app && app->main_form() == this)
+            WindowManager::instance().post_quit(0);
+        else
+            set_visible(false);
         return 0;
     }
     case WM_SYSCOMMAND:
@@ -124,8 +126,7 @@ LRESULT Form::default_proc(Message& m) {
         case SC_RESTORE: set_window_state(NativeWindowState::Normal); return 0;
         default: return 0;
         }
-    default:
-        return Control::default_proc(m);
+    default: return Control::default_proc(m);
     }
 }
 
@@ -153,19 +154,22 @@ void Label::paint_client(DC&) {
 
 Form* new_form(Control* owner, std::string_view caption_ansi) {
     if (!owner) owner = Application::instance();
-    auto f = std::unique_ptr<Form>(new Form(owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, kDefaultFormBounds, caption_ansi, true));
+    auto f = std::unique_ptr<Form>(
+        new Form(owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, kDefaultFormBounds, caption_ansi, true));
     Form* raw = static_cast<Form*>(WindowManager::instance().adopt(std::move(f)));
     if (Application* app = Application::instance(); app && owner == app && !app->main_form()) app->set_main_form(raw);
     return raw;
 }
 
 Control* new_popup(Control* owner, const Rect& screen_bounds) {
-    auto p = std::unique_ptr<Form>(new Form(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, screen_bounds, {}, false));
+    auto p =
+        std::unique_ptr<Form>(new Form(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, screen_bounds, {}, false));
     return WindowManager::instance().adopt(std::move(p));
 }
 
 Control* new_panel(Control* parent) {
-    auto c = std::make_unique<PlainControl>(parent, class_named(kPanelClass), WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP), 0);
+    auto c = std::make_unique<PlainControl>(parent, class_named(kPanelClass),
+                                            WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP), 0);
     Control* raw = WindowManager::instance().adopt(std::move(c));
     if (parent) parent->invalidate_rect(raw->bounds(), true);
     return raw;
@@ -179,8 +183,10 @@ Label* new_label(Control* parent, std::string_view text_ansi) {
 }
 
 Control* new_control(Control* parent, std::string_view class_name, std::uint32_t style, std::uint32_t ex_style) {
-    if (parent) style |= WS_CHILD;
-    else style &= ~WS_CHILD;
+    if (parent)
+        style |= WS_CHILD;
+    else
+        style &= ~WS_CHILD;
     auto c = std::make_unique<PlainControl>(parent, class_named(class_name), style, ex_style);
     Control* raw = WindowManager::instance().adopt(std::move(c));
     if (parent && raw->visible()) parent->invalidate_rect(raw->bounds(), true);

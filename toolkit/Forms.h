@@ -56,8 +56,9 @@ public:
     const platform::Icon& icon() const { return m_icon; }
     void set_icon(const platform::Icon& icon);
     NativeWindowState window_state() const {
-        return (style() & WS_MINIMIZE) ? NativeWindowState::Minimized
-               : (style() & WS_MAXIMIZE) ? NativeWindowState::Maximized : NativeWindowState::Normal;
+        return (style() & WS_MINIMIZE)   ? NativeWindowState::Minimized
+               : (style() & WS_MAXIMIZE) ? NativeWindowState::Maximized
+                                         : NativeWindowState::Normal;
     }
     void set_window_state(NativeWindowState s);
     // The form is the active one (it has the keyboard focus).

@@ -32,19 +32,13 @@ void WindowManager::handle_event(const BackendEvent& e) {
     case BackendEventType::MouseMove:
     case BackendEventType::MouseDown:
     case BackendEventType::MouseUp:
-    case BackendEventType::MouseWheel:
-        handle_mouse(e);
-        break;
+    case BackendEventType::MouseWheel: handle_mouse(e); break;
     case BackendEventType::MouseLeave:
         if (top && m_hover && m_hover->top_level() == top && !m_capture) update_hover(nullptr, {});
         break;
     case BackendEventType::KeyDown:
-    case BackendEventType::KeyUp:
-        handle_key(e);
-        break;
-    case BackendEventType::Text:
-        handle_text(e);
-        break;
+    case BackendEventType::KeyUp: handle_key(e); break;
+    case BackendEventType::Text: handle_text(e); break;
     case BackendEventType::FocusIn:
         if (top) activate(top);
         break;
@@ -57,13 +51,14 @@ void WindowManager::handle_event(const BackendEvent& e) {
     case BackendEventType::Expose:
         if (top && rec(top).m_back_buffer && rec(top).m_native)
             backend().present(rec(top).m_native, rec(top).m_back_buffer, top->client_rect());
-        else if (top) top->invalidate_all(true);
+        else if (top)
+            top->invalidate_all(true);
         break;
     case BackendEventType::Resized:
         if (top) {
             Rect in = top->nonclient_insets();
-            set_window_pos(rec(top).m_handle, kNoWindow, 0, 0, e.size.cx + in.left + in.right, e.size.cy + in.top + in.bottom,
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
+            set_window_pos(rec(top).m_handle, kNoWindow, 0, 0, e.size.cx + in.left + in.right,
+                           e.size.cy + in.top + in.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromNative);
         }
         break;
     case BackendEventType::Moved:
@@ -79,15 +74,14 @@ void WindowManager::handle_event(const BackendEvent& e) {
             top->send_size(CoreKey{});
         }
         break;
-    case BackendEventType::Quit:
-        quit_request();
-        break;
+    case BackendEventType::Quit: quit_request(); break;
     case BackendEventType::EndSession:
-        if (Application* app = Application::instance()) app->send(WM_ENDSESSION, 1, 0);
-        else end_session();
+        if (Application* app = Application::instance())
+            app->send(WM_ENDSESSION, 1, 0);
+        else
+            end_session();
         break;
-    case BackendEventType::None:
-        break;
+    case BackendEventType::None: break;
     }
     leave_dispatch();
 }
@@ -97,7 +91,8 @@ Control* WindowManager::hit_test(Control* w, Point p) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* k = *it;
         // A disabled child is not there for the mouse: what is behind it (its parent) gets it.
-        if (k->is_top_level() || rec(k).m_destroyed || !k->visible() || !k->enabled() || !rec(k).m_bounds.contains(p)) continue;
+        if (k->is_top_level() || rec(k).m_destroyed || !k->visible() || !k->enabled() || !rec(k).m_bounds.contains(p))
+            continue;
         Rect in = k->nonclient_insets();
         return hit_test(k, p - Point{rec(k).m_bounds.left + in.left, rec(k).m_bounds.top + in.top});
     }
@@ -171,7 +166,8 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     switch (e.type) {
     case BackendEventType::MouseMove:
         deliver_mouse(target, WM_MOUSEMOVE, screen, 0);
-        if (!rec(target).m_destroyed && !m_capture) target->send(WM_SETCURSOR, to_wparam(rec(target).m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
+        if (!rec(target).m_destroyed && !m_capture)
+            target->send(WM_SETCURSOR, to_wparam(rec(target).m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
         break;
     case BackendEventType::MouseDown: {
         UINT msg = down_message(e.button);
@@ -202,8 +198,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
         deliver_mouse(target, WM_MOUSEWHEEL, screen, delta);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -226,11 +221,16 @@ void WindowManager::handle_key(const BackendEvent& e) {
     if (e.vk == VK_RETURN && click_default_button(target)) return;
     // Keys whose characters the backend's text input does not report.
     int ch = 0;
-    if (e.vk == VK_RETURN) ch = '\r';
-    else if (e.vk == VK_BACK) ch = 8;
-    else if (e.vk == VK_ESCAPE) ch = 27;
-    else if (e.vk == VK_TAB && m_focus == before_focus) ch = '\t';
-    else if ((e.modifiers & kModCtrl) && e.vk >= 'A' && e.vk <= 'Z') ch = int(e.vk - 'A' + 1);
+    if (e.vk == VK_RETURN)
+        ch = '\r';
+    else if (e.vk == VK_BACK)
+        ch = 8;
+    else if (e.vk == VK_ESCAPE)
+        ch = 27;
+    else if (e.vk == VK_TAB && m_focus == before_focus)
+        ch = '\t';
+    else if ((e.modifiers & kModCtrl) && e.vk >= 'A' && e.vk <= 'Z')
+        ch = int(e.vk - 'A' + 1);
     if (!ch) return;
     Control* to = m_focus ? m_focus : m_active;
     if (to && !rec(to).m_destroyed) to->send(WM_CHAR, WPARAM(ch), 1);

@@ -71,7 +71,9 @@ ListBox* new_list_box(Control* parent, std::uint32_t style) {
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-int ListBox::item_height() const { return m_item_height > 0 ? m_item_height : std::max(1, measure_dc().text_metrics().height); }
+int ListBox::item_height() const {
+    return m_item_height > 0 ? m_item_height : std::max(1, measure_dc().text_metrics().height);
+}
 
 int ListBox::visible_rows() const { return std::max(1, client_size().cy / item_height()); }
 
@@ -156,8 +158,10 @@ void ListBox::notify(int code) {
 void ListBox::select_by_user(int index) {
     if (count() == 0) return;
     index = std::clamp(index, 0, count() - 1);
-    if (index < m_top) scroll_to(index);
-    else if (index >= m_top + visible_rows()) scroll_to(index - visible_rows() + 1);
+    if (index < m_top)
+        scroll_to(index);
+    else if (index >= m_top + visible_rows())
+        scroll_to(index - visible_rows() + 1);
     if (index == m_current) return;
     m_current = index;
     invalidate();
@@ -166,15 +170,19 @@ void ListBox::select_by_user(int index) {
 
 bool ListBox::scroll_bar_mouse_down(Point p) {
     if (!scroll_bar_rect().contains(p)) return false;
-    if (up_arrow_rect().contains(p)) scroll_to(m_top - 1);
-    else if (down_arrow_rect().contains(p)) scroll_to(m_top + 1);
+    if (up_arrow_rect().contains(p))
+        scroll_to(m_top - 1);
+    else if (down_arrow_rect().contains(p))
+        scroll_to(m_top + 1);
     else if (const Rect t = thumb_rect(); t.contains(p)) {
         m_thumb_drag = true;
         m_thumb_grab = p.y - t.top;
         toolkit::set_capture(handle());
         invalidate();
-    } else if (p.y < t.top) scroll_to(m_top - visible_rows());
-    else scroll_to(m_top + visible_rows());
+    } else if (p.y < t.top)
+        scroll_to(m_top - visible_rows());
+    else
+        scroll_to(m_top + visible_rows());
     return true;
 }
 
@@ -197,19 +205,22 @@ LRESULT ListBox::default_proc(Message& m) {
     case LB_GETCOUNT: return count();
     case LB_GETTOPINDEX: return m_top;
     case LB_SETTOPINDEX: return handle_set_top_index(index_of(m.wparam));
-    case LB_FINDSTRINGEXACT: return handle_find_string_exact(index_of(m.wparam), reinterpret_cast<const char*>(m.lparam));
+    case LB_FINDSTRINGEXACT:
+        return handle_find_string_exact(index_of(m.wparam), reinterpret_cast<const char*>(m.lparam));
     case LB_GETITEMDATA: return valid(index_of(m.wparam)) ? m_items[std::size_t(m.wparam)].data : LB_ERR;
     case LB_SETITEMDATA: return handle_set_item_data(index_of(m.wparam), m.lparam);
     case LB_SETITEMHEIGHT: return handle_set_item_height(m.lparam);
     case LB_GETITEMHEIGHT: return item_height();
     case LB_ITEMFROMPOINT: return handle_item_from_point(point_of(m));
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return handle_left_press(m);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return handle_left_press(m);
     case WM_MOUSEMOVE: return handle_mouse_move(m);
     case WM_LBUTTONUP: return handle_left_release(m);
     case WM_CAPTURECHANGED: m_selecting = m_thumb_drag = false; return 0;
     case WM_MOUSEWHEEL: return handle_wheel(m);
     case WM_KEYDOWN: return handle_key_down(m);
-    case WM_SETFOCUS: case WM_KILLFOCUS: invalidate(); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: invalidate(); return 0;
     case WM_SIZE: return handle_size(m);
     default: return Control::default_proc(m);
     }
@@ -227,8 +238,10 @@ LRESULT ListBox::handle_insert_string(int index, LPARAM text) {
 LRESULT ListBox::handle_delete_string(int i) {
     if (!valid(i)) return LB_ERR;
     m_items.erase(m_items.begin() + i);
-    if (m_current == i) m_current = -1;
-    else if (m_current > i) --m_current;
+    if (m_current == i)
+        m_current = -1;
+    else if (m_current > i)
+        --m_current;
     m_top = std::min(m_top, max_top());
     invalidate();
     return count();
@@ -245,8 +258,10 @@ LRESULT ListBox::handle_reset_content() {
 LRESULT ListBox::handle_set_cur_sel(int i) {
     const bool ok = valid(i);
     m_current = ok ? i : -1;
-    if (ok && i < m_top) m_top = i;
-    else if (ok && i >= m_top + visible_rows()) m_top = std::min(max_top(), i - visible_rows() + 1);
+    if (ok && i < m_top)
+        m_top = i;
+    else if (ok && i >= m_top + visible_rows())
+        m_top = std::min(max_top(), i - visible_rows() + 1);
     invalidate();
     return ok ? i : LB_ERR;
 }
@@ -324,9 +339,12 @@ LRESULT ListBox::handle_mouse_move(Message& m) {
         if (room > 0) scroll_to((2 * moved * max_top() + room) / (2 * room)); // nearest item
     } else if (m_selecting && count() > 0) {
         // Dragging past an edge selects, and so scrolls to, the item beyond it.
-        if (p.y < 0) select_by_user(m_top - 1);
-        else if (p.y >= visible_rows() * item_height()) select_by_user(m_top + visible_rows());
-        else select_by_user(m_top + p.y / item_height());
+        if (p.y < 0)
+            select_by_user(m_top - 1);
+        else if (p.y >= visible_rows() * item_height())
+            select_by_user(m_top + visible_rows());
+        else
+            select_by_user(m_top + p.y / item_height());
     }
     return 0;
 }
@@ -398,7 +416,8 @@ void ListBox::paint_client(DC& dc) {
     dc.fill_rect(scroll_bar_rect(), platform::Brush::solid(kTrack));
     arrow(dc, up_arrow_rect(), true);
     arrow(dc, down_arrow_rect(), false);
-    if (const Rect t = thumb_rect(); !t.is_empty()) dc.fill_rect(t, platform::Brush::solid(m_thumb_drag ? kThumbDragged : kThumb));
+    if (const Rect t = thumb_rect(); !t.is_empty())
+        dc.fill_rect(t, platform::Brush::solid(m_thumb_drag ? kThumbDragged : kThumb));
 }
 
 } // namespace toolkit

@@ -32,9 +32,9 @@ inline constexpr UINT LB_ADDSTRING = 0x0180;    // lParam const char*; returns t
 inline constexpr UINT LB_INSERTSTRING = 0x0181; // wParam index (-1: at the end)
 inline constexpr UINT LB_DELETESTRING = 0x0182; // returns the count left
 inline constexpr UINT LB_RESETCONTENT = 0x0184;
-inline constexpr UINT LB_SETCURSEL = 0x0186;    // -1 clears the selection
+inline constexpr UINT LB_SETCURSEL = 0x0186; // -1 clears the selection
 inline constexpr UINT LB_GETCURSEL = 0x0188;
-inline constexpr UINT LB_GETTEXT = 0x0189;      // lParam char* large enough (LB_GETTEXTLEN + 1)
+inline constexpr UINT LB_GETTEXT = 0x0189; // lParam char* large enough (LB_GETTEXTLEN + 1)
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_GETTOPINDEX = 0x018E;
@@ -59,8 +59,10 @@ public:
     ~ListBox() override;
 
     int count() const { return int(m_items.size()); }
-    int add(std::string_view ansi) { return int(send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(ansi).c_str()))); }
-    std::string item_text(int index) const; // empty for a bad index
+    int add(std::string_view ansi) {
+        return int(send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(ansi).c_str())));
+    }
+    std::string item_text(int index) const;   // empty for a bad index
     int current() const { return m_current; } // -1: none
     void set_current(int index) { send(LB_SETCURSEL, WPARAM(index)); }
     int top_index() const { return m_top; }
@@ -125,10 +127,10 @@ private:
     std::vector<Item> m_items;
     int m_current = -1;
     int m_top = 0;
-    int m_item_height = 0; // 0: from the font
-    bool m_selecting = false;    // dragging the selection with the left button
+    int m_item_height = 0;    // 0: from the font
+    bool m_selecting = false; // dragging the selection with the left button
     bool m_thumb_drag = false;
-    int m_thumb_grab = 0;        // pointer y minus the thumb's top when the drag began
+    int m_thumb_grab = 0; // pointer y minus the thumb's top when the drag began
 };
 
 // An empty list box on the parent, visible, a tab stop, with a sunken edge, LBS_NOTIFY.

@@ -13,11 +13,11 @@ namespace {
 using platform::rgb;
 
 // The Windows 10 popup menu.
-constexpr int kFrame = 3;       // one-pixel border and two of padding
-constexpr int kGutter = 28;     // the check-mark column
-constexpr int kTextRight = 28;  // room right of the text (where submenu arrows go)
-constexpr int kAccelGap = 24;   // between the longest label and the accelerator column
-constexpr int kItemPad = 9;     // item height over the text height
+constexpr int kFrame = 3;      // one-pixel border and two of padding
+constexpr int kGutter = 28;    // the check-mark column
+constexpr int kTextRight = 28; // room right of the text (where submenu arrows go)
+constexpr int kAccelGap = 24;  // between the longest label and the accelerator column
+constexpr int kItemPad = 9;    // item height over the text height
 constexpr int kSeparatorHeight = 9;
 constexpr ColorRef kBack = rgb(0xF2, 0xF2, 0xF2);
 constexpr ColorRef kBorder = rgb(0xCC, 0xCC, 0xCC);
@@ -78,11 +78,18 @@ int PopupMenu::append(UINT id, std::string_view text, UINT flags) {
 }
 
 UINT PopupMenu::item_id(int pos) const { return pos >= 0 && pos < item_count() ? m_items[std::size_t(pos)].id : 0; }
-std::string PopupMenu::item_text(int pos) const { return pos >= 0 && pos < item_count() ? m_items[std::size_t(pos)].text : std::string(); }
-bool PopupMenu::item_checked(int pos) const { return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_CHECKED); }
-bool PopupMenu::item_separator(int pos) const { return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_SEPARATOR); }
+std::string PopupMenu::item_text(int pos) const {
+    return pos >= 0 && pos < item_count() ? m_items[std::size_t(pos)].text : std::string();
+}
+bool PopupMenu::item_checked(int pos) const {
+    return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_CHECKED);
+}
+bool PopupMenu::item_separator(int pos) const {
+    return pos >= 0 && pos < item_count() && (m_items[std::size_t(pos)].flags & MF_SEPARATOR);
+}
 bool PopupMenu::item_enabled(int pos) const {
-    return pos >= 0 && pos < item_count() && !(m_items[std::size_t(pos)].flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));
+    return pos >= 0 && pos < item_count() &&
+           !(m_items[std::size_t(pos)].flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));
 }
 
 int PopupMenu::find(UINT item, UINT by) const {
@@ -156,10 +163,14 @@ bool PopupMenu::track(Point at, UINT flags) {
     if (m_open || m_items.empty()) return false;
     const Size s = layout_size();
     int x = at.x, y = at.y;
-    if (flags & TPM_RIGHTALIGN) x -= s.cx;
-    else if (flags & TPM_CENTERALIGN) x -= s.cx / 2;
-    if (flags & TPM_BOTTOMALIGN) y -= s.cy;
-    else if (flags & TPM_VCENTERALIGN) y -= s.cy / 2;
+    if (flags & TPM_RIGHTALIGN)
+        x -= s.cx;
+    else if (flags & TPM_CENTERALIGN)
+        x -= s.cx / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        y -= s.cy;
+    else if (flags & TPM_VCENTERALIGN)
+        y -= s.cy / 2;
     // On the screen under the point (the first one when none is), flipped above the point when
     // it does not fit below, as Windows places menus.
     std::vector<Rect> screens = screen_rects();
@@ -207,7 +218,8 @@ void PopupMenu::choose(int pos) {
     const UINT id = item_id(pos);
     const HWND self = handle();
     end(true);
-    if (Control* owner = parent(); owner && !owner->is_destroyed()) owner->send(WM_COMMAND, WPARAM(std::uint16_t(id)), 0);
+    if (Control* owner = parent(); owner && !owner->is_destroyed())
+        owner->send(WM_COMMAND, WPARAM(std::uint16_t(id)), 0);
     if (!is_window(self) || !on_item) return;
     auto handler = on_item;
     handler(*this, pos);
@@ -239,8 +251,12 @@ LRESULT PopupMenu::default_proc(Message& m) {
     case WM_MOUSEMOVE:
         if (m_open) set_hot(item_at(p));
         return 0;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
         if (!m_open) return 0;
         if (!client_rect().contains(p)) {
             // A press outside closes the menu and is used up by it, release and all: the
@@ -267,20 +283,31 @@ LRESULT PopupMenu::default_proc(Message& m) {
         }
         return 0;
     }
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
         const WPARAM vk = m.wparam;
         m.wparam = 0; // every key is the menu's while it is open: no character follows
         if (!m_open) return 0;
-        if (vk == VK_DOWN) step_hot(1);
-        else if (vk == VK_UP) step_hot(-1);
-        else if (vk == VK_HOME) { m_hot = -1; step_hot(1); }
-        else if (vk == VK_END) { m_hot = -1; step_hot(-1); }
-        else if (vk == VK_RETURN) { if (m_hot >= 0) choose(m_hot); }
-        else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) close();
+        if (vk == VK_DOWN)
+            step_hot(1);
+        else if (vk == VK_UP)
+            step_hot(-1);
+        else if (vk == VK_HOME) {
+            m_hot = -1;
+            step_hot(1);
+        } else if (vk == VK_END) {
+            m_hot = -1;
+            step_hot(-1);
+        } else if (vk == VK_RETURN) {
+            if (m_hot >= 0) choose(m_hot);
+        } else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10)
+            close();
         return 0;
     }
-    case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
-        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: return 0;
     case WM_DESTROY:
         end(true); // the owner goes while the menu is open: close it while everything still stands
         return Control::default_proc(m);
@@ -298,8 +325,7 @@ LRESULT PopupMenu::default_proc(Message& m) {
         m_eat_release = false;
         if (m_open && m.lparam != LPARAM(to_wparam(handle()))) close();
         return 0;
-    default:
-        return Control::default_proc(m);
+    default: return Control::default_proc(m);
     }
 }
 
@@ -326,7 +352,8 @@ void PopupMenu::paint_client(DC& dc) {
             // A check mark two pixels thick, 7 × 6, centred in the gutter.
             const int cx = ir.left + (kGutter - 7) / 2, cy = ir.top + (ir.height() - 6) / 2;
             static constexpr int kRise[7] = {2, 3, 4, 3, 2, 1, 0};
-            for (int k = 0; k < 7; ++k) dc.fill_rect({cx + k, cy + kRise[k], cx + k + 1, cy + kRise[k] + 2}, platform::Brush::solid(ink));
+            for (int k = 0; k < 7; ++k)
+                dc.fill_rect({cx + k, cy + kRise[k], cx + k + 1, cy + kRise[k] + 2}, platform::Brush::solid(ink));
         }
         dc.set_text_color(ink);
         const ItemText t = split_item_text(m_items[std::size_t(i)].text);

@@ -133,7 +133,8 @@ void WindowManager::paint_window(Control* w, Point origin, const Rect& area, boo
 void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& area) {
     if (w->is_top_level()) return;
     bool has_children = false;
-    for (const Control* k : rec(w).m_children) has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;
+    for (const Control* k : rec(w).m_children)
+        has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;
     if (!has_children) return;
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
@@ -161,7 +162,7 @@ bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_
     const CyclePicture& kept = it->second;
     // What dc may draw on, in the window's client coordinates.
     const Rect wanted = dc.effective_clip().bounds().offset(dc.window_origin().x - dc.viewport_origin().x,
-                                                             dc.window_origin().y - dc.viewport_origin().y);
+                                                            dc.window_origin().y - dc.viewport_origin().y);
     const Rect have = kept.area.offset(-kept.origin.x, -kept.origin.y);
     if (wanted.is_empty() || wanted.intersect(have) != wanted) return false;
     cairo_t* cr = dc.create_cairo();
@@ -179,7 +180,9 @@ void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area)
     DC dc(buf, {outer.left, outer.top}, local);
     const Rect in = w->nonclient_insets();
     const int W = outer.width(), H = outer.height();
-    auto fill = [&](int l, int t, int r, int b, int sys) { dc.fill_rect({l, t, r, b}, platform::Brush::solid(0x80000000u | unsigned(sys))); };
+    auto fill = [&](int l, int t, int r, int b, int sys) {
+        dc.fill_rect({l, t, r, b}, platform::Brush::solid(0x80000000u | unsigned(sys)));
+    };
     // The ring between outer edge and client area in the face colour, then the edges on it.
     fill(0, 0, W, in.top, 15);
     fill(0, H - in.bottom, W, H, 15);
@@ -195,9 +198,9 @@ void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area)
     if (rec(w).m_ex_style & WS_EX_CLIENTEDGE) {
         const int l = in.left - 2, t = in.top - 2, r = W - in.right + 2, b = H - in.bottom + 2;
         if (w->paint_client_edge(CoreKey{}, dc, {l, t, r, b})) return;
-        fill(l, t, r - 1, t + 1, 16);         // COLOR_BTNSHADOW
+        fill(l, t, r - 1, t + 1, 16); // COLOR_BTNSHADOW
         fill(l, t, l + 1, b - 1, 16);
-        fill(l, b - 1, r, b, 20);             // COLOR_BTNHIGHLIGHT
+        fill(l, b - 1, r, b, 20); // COLOR_BTNHIGHLIGHT
         fill(r - 1, t, r, b, 20);
         fill(l + 1, t + 1, r - 2, t + 2, 21); // COLOR_3DDKSHADOW
         fill(l + 1, t + 1, l + 2, b - 2, 21);

@@ -29,7 +29,8 @@ bool same_axis(Align a, Align b) {
 
 } // namespace
 
-Splitter::Splitter(Control* parent) : Control(parent, splitter_class(), WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP), 0) {}
+Splitter::Splitter(Control* parent)
+    : Control(parent, splitter_class(), WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP), 0) {}
 
 Splitter* new_splitter(Control* parent, int min_prev, int min_next) {
     auto s = std::unique_ptr<Splitter>(new Splitter(parent));
@@ -109,9 +110,7 @@ LRESULT Splitter::default_proc(Message& m) {
         if (size != now) horizontal() ? c->set_width(size) : c->set_height(size);
         return 0;
     }
-    case WM_LBUTTONUP:
-        end_drag(false);
-        return Control::default_proc(m);
+    case WM_LBUTTONUP: end_drag(false); return Control::default_proc(m);
     case WM_CAPTURECHANGED:
         if (m_dragging && m.lparam != LPARAM(to_wparam(handle()))) end_drag(false);
         return 0;
@@ -122,16 +121,14 @@ LRESULT Splitter::default_proc(Message& m) {
             return 0;
         }
         return Control::default_proc(m);
-    case WM_KILLFOCUS:
-        return 0;
+    case WM_KILLFOCUS: return 0;
     case WM_SETCURSOR:
         if (cursor() == 0 && align() != Align::None && align() != Align::Client) {
             toolkit::set_cursor(horizontal() ? IDC_SIZEWE : IDC_SIZENS);
             return 1;
         }
         return Control::default_proc(m);
-    default:
-        return Control::default_proc(m);
+    default: return Control::default_proc(m);
     }
 }
 

@@ -26,8 +26,8 @@ inline WPARAM to_wparam(HWND h) { return static_cast<WPARAM>(h); }
 inline HWND hwnd_from(WPARAM w) { return static_cast<HWND>(w); }
 
 constexpr LPARAM make_lparam(int lo, int hi) {
-    return static_cast<LPARAM>(static_cast<std::uint32_t>((static_cast<std::uint16_t>(lo)) |
-                                                          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16)));
+    return static_cast<LPARAM>(static_cast<std::uint32_t>(
+        (static_cast<std::uint16_t>(lo)) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16)));
 }
 constexpr int loword(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 constexpr int hiword(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }

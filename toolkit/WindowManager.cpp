@@ -294,13 +294,18 @@ int WindowManager::next_timer_delay() const {
 
 void WindowManager::run_due_timers() {
     const std::int64_t now = backend().now_ms();
-    struct Due { HWND h; std::uintptr_t id; std::int64_t due; };
+    struct Due {
+        HWND h;
+        std::uintptr_t id;
+        std::int64_t due;
+    };
     std::vector<Due> due;
     for (const Timer& t : m_timers)
         if (t.due <= now) due.push_back({t.hwnd, t.id, t.due});
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due < b.due; });
     for (const Due& d : due) {
-        auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == d.h && t.id == d.id; });
+        auto it = std::find_if(m_timers.begin(), m_timers.end(),
+                               [&](const Timer& t) { return t.hwnd == d.h && t.id == d.id; });
         if (it == m_timers.end() || it->due > now) continue; // killed or re-set by an earlier tick
         // Ticks keep their rhythm (a 1 s clock does not drift by the loop's delays), but one
         // tick is all a late loop gets: missed ticks are not made up, as with WM_TIMER.
@@ -329,7 +334,8 @@ void WindowManager::set_focus(Control* c) {
         if (Control* f = c->nearest_form(CoreKey{})) rec(f).m_form_focus = c;
     enter_dispatch();
     if (old && !rec(old).m_destroyed) old->send(WM_KILLFOCUS, c ? to_wparam(rec(c).m_handle) : 0, 0);
-    if (c && m_focus == c && !rec(c).m_destroyed) c->send(WM_SETFOCUS, old && !rec(old).m_destroyed ? to_wparam(rec(old).m_handle) : 0, 0);
+    if (c && m_focus == c && !rec(c).m_destroyed)
+        c->send(WM_SETFOCUS, old && !rec(old).m_destroyed ? to_wparam(rec(old).m_handle) : 0, 0);
     leave_dispatch();
 }
 
@@ -338,8 +344,10 @@ void WindowManager::set_capture(Control* c) {
     Control* old = m_capture;
     if (old == c) return;
     m_capture = c;
-    if (old && old->top_level() && rec(old->top_level()).m_native) backend().capture_mouse(rec(old->top_level()).m_native, false);
-    if (c && c->top_level() && rec(c->top_level()).m_native) backend().capture_mouse(rec(c->top_level()).m_native, true);
+    if (old && old->top_level() && rec(old->top_level()).m_native)
+        backend().capture_mouse(rec(old->top_level()).m_native, false);
+    if (c && c->top_level() && rec(c->top_level()).m_native)
+        backend().capture_mouse(rec(c->top_level()).m_native, true);
     if (old && !rec(old).m_destroyed) old->send(WM_CAPTURECHANGED, 0, c ? LPARAM(rec(c).m_handle) : 0);
 }
 
@@ -360,7 +368,8 @@ void collect_tab_stops(Control* w, const Control* focused, std::vector<Control*>
     std::vector<Control*> kids;
     for (Control* k : w->children())
         if (!k->is_top_level() && !k->is_destroyed() && k->visible()) kids.push_back(k);
-    std::stable_sort(kids.begin(), kids.end(), [](const Control* a, const Control* b) { return a->tab_order() < b->tab_order(); });
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](const Control* a, const Control* b) { return a->tab_order() < b->tab_order(); });
     for (Control* k : kids) {
         if (k->tab_order() < 0) continue;
         if ((k->tab_stop() && k->enabled()) || k == focused) out.push_back(k);
@@ -387,7 +396,8 @@ void WindowManager::tab_next(Control* from, bool backwards) {
     }
     if (stops.empty()) return;
     std::size_t next;
-    if (it == stops.end()) next = backwards ? stops.size() - 1 : 0;
+    if (it == stops.end())
+        next = backwards ? stops.size() - 1 : 0;
     else {
         std::size_t i = std::size_t(it - stops.begin());
         next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
@@ -451,7 +461,8 @@ NativeWindowFrame WindowManager::native_frame(Control* top) {
     const std::uint32_t s = top->style(), ex = top->ex_style();
     NativeWindowFrame f;
     f.caption = (s & WS_CAPTION) == WS_CAPTION;
-    f.border = (s & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) || (ex & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    f.border = (s & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) ||
+               (ex & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
     f.resizable = (s & WS_THICKFRAME) != 0;
     f.tool = (ex & WS_EX_TOOLWINDOW) != 0;
     // Windows draws the caption's buttons only with a system menu; a tool window shows only the close box.

@@ -21,10 +21,14 @@ Rect nonclient_metrics(std::uint32_t style, std::uint32_t ex_style, bool top_lev
     // top-level windows, a dialog frame 3, a plain border 1; the caption is 23 high, and so is
     // a tool window's small caption (Windows 10 draws both 22 high plus the border line). A
     // sizable captioned form thus has 8, 31, 8, 8.
-    if (style & WS_THICKFRAME) add(top_level ? 8 : 4);
-    else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) add(3);
-    else if (style & WS_BORDER) add(1);
-    if ((style & WS_CAPTION) == WS_CAPTION) r.top += (ex_style & WS_EX_TOOLWINDOW) ? get_system_metrics(SM_CYSMCAPTION) : get_system_metrics(SM_CYCAPTION);
+    if (style & WS_THICKFRAME)
+        add(top_level ? 8 : 4);
+    else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME))
+        add(3);
+    else if (style & WS_BORDER)
+        add(1);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        r.top += (ex_style & WS_EX_TOOLWINDOW) ? get_system_metrics(SM_CYSMCAPTION) : get_system_metrics(SM_CYCAPTION);
     if (ex_style & WS_EX_CLIENTEDGE) add(2);
     if (ex_style & WS_EX_STATICEDGE) add(1);
     return r;
@@ -44,7 +48,8 @@ void reorder(Control* c, HWND after, std::vector<Control*>& siblings) {
         siblings.insert(siblings.begin(), c);
         return;
     }
-    Control* ref = (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) ? nullptr : control_from(after);
+    Control* ref =
+        (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) ? nullptr : control_from(after);
     auto pos = ref ? std::find(siblings.begin(), siblings.end(), ref) : siblings.end();
     // Insert-after names the window that stays above: ours goes right below it.
     siblings.insert(pos, c);

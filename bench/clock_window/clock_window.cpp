@@ -23,10 +23,14 @@ int main(int argc, char** argv) {
     bool numerals = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--log") log = true;
-        else if (a == "--face" && i + 1 < argc) face = std::atoi(argv[++i]);
-        else if (a == "--hands" && i + 1 < argc) hands = std::atoi(argv[++i]);
-        else if (a == "--no-numerals") numerals = false;
+        if (a == "--log")
+            log = true;
+        else if (a == "--face" && i + 1 < argc)
+            face = std::atoi(argv[++i]);
+        else if (a == "--hands" && i + 1 < argc)
+            hands = std::atoi(argv[++i]);
+        else if (a == "--no-numerals")
+            numerals = false;
     }
     std::string error;
     auto backend = toolkit::create_sdl_backend(error);

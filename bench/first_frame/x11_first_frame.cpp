@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid == 0) {
         // The caller reads this program's line, not the started one's output.
-        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
-            dup2(null, STDOUT_FILENO);
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDOUT_FILENO);
         execv(argv[5], argv + 5);
         _exit(127);
     }

@@ -20,8 +20,7 @@ namespace app::test {
 
 struct PrintingObserver : ModuleObserver {
     void module_initialising(std::string_view) override {}
-    void module_finalising(std::string_view name) override
-    {
+    void module_finalising(std::string_view name) override {
         std::fprintf(stderr, "fin %.*s\n", static_cast<int>(name.size()), name.data());
     }
 };
@@ -33,14 +32,12 @@ public:
     explicit TracingBackend(std::vector<std::string>& trace) : m_trace(trace) {}
     std::vector<std::string> windows_made;
 
-    toolkit::NativeWindowId create_window(const toolkit::NativeWindowDesc& desc) override
-    {
+    toolkit::NativeWindowId create_window(const toolkit::NativeWindowDesc& desc) override {
         windows_made.push_back(desc.caption);
         return HeadlessBackend::create_window(desc);
     }
     int message_box(toolkit::NativeWindowId owner, std::string_view caption, std::string_view text,
-                    unsigned type) override
-    {
+                    unsigned type) override {
         m_trace.push_back("box");
         return HeadlessBackend::message_box(owner, caption, text, type);
     }
@@ -56,8 +53,7 @@ public:
     void SetUp() override { reset(); }
     void TearDown() override { toolkit::WindowManager::instance().reset(); }
 
-    void reset()
-    {
+    void reset() {
         toolkit::WindowManager::instance().reset();
         m_trace.clear();
         m_started = false;
@@ -69,8 +65,7 @@ public:
     // Runs the entry with these arguments. Once the window is up, on_started runs and the main
     // form is closed as a user closes it, which must end the loop.
     int run(const std::vector<std::string>& args, bool display = true, std::ostream* out = nullptr,
-            std::ostream* err = nullptr)
-    {
+            std::ostream* err = nullptr) {
         EntryOptions options;
         options.display = display;
         options.observer = this;
@@ -79,11 +74,9 @@ public:
         options.started = [this] {
             m_started = true;
             m_trace.push_back("started");
-            if (on_started)
-                on_started();
+            if (on_started) on_started();
             if (toolkit::Application* application = toolkit::Application::instance())
-                if (auto* form = dynamic_cast<toolkit::Form*>(application->main_form()))
-                    form->close();
+                if (auto* form = dynamic_cast<toolkit::Form*>(application->main_form())) form->close();
         };
         return run_entry(args, options);
     }

@@ -34,8 +34,7 @@ protected:
         screen = &toolkit::install_headless_backend();
         screen->auto_advance = false;
         for (const char* v : {"LC_ALL", "LC_TIME", "LANG"})
-            if (const char* value = std::getenv(v))
-                saved_locale.emplace_back(v, value);
+            if (const char* value = std::getenv(v)) saved_locale.emplace_back(v, value);
         SetLocale("en_US.UTF-8");
         time_source.emplace([this] {
             platform::SystemTime t = kStart;
@@ -52,10 +51,8 @@ protected:
         toolkit::WindowManager::instance().reset();
         modules.reset();
         time_source.reset();
-        for (const char* v : {"LC_ALL", "LC_TIME", "LANG"})
-            unsetenv(v);
-        for (const auto& [name, value] : saved_locale)
-            setenv(name.c_str(), value.c_str(), 1);
+        for (const char* v : {"LC_ALL", "LC_TIME", "LANG"}) unsetenv(v);
+        for (const auto& [name, value] : saved_locale) setenv(name.c_str(), value.c_str(), 1);
     }
 
     static void SetLocale(const char* name) {
@@ -99,8 +96,7 @@ protected:
     static std::vector<int> Checked(TRyxGDIPCalendar* cal) {
         std::vector<int> out;
         for (int c = 1; c <= 42; ++c)
-            if (Cell(cal, c)->prop("LOCK"))
-                out.push_back(c);
+            if (Cell(cal, c)->prop("LOCK")) out.push_back(c);
         return out;
     }
 

@@ -6,8 +6,8 @@ using namespace app::test;
 
 namespace {
 
-constexpr const char* kFields[] = {"MainForm", "Calendar1", "Calendar2", "Calendar3", "Edit", "CalButton",
-                                   "PlainObject", "Calendar4", "Clock", "Calendar5", "Calendar6", "Calendar7"};
+constexpr const char* kFields[] = {"MainForm",    "Calendar1", "Calendar2", "Calendar3", "Edit",      "CalButton",
+                                   "PlainObject", "Calendar4", "Clock",     "Calendar5", "Calendar6", "Calendar7"};
 
 // A day of the current month in the grid: December 2026 starts on a Tuesday, so cell 2 is the
 // 1st and cell 24 the 23rd (today).
@@ -38,8 +38,7 @@ TEST_F(DemoTest, TheWindowShowsEverythingButTheDropDownCalendar) {
     EXPECT_EQ(form->client_rect().width(), 724);
     EXPECT_EQ(form->client_rect().height(), 590);
     EXPECT_TRUE(form->visible());
-    for (TRyxGDIPCalendar* cal : Calendars())
-        EXPECT_EQ(cal->Control->visible(), cal != schema->Calendar3.get());
+    for (TRyxGDIPCalendar* cal : Calendars()) EXPECT_EQ(cal->Control->visible(), cal != schema->Calendar3.get());
     EXPECT_TRUE(schema->Edit->Control->visible());
     EXPECT_TRUE(schema->CalButton->Control->visible());
     EXPECT_EQ(schema->CalButton->Control->text(), "Cal");
@@ -48,8 +47,7 @@ TEST_F(DemoTest, TheWindowShowsEverythingButTheDropDownCalendar) {
     // Nothing a calendar fired while the window was built reached the edit box.
     EXPECT_EQ(EditText(), "");
     // Every calendar opens on today, with today's cell the one checked.
-    for (TRyxGDIPCalendar* cal : Calendars())
-        EXPECT_EQ(Checked(cal), std::vector<int>{24});
+    for (TRyxGDIPCalendar* cal : Calendars()) EXPECT_EQ(Checked(cal), std::vector<int>{24});
 }
 
 // Each calendar's date goes into the edit box in its own picture: the short numeric one for
@@ -58,14 +56,14 @@ TEST_F(DemoTest, TheWindowShowsEverythingButTheDropDownCalendar) {
 TEST_F(DemoTest, EveryCalendarWritesItsDateIntoTheEditBoxInItsPicture) {
     struct Case {
         const char* locale;
-        int calendar; // 1..7
+        int calendar;     // 1..7
         const char* text; // UTF-8
     };
     const Case cases[] = {
-        {"en_US.UTF-8", 1, "15.12.2026 Tuesday"},  {"en_US.UTF-8", 2, "15.12.2026 Tuesday"},
-        {"en_US.UTF-8", 4, "15.12.2026 Tuesday"},  {"en_US.UTF-8", 5, "15-12-2026"},
-        {"en_US.UTF-8", 6, "15-12-2026"},          {"en_US.UTF-8", 7, "15.12.2026 Tuesday"},
-        {"ru_RU.UTF-8", 1, "15.12.2026 Вторник"},  {"ru_RU.UTF-8", 5, "15-12-2026"},
+        {"en_US.UTF-8", 1, "15.12.2026 Tuesday"}, {"en_US.UTF-8", 2, "15.12.2026 Tuesday"},
+        {"en_US.UTF-8", 4, "15.12.2026 Tuesday"}, {"en_US.UTF-8", 5, "15-12-2026"},
+        {"en_US.UTF-8", 6, "15-12-2026"},         {"en_US.UTF-8", 7, "15.12.2026 Tuesday"},
+        {"ru_RU.UTF-8", 1, "15.12.2026 Вторник"}, {"ru_RU.UTF-8", 5, "15-12-2026"},
         {"ru_RU.UTF-8", 7, "15.12.2026 Вторник"},
     };
     for (const Case& c : cases) {
@@ -73,7 +71,8 @@ TEST_F(DemoTest, EveryCalendarWritesItsDateIntoTheEditBoxInItsPicture) {
         SetLocale(c.locale);
         Build();
         int changes = 0;
-        schema->Edit->OnChange = MakeLink(0, +[](void* n, TData&, std::uint16_t) { ++*static_cast<int*>(n); }, &changes);
+        schema->Edit->OnChange = MakeLink(
+            0, +[](void* n, TData&, std::uint16_t) { ++*static_cast<int*>(n); }, &changes);
         TRyxGDIPCalendar* cal = Calendars()[std::size_t(c.calendar - 1)];
         ClickCell(cal, kCellOf15th);
         EXPECT_EQ(platform::ansi_to_utf8(EditText()), c.text);
@@ -98,8 +97,7 @@ TEST_F(DemoTest, CalDropsTheThirdCalendarUnderTheEditBoxAndHidesItAgain) {
     EXPECT_GE(drop_origin.y, edit_bottom_left.y);
     toolkit::Control* on_top = toolkit::WindowManager::instance().from_handle(
         toolkit::window_from_point(drop->client_to_screen(Centre(drop))));
-    while (on_top && on_top != drop)
-        on_top = on_top->parent();
+    while (on_top && on_top != drop) on_top = on_top->parent();
     EXPECT_EQ(on_top, drop) << "the dropped calendar lies over the calendar under it";
     Click(button, Centre(button));
     EXPECT_FALSE(drop->visible());
@@ -111,7 +109,8 @@ TEST_F(DemoTest, CalDropsTheThirdCalendarUnderTheEditBoxAndHidesItAgain) {
 TEST_F(DemoTest, ThePickInTheDropDownWritesTheDateAndHidesIt) {
     Build();
     int changes = 0;
-    schema->Edit->OnChange = MakeLink(0, +[](void* n, TData&, std::uint16_t) { ++*static_cast<int*>(n); }, &changes);
+    schema->Edit->OnChange = MakeLink(
+        0, +[](void* n, TData&, std::uint16_t) { ++*static_cast<int*>(n); }, &changes);
     toolkit::Control* button = schema->CalButton->Control;
     TRyxGDIPCalendar* drop = schema->Calendar3.get();
     Click(button, Centre(button));
@@ -135,9 +134,7 @@ TEST_F(DemoTest, AnArrowMovesItsOwnCalendarOnly) {
     EXPECT_EQ(first->Model.Year(), 2027);
     EXPECT_EQ(EditText(), "01.01.2027 Friday") << "an arrow moves to the 1st";
     for (TRyxGDIPCalendar* other : Calendars())
-        if (other != first) {
-            EXPECT_EQ(other->Model.Month(), 12);
-        }
+        if (other != first) { EXPECT_EQ(other->Model.Month(), 12); }
 }
 
 // Tab walks the window's controls in the order they were made; each calendar's day cells are
@@ -151,8 +148,7 @@ TEST_F(DemoTest, TabVisitsEachCalendarOnceAtItsCheckedDay) {
     auto walk = [&](bool backwards) {
         std::vector<toolkit::Control*> visited;
         for (int i = 0; i < 8; ++i) {
-            if (backwards)
-                screen->set_modifiers(toolkit::kModShift);
+            if (backwards) screen->set_modifiers(toolkit::kModShift);
             screen->key_press(toolkit::VK_TAB);
             screen->set_modifiers(0);
             Process();
@@ -160,10 +156,10 @@ TEST_F(DemoTest, TabVisitsEachCalendarOnceAtItsCheckedDay) {
         }
         return visited;
     };
-    const std::vector<toolkit::Control*> forwards{
-        schema->CalButton->Control,     Cell(schema->Calendar4.get(), 24), Cell(schema->Calendar5.get(), 24),
-        Cell(schema->Calendar6.get(), 24), Cell(schema->Calendar7.get(), 24), Cell(first, kCellOf15th),
-        Cell(schema->Calendar2.get(), 24), edit};
+    const std::vector<toolkit::Control*> forwards{schema->CalButton->Control,        Cell(schema->Calendar4.get(), 24),
+                                                  Cell(schema->Calendar5.get(), 24), Cell(schema->Calendar6.get(), 24),
+                                                  Cell(schema->Calendar7.get(), 24), Cell(first, kCellOf15th),
+                                                  Cell(schema->Calendar2.get(), 24), edit};
     EXPECT_EQ(walk(false), forwards);
     std::vector<toolkit::Control*> backwards(forwards.rbegin() + 1, forwards.rend());
     backwards.push_back(edit);

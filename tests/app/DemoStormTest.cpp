@@ -54,8 +54,7 @@ protected:
             link = MakeLink(0, &Relay::Input, &r);
         };
         relay(change_relays, cal->OnChange);
-        if (!IsEmptyLink(cal->TargetControl))
-            relay(pick_relays, cal->OnDblClick);
+        if (!IsEmptyLink(cal->TargetControl)) relay(pick_relays, cal->OnDblClick);
     }
 
     // A point on one of the parts a user aims at, or anywhere on the window.
@@ -68,10 +67,15 @@ protected:
                                           cal->NextYearLabel, cal->CaptionLabel};
             return Inside(arrows[Pick(5)]);
         }
-        case 1: case 2: return Inside(Cell(cal, 1 + Pick(42)));
+        case 1:
+        case 2: return Inside(Cell(cal, 1 + Pick(42)));
         case 3: return Inside(button);
-        case 4: if (cal->MonthMenu && cal->MonthMenu->is_open()) return Inside(cal->MonthMenu); break;
-        case 5: if (cal->YearList && cal->YearList->visible()) return Inside(cal->YearList); break;
+        case 4:
+            if (cal->MonthMenu && cal->MonthMenu->is_open()) return Inside(cal->MonthMenu);
+            break;
+        case 5:
+            if (cal->YearList && cal->YearList->visible()) return Inside(cal->YearList);
+            break;
         default: break;
         }
         toolkit::Control* form = schema->MainForm->Control;
@@ -84,23 +88,45 @@ protected:
         // The edit box's own menu (undo, paste, delete) edits its text as typing would; the storm
         // is about the calendars' dates, so the edit box only gets the left button.
         toolkit::Control* edit = schema->Edit->Control;
-        if (edit->bounds().contains(edit->parent()->screen_to_client(at)))
-            b = MouseButton::Left;
+        if (edit->bounds().contains(edit->parent()->screen_to_client(at))) b = MouseButton::Left;
         screen->advance_clock(Pick(4) == 0 ? 50 : 700);
         switch (Pick(6)) {
-        case 0: log << " move" << at.x << ',' << at.y; screen->mouse_move(at); break;
-        case 1: log << " down" << at.x << ',' << at.y; screen->mouse_move(at); screen->mouse_down(at, b); break;
-        case 2: log << " up" << at.x << ',' << at.y; screen->mouse_move(at); screen->mouse_up(at, b); break;
-        case 3: log << " double" << at.x << ',' << at.y; screen->click(at, b); screen->advance_clock(40); screen->click(at, b); break;
-        case 4: log << " wheel" << at.x << ',' << at.y; screen->wheel(at, Pick(7) - 3); break;
-        default: log << " click" << at.x << ',' << at.y; screen->click(at, b); break;
+        case 0:
+            log << " move" << at.x << ',' << at.y;
+            screen->mouse_move(at);
+            break;
+        case 1:
+            log << " down" << at.x << ',' << at.y;
+            screen->mouse_move(at);
+            screen->mouse_down(at, b);
+            break;
+        case 2:
+            log << " up" << at.x << ',' << at.y;
+            screen->mouse_move(at);
+            screen->mouse_up(at, b);
+            break;
+        case 3:
+            log << " double" << at.x << ',' << at.y;
+            screen->click(at, b);
+            screen->advance_clock(40);
+            screen->click(at, b);
+            break;
+        case 4:
+            log << " wheel" << at.x << ',' << at.y;
+            screen->wheel(at, Pick(7) - 3);
+            break;
+        default:
+            log << " click" << at.x << ',' << at.y;
+            screen->click(at, b);
+            break;
         }
         Process();
     }
 
     void Check(int gesture) {
         for (TRyxGDIPCalendar* cal : Calendars())
-            ASSERT_EQ(Checked(cal), std::vector<int>{cal->Model.SelectedCell()}) << "gesture " << gesture << ":" << log.str();
+            ASSERT_EQ(Checked(cal), std::vector<int>{cal->Model.SelectedCell()})
+                << "gesture " << gesture << ":" << log.str();
         if (last_speaker) {
             ASSERT_EQ(EditText(), last_text) << "gesture " << gesture << ":" << log.str();
             ASSERT_EQ(last_text, Calendars()[std::size_t(last_speaker - 1)]->Model.DateText());
@@ -120,15 +146,12 @@ constexpr int kGestures = 10000;
 TEST_F(DemoStormTest, EveryGestureLeavesOneCheckedDayPerCalendarAndTheLastDateInTheEditBox) {
     Build();
     int index = 0;
-    for (TRyxGDIPCalendar* cal : Calendars())
-        Intercept(cal, ++index);
+    for (TRyxGDIPCalendar* cal : Calendars()) Intercept(cal, ++index);
     for (int g = 0; g < kGestures; ++g) {
-        if (g % 16 == 0)
-            log.str("");
+        if (g % 16 == 0) log.str("");
         Gesture();
         Check(g);
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -16,49 +16,33 @@ namespace {
 
 using app::test::EntryFixture;
 
-TEST(FirstArgument, TakesTheFirstOneWithoutEnclosingQuotes)
-{
+TEST(FirstArgument, TakesTheFirstOneWithoutEnclosingQuotes) {
     const struct {
         std::vector<std::string> args;
         std::string first;
     } cases[] = {
-        {{}, ""},
-        {{"/ih"}, "/ih"},
-        {{"\"/ih\""}, "/ih"},
-        {{"\"/ih\"", "more"}, "/ih"},
-        {{"/ih", "\"x\""}, "/ih"},
-        {{"\"\""}, ""},
-        {{"\""}, "\""},
-        {{"\"/ih"}, "\"/ih"},
-        {{"a\"b\""}, "a\"b\""},
+        {{}, ""},       {{"/ih"}, "/ih"}, {{"\"/ih\""}, "/ih"}, {{"\"/ih\"", "more"}, "/ih"}, {{"/ih", "\"x\""}, "/ih"},
+        {{"\"\""}, ""}, {{"\""}, "\""},   {{"\"/ih"}, "\"/ih"}, {{"a\"b\""}, "a\"b\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::first_argument(c.args), c.first) << (c.args.empty() ? "(none)" : c.args.front());
 }
 
-TEST(FirstArgument, OnlyTheExactLowerCaseSlashSwitchIsTheInfoSwitch)
-{
+TEST(FirstArgument, OnlyTheExactLowerCaseSlashSwitchIsTheInfoSwitch) {
     EXPECT_TRUE(app::is_info_switch("/ih"));
     for (std::string_view other : {"", "/IH", "/Ih", "-ih", "/ihx", "/i", "ih", " /ih", "/ih "})
         EXPECT_FALSE(app::is_info_switch(other)) << other;
 }
 
 // The command lines that answer with the information box, and those that run the program.
-TEST_F(EntryFixture, InfoSwitchInItsFormsShowsTheBoxAndNoWindow)
-{
+TEST_F(EntryFixture, InfoSwitchInItsFormsShowsTheBoxAndNoWindow) {
     const struct {
         std::vector<std::string> args;
         bool box;
     } cases[] = {
-        {{"/ih"}, true},
-        {{"\"/ih\""}, true},
-        {{"/ih", "second"}, true},
-        {{"\"/ih\"", "/x"}, true},
-        {{"/IH"}, false},
-        {{"-ih"}, false},
-        {{"/ihx"}, false},
-        {{"second", "/ih"}, false},
-        {{}, false},
+        {{"/ih"}, true},           {{"\"/ih\""}, true},        {{"/ih", "second"}, true},
+        {{"\"/ih\"", "/x"}, true}, {{"/IH"}, false},           {{"-ih"}, false},
+        {{"/ihx"}, false},         {{"second", "/ih"}, false}, {{}, false},
     };
     for (const auto& c : cases) {
         const std::string line = c.args.empty() ? "(no argument)" : c.args.front();
@@ -80,21 +64,17 @@ TEST_F(EntryFixture, InfoSwitchInItsFormsShowsTheBoxAndNoWindow)
     }
 }
 
-TEST_F(EntryFixture, InfoPathStillInitialisesAndFinalisesEveryModuleAroundTheBox)
-{
+TEST_F(EntryFixture, InfoPathStillInitialisesAndFinalisesEveryModuleAroundTheBox) {
     run({"/ih"});
     std::vector<std::string> expected;
     const auto table = app::module_table();
-    for (const app::ModuleEntry& m : table)
-        expected.push_back("init " + std::string(m.name));
+    for (const app::ModuleEntry& m : table) expected.push_back("init " + std::string(m.name));
     expected.push_back("box");
-    for (auto it = table.rbegin(); it != table.rend(); ++it)
-        expected.push_back("fin " + std::string(it->name));
+    for (auto it = table.rbegin(); it != table.rend(); ++it) expected.push_back("fin " + std::string(it->name));
     EXPECT_EQ(trace(), expected);
 }
 
-TEST_F(EntryFixture, NormalPathRunsTheWindowBetweenInitialisationAndFinalisation)
-{
+TEST_F(EntryFixture, NormalPathRunsTheWindowBetweenInitialisationAndFinalisation) {
     run({});
     const std::vector<std::string>& steps = trace();
     ASSERT_EQ(steps.size(), 2 * app::module_count + 1);
@@ -106,8 +86,7 @@ TEST_F(EntryFixture, NormalPathRunsTheWindowBetweenInitialisationAndFinalisation
 
 // Whatever the program does in between, every module is up before it and down after it, in
 // reverse, including when it ends because it has no display.
-TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart)
-{
+TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart) {
     const struct {
         std::vector<std::string> args;
         bool display;
@@ -124,11 +103,9 @@ TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart)
         std::ostringstream out, err;
         run(c.args, c.display, &out, &err);
         std::vector<std::string> expected;
-        for (const app::ModuleEntry& m : table)
-            expected.push_back("init " + std::string(m.name));
+        for (const app::ModuleEntry& m : table) expected.push_back("init " + std::string(m.name));
         expected.insert(expected.end(), c.between.begin(), c.between.end());
-        for (auto it = table.rbegin(); it != table.rend(); ++it)
-            expected.push_back("fin " + std::string(it->name));
+        for (auto it = table.rbegin(); it != table.rend(); ++it) expected.push_back("fin " + std::string(it->name));
         EXPECT_EQ(trace(), expected) << (c.args.empty() ? "(no argument)" : c.args.front())
                                      << (c.display ? "" : " without a display");
     }
@@ -136,8 +113,7 @@ TEST_F(EntryFixture, EveryWayOutStopsTheModulesInReverseOfTheirStart)
 
 // --help and --version are answered before anything starts: no module, no box, no window; any
 // other spelling runs the program as an unknown word does.
-TEST_F(EntryFixture, ExactHelpAndVersionAreAnsweredOnStandardOutputBeforeAnythingStarts)
-{
+TEST_F(EntryFixture, ExactHelpAndVersionAreAnsweredOnStandardOutputBeforeAnythingStarts) {
     const struct {
         std::vector<std::string> args;
         std::string out_begins; // "" when the program runs its window instead
@@ -168,17 +144,15 @@ TEST_F(EntryFixture, ExactHelpAndVersionAreAnsweredOnStandardOutputBeforeAnythin
     }
 }
 
-TEST(ProgramUsage, NamesTheSwitchAndTheEnvironmentTheProgramReads)
-{
-    for (std::string_view word : {"/ih", "--help", "--version", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG",
-                                  "RYX_CODEPAGE", "SIGTERM"})
+TEST(ProgramUsage, NamesTheSwitchAndTheEnvironmentTheProgramReads) {
+    for (std::string_view word :
+         {"/ih", "--help", "--version", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG", "RYX_CODEPAGE", "SIGTERM"})
         EXPECT_NE(app::program_usage.find(word), std::string_view::npos) << word;
 }
 
 // SIGTERM and SIGINT come to the toolkit as a quit request: the main form closes as on the
 // user's close and the program leaves through its normal path, every module finalised.
-TEST_F(EntryFixture, QuitRequestWhileTheWindowRunsEndsThroughTheNormalPath)
-{
+TEST_F(EntryFixture, QuitRequestWhileTheWindowRunsEndsThroughTheNormalPath) {
     bool closed = false, loop_ending = false;
     on_started = [&] {
         auto* form = dynamic_cast<toolkit::Form*>(toolkit::Application::instance()->main_form());
@@ -198,8 +172,7 @@ TEST_F(EntryFixture, QuitRequestWhileTheWindowRunsEndsThroughTheNormalPath)
 }
 
 // A box the screen could not show must not pass for one the user saw and dismissed.
-TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead)
-{
+TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead) {
     screen().message_box_answer = 0;
     std::ostringstream out, err;
     EXPECT_EQ(run({"/ih"}, true, &out, &err), app::exit_ok);
@@ -210,8 +183,7 @@ TEST_F(EntryFixture, InfoBoxThatCannotBeShownPrintsItsTextInstead)
 
 // The normal path builds the window, shows it, runs the loop until the window is closed, then
 // frees every element after the loop and before the modules end.
-TEST_F(EntryFixture, NormalPathShowsTheCalendarWindowAndFreesItAfterTheLoop)
-{
+TEST_F(EntryFixture, NormalPathShowsTheCalendarWindowAndFreesItAfterTheLoop) {
     toolkit::Form* form = nullptr;
     std::size_t children = 0;
     on_started = [&] {
@@ -228,8 +200,7 @@ TEST_F(EntryFixture, NormalPathShowsTheCalendarWindowAndFreesItAfterTheLoop)
     };
     std::vector<std::string> freed_at;
     SetSchemaObserver([&](std::string_view field, bool made) {
-        if (!made && field == "MainForm")
-            freed_at.push_back(trace().back());
+        if (!made && field == "MainForm") freed_at.push_back(trace().back());
     });
     EXPECT_EQ(run({}), app::exit_ok);
     SetSchemaObserver(nullptr);
@@ -239,8 +210,7 @@ TEST_F(EntryFixture, NormalPathShowsTheCalendarWindowAndFreesItAfterTheLoop)
     EXPECT_EQ(toolkit::Application::instance(), nullptr) << "the loop ends with the application object gone";
 }
 
-TEST_F(EntryFixture, WithoutDisplayTheProgramSaysSoAndFails)
-{
+TEST_F(EntryFixture, WithoutDisplayTheProgramSaysSoAndFails) {
     std::ostringstream out, err;
     EXPECT_EQ(run({}, false, &out, &err), app::exit_no_display);
     EXPECT_NE(err.str().find("cannot open a display"), std::string::npos) << err.str();
@@ -249,8 +219,7 @@ TEST_F(EntryFixture, WithoutDisplayTheProgramSaysSoAndFails)
     EXPECT_TRUE(windows_made().empty());
 }
 
-TEST_F(EntryFixture, WithoutDisplayTheInfoSwitchPrintsItsTextInUtf8)
-{
+TEST_F(EntryFixture, WithoutDisplayTheInfoSwitchPrintsItsTextInUtf8) {
     std::ostringstream out, err;
     EXPECT_EQ(run({"\"/ih\""}, false, &out, &err), app::exit_ok);
     EXPECT_EQ(out.str(), "Сделано в Ryx.\n");
@@ -260,8 +229,7 @@ TEST_F(EntryFixture, WithoutDisplayTheInfoSwitchPrintsItsTextInUtf8)
 }
 
 // The session ending under the loop leaves through exit(): finalisation still runs, in reverse.
-TEST(EntryDeathTest, SessionEndDuringTheLoopStillFinalisesTheModules)
-{
+TEST(EntryDeathTest, SessionEndDuringTheLoopStillFinalisesTheModules) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -279,8 +247,7 @@ TEST(EntryDeathTest, SessionEndDuringTheLoopStillFinalisesTheModules)
 // Message numbers are handed out in order of registration, so in a fresh process "inner message"
 // has a lower number than a name first registered once the window is up only if start-up
 // registered it before.
-TEST(EntryDeathTest, InnerMessageIsRegisteredBeforeTheWindowIsBuilt)
-{
+TEST(EntryDeathTest, InnerMessageIsRegisteredBeforeTheWindowIsBuilt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

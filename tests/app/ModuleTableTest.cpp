@@ -23,13 +23,12 @@ struct Trace : app::ModuleObserver {
 // the icon data before the hint manager, GDI+ before every element, the hint manager ("Win") and
 // the main form's module (the "inner message") before the forms and the schema.
 const std::vector<std::string> kWorkingOrder = {
-    "Toolkit", "Share", "HintManagerIconData", "ryxHintManager", "GDIPAPI", "GDIPOBJ", "TKTextBox",
-    "ryxGDIPPanel", "ryxWinGDIPSplitter", "ryxEdit", "Win", "ryxMainForm", "ryxGDIPLabel", "GDIPButton",
-    "ryxGDIPCalendar", "ryxButton", "ryxGDIPClock", "ryxMainForm_3CBCAD0",
+    "Toolkit",      "Share",        "HintManagerIconData", "ryxHintManager", "GDIPAPI",      "GDIPOBJ",
+    "TKTextBox",    "ryxGDIPPanel", "ryxWinGDIPSplitter",  "ryxEdit",        "Win",          "ryxMainForm",
+    "ryxGDIPLabel", "GDIPButton",   "ryxGDIPCalendar",     "ryxButton",      "ryxGDIPClock", "ryxMainForm_3CBCAD0",
 };
 
-std::vector<std::string> working_steps(const std::vector<std::string>& steps, const std::string& prefix)
-{
+std::vector<std::string> working_steps(const std::vector<std::string>& steps, const std::string& prefix) {
     std::vector<std::string> names;
     for (const std::string& s : steps)
         if (s.starts_with(prefix) && std::ranges::find(kWorkingOrder, s.substr(prefix.size())) != kWorkingOrder.end())
@@ -38,8 +37,7 @@ std::vector<std::string> working_steps(const std::vector<std::string>& steps, co
 }
 
 // Every step in a full run: each module started once, then each stopped once in reverse.
-void ExpectFullRun(const std::vector<std::string>& steps)
-{
+void ExpectFullRun(const std::vector<std::string>& steps) {
     ASSERT_EQ(steps.size(), 72u);
     EXPECT_EQ(working_steps(steps, "init "), kWorkingOrder);
     std::vector<std::string> reversed(kWorkingOrder.rbegin(), kWorkingOrder.rend());
@@ -53,8 +51,7 @@ void ExpectFullRun(const std::vector<std::string>& steps)
 // What an element module finds when its turn comes: the state its earlier modules made.
 struct StateAtEachStep : app::ModuleObserver {
     std::map<std::string, bool> hint_manager, icons;
-    void record(const std::string& step)
-    {
+    void record(const std::string& step) {
         hint_manager[step] = GlobalHintManager() != nullptr;
         icons[step] = HintIconStream(THintIcon::Warning) != nullptr;
     }
@@ -62,23 +59,21 @@ struct StateAtEachStep : app::ModuleObserver {
     void module_finalising(std::string_view name) override { record("fin " + std::string(name)); }
 };
 
-TEST(ModuleTable, HasThirtySixModulesWithTheFixedPositionsOfTheNamedOnes)
-{
+TEST(ModuleTable, HasThirtySixModulesWithTheFixedPositionsOfTheNamedOnes) {
     const auto table = app::module_table();
     ASSERT_EQ(table.size(), 36u);
     const std::pair<int, std::string_view> positions[] = {
-        {8, "Toolkit"},       {11, "Share"},         {12, "HintManagerIconData"}, {13, "ryxHintManager"},
-        {18, "GDIPAPI"},     {19, "GDIPOBJ"},       {20, "TKTextBox"},           {21, "ryxGDIPPanel"},
-        {22, "ryxWinGDIPSplitter"}, {23, "ryxEdit"}, {24, "Win"},                {27, "ryxMainForm"},
-        {29, "ryxGDIPLabel"}, {30, "GDIPButton"},   {31, "ryxGDIPCalendar"},     {32, "ryxButton"},
-        {34, "ryxGDIPClock"}, {35, "ryxMainForm_3CBCAD0"},
+        {8, "Toolkit"},         {11, "Share"},        {12, "HintManagerIconData"},
+        {13, "ryxHintManager"}, {18, "GDIPAPI"},      {19, "GDIPOBJ"},
+        {20, "TKTextBox"},      {21, "ryxGDIPPanel"}, {22, "ryxWinGDIPSplitter"},
+        {23, "ryxEdit"},        {24, "Win"},          {27, "ryxMainForm"},
+        {29, "ryxGDIPLabel"},   {30, "GDIPButton"},   {31, "ryxGDIPCalendar"},
+        {32, "ryxButton"},      {34, "ryxGDIPClock"}, {35, "ryxMainForm_3CBCAD0"},
     };
-    for (const auto& [position, name] : positions)
-        EXPECT_EQ(table[position - 1].name, name) << "position " << position;
+    for (const auto& [position, name] : positions) EXPECT_EQ(table[position - 1].name, name) << "position " << position;
 }
 
-TEST(ModuleTable, InitialisesInTableOrderAndFinalisesInReverse)
-{
+TEST(ModuleTable, InitialisesInTableOrderAndFinalisesInReverse) {
     Trace trace;
     {
         app::ModuleLifetime modules(&trace);
@@ -88,8 +83,7 @@ TEST(ModuleTable, InitialisesInTableOrderAndFinalisesInReverse)
     ExpectFullRun(trace.steps);
 }
 
-TEST(ModuleTable, EachModuleFindsWhatItsEarlierModulesMade)
-{
+TEST(ModuleTable, EachModuleFindsWhatItsEarlierModulesMade) {
     StateAtEachStep state;
     {
         app::ModuleLifetime modules(&state);
@@ -99,11 +93,13 @@ TEST(ModuleTable, EachModuleFindsWhatItsEarlierModulesMade)
     EXPECT_FALSE(state.icons.at("init HintManagerIconData"));
     EXPECT_TRUE(state.icons.at("init ryxHintManager"));
     // The global hint manager is made by "Win", before the forms and every element after it.
-    for (const char* step : {"init ryxMainForm", "init ryxGDIPCalendar", "init ryxGDIPClock", "init ryxMainForm_3CBCAD0"})
+    for (const char* step :
+         {"init ryxMainForm", "init ryxGDIPCalendar", "init ryxGDIPClock", "init ryxMainForm_3CBCAD0"})
         EXPECT_TRUE(state.hint_manager.at(step)) << step;
     EXPECT_FALSE(state.hint_manager.at("init Win"));
     // On the way down the elements go while the hint manager and its icons still live.
-    for (const char* step : {"fin ryxMainForm_3CBCAD0", "fin ryxGDIPClock", "fin ryxGDIPCalendar", "fin ryxMainForm", "fin Win"}) {
+    for (const char* step :
+         {"fin ryxMainForm_3CBCAD0", "fin ryxGDIPClock", "fin ryxGDIPCalendar", "fin ryxMainForm", "fin Win"}) {
         EXPECT_TRUE(state.hint_manager.at(step)) << step;
         EXPECT_TRUE(state.icons.at(step)) << step;
     }
@@ -113,8 +109,7 @@ TEST(ModuleTable, EachModuleFindsWhatItsEarlierModulesMade)
     EXPECT_EQ(HintIconStream(THintIcon::Warning), nullptr);
 }
 
-TEST(ModuleTable, FinalisesOnceEvenWhenAskedEarly)
-{
+TEST(ModuleTable, FinalisesOnceEvenWhenAskedEarly) {
     Trace trace;
     {
         app::ModuleLifetime modules(&trace);
@@ -125,8 +120,7 @@ TEST(ModuleTable, FinalisesOnceEvenWhenAskedEarly)
     ExpectFullRun(trace.steps);
 }
 
-TEST(ModuleTable, SecondLifetimeWhileOneLivesDoesNothing)
-{
+TEST(ModuleTable, SecondLifetimeWhileOneLivesDoesNothing) {
     Trace outer_trace, inner_trace;
     app::ModuleLifetime outer(&outer_trace);
     {
@@ -141,8 +135,7 @@ TEST(ModuleTable, SecondLifetimeWhileOneLivesDoesNothing)
 int g_callback_runs = 0;
 void count_run(void*) { ++g_callback_runs; }
 
-TEST(ModuleTable, ShareFinalisationForgetsTheStartCallbacks)
-{
+TEST(ModuleTable, ShareFinalisationForgetsTheStartCallbacks) {
     g_callback_runs = 0;
     {
         app::ModuleLifetime modules;

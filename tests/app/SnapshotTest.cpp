@@ -17,14 +17,14 @@ struct PngSize {
 };
 
 // The size and centre pixel of a PNG file; zero size when it is not one.
-PngSize read_png(const std::string& path)
-{
+PngSize read_png(const std::string& path) {
     PngSize out;
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
         out.width = cairo_image_surface_get_width(s);
         out.height = cairo_image_surface_get_height(s);
-        const unsigned char* row = cairo_image_surface_get_data(s) + (out.height / 2) * cairo_image_surface_get_stride(s);
+        const unsigned char* row =
+            cairo_image_surface_get_data(s) + (out.height / 2) * cairo_image_surface_get_stride(s);
         out.centre = reinterpret_cast<const std::uint32_t*>(row)[out.width / 2];
     }
     cairo_surface_destroy(s);
@@ -34,13 +34,13 @@ PngSize read_png(const std::string& path)
 class Snapshot : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove(path); }
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("gdipsnapshot_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("gdipsnapshot_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
+            .string();
 };
 
-TEST_F(Snapshot, SavesTheMainFormsClientAreaOrTheWholeScreen)
-{
+TEST_F(Snapshot, SavesTheMainFormsClientAreaOrTheWholeScreen) {
     const struct {
         std::vector<std::string> extra;
         int width, height;
@@ -70,8 +70,7 @@ TEST_F(Snapshot, SavesTheMainFormsClientAreaOrTheWholeScreen)
 }
 
 // A fixed start time serves the window only: afterwards the program's clock is the system's again.
-TEST_F(Snapshot, AFixedTimeIsGoneAfterTheShot)
-{
+TEST_F(Snapshot, AFixedTimeIsGoneAfterTheShot) {
     app::SnapshotOptions options;
     std::string error;
     ASSERT_TRUE(app::parse_snapshot_args({{"--time", "1999-05-05T05:05", "--advance", "1500", path}}, options, error));
@@ -81,8 +80,7 @@ TEST_F(Snapshot, AFixedTimeIsGoneAfterTheShot)
     EXPECT_EQ(platform::local_time().year, platform::system_local_time().year);
 }
 
-TEST_F(Snapshot, AnUnwritablePathIsReportedNotClaimed)
-{
+TEST_F(Snapshot, AnUnwritablePathIsReportedNotClaimed) {
     app::SnapshotOptions options;
     options.path = "/nonexistent-folder/shot.png";
     std::ostringstream err;
@@ -90,8 +88,7 @@ TEST_F(Snapshot, AnUnwritablePathIsReportedNotClaimed)
     EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
 }
 
-TEST(SnapshotArgs, BadCommandLinesAreRefusedWithAReason)
-{
+TEST(SnapshotArgs, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"--whole-screen"},
@@ -113,7 +110,8 @@ TEST(SnapshotArgs, BadCommandLinesAreRefusedWithAReason)
     }
     app::SnapshotOptions options;
     std::string error;
-    ASSERT_TRUE(app::parse_snapshot_args({{"--screen", "800X600", "--advance", "1000", "--whole-screen", "x.png"}}, options, error));
+    ASSERT_TRUE(app::parse_snapshot_args({{"--screen", "800X600", "--advance", "1000", "--whole-screen", "x.png"}},
+                                         options, error));
     EXPECT_EQ(options.path, "x.png");
     EXPECT_EQ(options.screen.cx, 800);
     EXPECT_EQ(options.screen.cy, 600);
@@ -122,8 +120,7 @@ TEST(SnapshotArgs, BadCommandLinesAreRefusedWithAReason)
     EXPECT_FALSE(options.fixed_time);
 }
 
-TEST(SnapshotArgs, TheStartTimeIsARealDateWithItsWeekday)
-{
+TEST(SnapshotArgs, TheStartTimeIsARealDateWithItsWeekday) {
     const struct {
         const char* text;
         platform::SystemTime time; // year, month, weekday (0 Sunday), day, hour, minute, second

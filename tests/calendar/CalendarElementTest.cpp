@@ -237,9 +237,7 @@ TEST_F(DropDownTest, APickWritesTheTargetAndHidesTheCalendarOnlyWithHideOnPick) 
         EXPECT_EQ(edit->text(), "10-12-2024");
         EXPECT_EQ(picks.got, std::vector<std::string>{"10-12-2024"});
         EXPECT_EQ(cal->Control->visible(), !hide);
-        if (hide) {
-            EXPECT_TRUE(edit->focused());
-        }
+        if (hide) { EXPECT_TRUE(edit->focused()); }
         calendars.clear();
         edit->set_text("");
     }

@@ -58,7 +58,8 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     cal->Init();
     Process();
     // A name of this process's own: builds side by side run this test at the same time.
-    const auto png = std::filesystem::temp_directory_path() / ("calendar_snapshot_" + std::to_string(::getpid()) + ".png");
+    const auto png =
+        std::filesystem::temp_directory_path() / ("calendar_snapshot_" + std::to_string(::getpid()) + ".png");
     struct Remove {
         std::filesystem::path p;
         ~Remove() { std::filesystem::remove(p); }

@@ -32,8 +32,7 @@ TEST(DateArithmetic, EveryDayOfTheYears1To9999AgreesWithTheStandardCalendar) {
         const bool decoded = DecodeDate(serial + 0.75, dy, dm, dd); // the time of day does not move it
         const bool ok = EncodeDate(y, m, d) == serial && decoded && dy == y && dm == m && dd == d &&
                         WeekdayOf(serial) == static_cast<int>(weekday{sd}.iso_encoding());
-        if (!ok && first_failure.empty())
-            first_failure = std::to_string(serial);
+        if (!ok && first_failure.empty()) first_failure = std::to_string(serial);
         ++checked;
         ymd = year_month_day{sd + days{1}};
     }
@@ -52,10 +51,8 @@ TEST(DateArithmetic, KnownDayNumbers) {
 }
 
 TEST(DateArithmetic, LeapYearsAndMonthLengths) {
-    for (int y : {4, 400, 1600, 2000, 2024, 9996})
-        EXPECT_TRUE(YearIsLeap(y)) << y;
-    for (int y : {1, 100, 1900, 2021, 2100, 9999})
-        EXPECT_FALSE(YearIsLeap(y)) << y;
+    for (int y : {4, 400, 1600, 2000, 2024, 9996}) EXPECT_TRUE(YearIsLeap(y)) << y;
+    for (int y : {1, 100, 1900, 2021, 2100, 9999}) EXPECT_FALSE(YearIsLeap(y)) << y;
     EXPECT_EQ(MonthLength(2024, 2), 29);
     EXPECT_EQ(MonthLength(2100, 2), 28);
     EXPECT_EQ(MonthLength(2023, 4), 30);
@@ -68,8 +65,7 @@ TEST(DateArithmetic, InvalidDatesEncodeAsZero) {
     };
     const Case cases[] = {{2023, 2, 29}, {2100, 2, 29}, {2024, 4, 31}, {2024, 0, 1},  {2024, 13, 1},
                           {2024, 1, 0},  {2024, 1, 32}, {0, 1, 1},     {10000, 1, 1}, {65535, 65535, 65535}};
-    for (const Case& c : cases)
-        EXPECT_EQ(EncodeDate(c.y, c.m, c.d), 0) << c.y << "-" << c.m << "-" << c.d;
+    for (const Case& c : cases) EXPECT_EQ(EncodeDate(c.y, c.m, c.d), 0) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(EncodeDate(2024, 2, 29), EncodeDate(2024, 3, 1) - 1);
 }
 

@@ -18,8 +18,7 @@ namespace {
 std::string ansi(const char* utf8) { return platform::utf8_to_ansi(utf8); }
 
 // The calendars' month names, as the schema sets them.
-const char* const kRussianMonths =
-    "Январь,Февраль,Март,Апрель,Май,Июнь,Июль,Август,Сентябрь,Октябрь,Ноябрь,Декабрь";
+const char* const kRussianMonths = "Январь,Февраль,Март,Апрель,Май,Июнь,Июль,Август,Сентябрь,Октябрь,Ноябрь,Декабрь";
 
 // Sets the locale variables for one test and puts the old values back.
 class ScopedLocale {
@@ -76,8 +75,8 @@ protected:
     }
 
     void Show(int y, int m, int d) {
-        model.ShowDate(EncodeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
-                                  static_cast<std::uint16_t>(d)));
+        model.ShowDate(
+            EncodeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)));
         shows = 0;
     }
     std::string Shown() const {
@@ -102,12 +101,12 @@ struct GridCase {
 
 TEST_F(DateModelTest, MonthGrids) {
     const GridCase cases[] = {
-        {2024, 12, 25, 6, 31, 5},  // starts on a Sunday
-        {2024, 1, 25, 7, 31, 4},   // starts on a Monday: a whole row of December above
-        {2021, 2, 25, 7, 28, 7},   // 28 days from a Monday
-        {2024, 2, 29, 3, 29, 10},  // leap February from a Thursday
-        {2024, 3, 26, 4, 31, 7},   // after a leap February
-        {2023, 10, 25, 6, 31, 5},  // 30-day September before it
+        {2024, 12, 25, 6, 31, 5}, // starts on a Sunday
+        {2024, 1, 25, 7, 31, 4},  // starts on a Monday: a whole row of December above
+        {2021, 2, 25, 7, 28, 7},  // 28 days from a Monday
+        {2024, 2, 29, 3, 29, 10}, // leap February from a Thursday
+        {2024, 3, 26, 4, 31, 7},  // after a leap February
+        {2023, 10, 25, 6, 31, 5}, // 30-day September before it
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
@@ -116,13 +115,10 @@ TEST_F(DateModelTest, MonthGrids) {
         std::vector<std::pair<TDayKind, std::string>> expected;
         for (int i = 0; i < c.previous_count; ++i)
             expected.emplace_back(TDayKind::PreviousMonth, std::to_string(c.previous_first + i));
-        for (int i = 1; i <= c.length; ++i)
-            expected.emplace_back(TDayKind::CurrentMonth, std::to_string(i));
-        for (int i = 1; i <= c.next_count; ++i)
-            expected.emplace_back(TDayKind::NextMonth, std::to_string(i));
+        for (int i = 1; i <= c.length; ++i) expected.emplace_back(TDayKind::CurrentMonth, std::to_string(i));
+        for (int i = 1; i <= c.next_count; ++i) expected.emplace_back(TDayKind::NextMonth, std::to_string(i));
         std::vector<std::pair<TDayKind, std::string>> actual;
-        for (const TDayCell& cell : model.Cells())
-            actual.emplace_back(cell.Kind, cell.Number);
+        for (const TDayCell& cell : model.Cells()) actual.emplace_back(cell.Kind, cell.Number);
         EXPECT_EQ(actual, expected);
     }
 }
@@ -132,8 +128,7 @@ TEST_F(DateModelTest, ExactlyTheSelectedDaysCellIsMarked) {
     EXPECT_EQ(model.SelectedCell(), 27);
     EXPECT_EQ((27 - 1) / 7, 3);
     EXPECT_EQ((27 - 1) % 7, 5) << "Saturday's column";
-    for (int c = 1; c <= kGridCells; ++c)
-        EXPECT_EQ(model.Cells()[c - 1].Selected, c == 27) << c;
+    for (int c = 1; c <= kGridCells; ++c) EXPECT_EQ(model.Cells()[c - 1].Selected, c == 27) << c;
     EXPECT_EQ(model.Cells()[26].Number, "21");
 
     Show(2024, 12, 31);
@@ -243,12 +238,12 @@ TEST_F(DateModelTest, Navigation) {
         {"choose year", 2024, 12, 21, [](TDateModel& m) { return m.ChooseYear(2030); }, "2030-12-01"},
         {"day of the month", 2024, 12, 21, [](TDateModel& m) { return m.SelectDay(TDayKind::CurrentMonth, 5); },
          "2024-12-05"},
-        {"previous-month cell", 2024, 12, 21,
-         [](TDateModel& m) { return m.SelectDay(TDayKind::PreviousMonth, 30); }, "2024-11-30"},
+        {"previous-month cell", 2024, 12, 21, [](TDateModel& m) { return m.SelectDay(TDayKind::PreviousMonth, 30); },
+         "2024-11-30"},
         {"previous-month cell in January", 2024, 1, 10,
          [](TDateModel& m) { return m.SelectDay(TDayKind::PreviousMonth, 31); }, "2023-12-31"},
-        {"next-month cell in December", 2024, 12, 21,
-         [](TDateModel& m) { return m.SelectDay(TDayKind::NextMonth, 3); }, "2025-01-03"},
+        {"next-month cell in December", 2024, 12, 21, [](TDateModel& m) { return m.SelectDay(TDayKind::NextMonth, 3); },
+         "2025-01-03"},
         {"next-month cell", 2021, 2, 1, [](TDateModel& m) { return m.SelectDay(TDayKind::NextMonth, 7); },
          "2021-03-07"},
         // Nothing that would leave the years 1..9999, or name a day that does not exist.
@@ -397,8 +392,7 @@ TEST(CapitalizeWords, OnlySpacesStartWords) {
         {ansi("пн,ВТ яблоко"), ansi("Пн,вт Яблоко")},
         {ansi("21 ДЕКАБРЯ 2024"), ansi("21 Декабря 2024")},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(CapitalizeWords(in), out) << platform::ansi_to_utf8(in);
+    for (const auto& [in, out] : cases) EXPECT_EQ(CapitalizeWords(in), out) << platform::ansi_to_utf8(in);
 }
 
 } // namespace

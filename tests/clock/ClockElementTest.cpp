@@ -40,7 +40,8 @@ TEST_F(ClockTest, InitMakesASquareDoubleBufferedLabelAndRoundsEveryCorner) {
     const struct { int round, corner, kept; } cases[] = {{0, 1, 2}, {1, 1, 2}, {2, 1, 2}, {15, 7, 15}, {41, 20, 41}};
     int x = 0;
     for (const auto& c : cases) {
-        TRyxGDIPClock* clock = MakeClock(100, 60, [&](TRyxGDIPClock& k) { k.RoundSize = c.round; }, x, 0);
+        TRyxGDIPClock* clock = MakeClock(
+            100, 60, [&](TRyxGDIPClock& k) { k.RoundSize = c.round; }, x, 0);
         x += 10;
         ASSERT_TRUE(clock->Control);
         EXPECT_EQ(clock->Control->class_name(), toolkit::kLabelClass);
@@ -226,10 +227,12 @@ TEST_F(ClockTest, DemoClockPicture) {
     // The flat border leaves a 98 × 98 client; the face keeps the geometry of the 100-wide control.
     EXPECT_EQ(clock->Control->client_size(), (platform::Size{98, 98}));
     const std::uint32_t ink = 0xFF769AC0;
-    const struct { int x, y; const char* what; } on_ink[] = {
-        {91, 49, "3 o'clock tick"},   {49, 6, "12 o'clock tick"},   {7, 49, "9 o'clock tick"},
-        {49, 80, "second hand"},      {68, 38, "minute hand"},      {33, 38, "hour hand"},
-        {49, 49, "cap"},              {47, 46, "cap"},
+    const struct {
+        int x, y;
+        const char* what;
+    } on_ink[] = {
+        {91, 49, "3 o'clock tick"}, {49, 6, "12 o'clock tick"}, {7, 49, "9 o'clock tick"}, {49, 80, "second hand"},
+        {68, 38, "minute hand"},    {33, 38, "hour hand"},      {49, 49, "cap"},           {47, 46, "cap"},
     };
     for (const auto& p : on_ink)
         EXPECT_LE(platform::probe::distance(ScreenPixel(clock->Control, {p.x, p.y}), ink), 24)
@@ -265,14 +268,17 @@ TEST_F(ClockTest, FaceStylesPicture) {
     int x = 10;
     std::vector<TRyxGDIPClock*> clocks;
     for (const auto& s : styles) {
-        clocks.push_back(MakeClock(100, 100, [&](TRyxGDIPClock& c) {
-            c.FaceStyle = std::uint8_t(s.face);
-            c.HandStyle = std::uint8_t(s.hands);
-            c.FacePicture = face.get();
-            c.HourPicture = hour.get();
-            c.MinutePicture = minute.get();
-            c.SecondPicture = second.get();
-        }, x, 150));
+        clocks.push_back(MakeClock(
+            100, 100,
+            [&](TRyxGDIPClock& c) {
+                c.FaceStyle = std::uint8_t(s.face);
+                c.HandStyle = std::uint8_t(s.hands);
+                c.FacePicture = face.get();
+                c.HourPicture = hour.get();
+                c.MinutePicture = minute.get();
+                c.SecondPicture = second.get();
+            },
+            x, 150));
         x += 110;
     }
     Process();

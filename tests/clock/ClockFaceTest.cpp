@@ -28,9 +28,23 @@ platform::SystemTime At(int h, int m, int s, int ms = 0) {
 } // namespace
 
 TEST(ClockFace, RoundingIsToNearestWithTiesToEven) {
-    const struct { double x; int want; } cases[] = {
-        {12.5, 12}, {13.5, 14}, {6.5, 6}, {2.5, 2}, {3.5, 4}, {29.5, 30}, {12.49, 12}, {12.51, 13},
-        {-0.5, 0}, {-1.5, -2}, {0.125, 0}, {1e300, 2147483647}, {-1e300, -2147483647 - 1},
+    const struct {
+        double x;
+        int want;
+    } cases[] = {
+        {12.5, 12},
+        {13.5, 14},
+        {6.5, 6},
+        {2.5, 2},
+        {3.5, 4},
+        {29.5, 30},
+        {12.49, 12},
+        {12.51, 13},
+        {-0.5, 0},
+        {-1.5, -2},
+        {0.125, 0},
+        {1e300, 2147483647},
+        {-1e300, -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.want) << c.x;
 }
@@ -53,7 +67,7 @@ TEST(ClockFace, TicksRunCounterClockwiseFromThreeOClockOutsideIn) {
     const auto hours = f.HourTicks();
     ExpectPoint(hours[0].From, 94.667, 49);
     ExpectPoint(hours[0].To, 88, 49);
-    ExpectPoint(hours[12].From, 94.667, 49); // the thirteenth falls on the first
+    ExpectPoint(hours[12].From, 94.667, 49);     // the thirteenth falls on the first
     ExpectPoint(hours[3].From, 49, 49 - 45.667); // 12 o'clock
     ExpectPoint(hours[6].To, 49 - 39, 49);       // 9 o'clock
     const auto minutes = f.MinuteTicks();
@@ -92,11 +106,13 @@ TEST(ClockFace, HandsAtTenPastTenAndAHalf) {
 }
 
 TEST(ClockFace, HourHandMovesInWholeDegrees) {
-    const struct { int h, m, s; double hour, minute, second; } cases[] = {
-        {10, 10, 0, 305, 60, 0},  {10, 11, 0, 306, 66, 0},  {10, 13, 0, 306, 78, 0},   // Round(6.5) = 6
-        {10, 15, 0, 308, 90, 0},  {0, 5, 0, 2, 30, 0},      {0, 7, 0, 4, 42, 0},
-        {23, 59, 0, 720, 354, 0}, {12, 0, 0, 360, 0, 0},    {3, 0, 0, 90, 0, 0},
-        {0, 0, 59, 0, 0, 354},
+    const struct {
+        int h, m, s;
+        double hour, minute, second;
+    } cases[] = {
+        {10, 10, 0, 305, 60, 0}, {10, 11, 0, 306, 66, 0}, {10, 13, 0, 306, 78, 0}, // Round(6.5) = 6
+        {10, 15, 0, 308, 90, 0}, {0, 5, 0, 2, 30, 0},     {0, 7, 0, 4, 42, 0},     {23, 59, 0, 720, 354, 0},
+        {12, 0, 0, 360, 0, 0},   {3, 0, 0, 90, 0, 0},     {0, 0, 59, 0, 0, 354},
     };
     for (const auto& c : cases) {
         const THandAngles a = VectorHandAngles(ClockTimeOf(At(c.h, c.m, c.s)));
@@ -124,11 +140,19 @@ TEST(ClockFace, PictureHandsMoveOnEverySecond) {
 
 TEST(ClockFace, HandInsetsByStyle) {
     const double W = 120;
-    const struct { int hand, face; double second, minute, hour; } cases[] = {
-        {0, 1, W / 20, W / 11, W / 6}, {1, 1, W / 15, W / 9, W / 6}, {2, 1, W / 24, W / 13, W / 8},
-        {3, 1, 0, 0, 0},               {255, 1, 0, 0, 0},
+    const struct {
+        int hand, face;
+        double second, minute, hour;
+    } cases[] = {
+        {0, 1, W / 20, W / 11, W / 6},
+        {1, 1, W / 15, W / 9, W / 6},
+        {2, 1, W / 24, W / 13, W / 8},
+        {3, 1, 0, 0, 0},
+        {255, 1, 0, 0, 0},
         // The dotted face has its own lengths whatever the hand style.
-        {0, 0, W / 30, W / 20, W / 10}, {1, 0, W / 30, W / 20, W / 10}, {2, 0, W / 30, W / 20, W / 10},
+        {0, 0, W / 30, W / 20, W / 10},
+        {1, 0, W / 30, W / 20, W / 10},
+        {2, 0, W / 30, W / 20, W / 10},
         {7, 0, W / 30, W / 20, W / 10},
     };
     for (const auto& c : cases) {
@@ -140,7 +164,9 @@ TEST(ClockFace, HandInsetsByStyle) {
 }
 
 TEST(ClockFace, CapBoxRoundsItsSizeToEven) {
-    const struct { int w, x, size; } cases[] = {
+    const struct {
+        int w, x, size;
+    } cases[] = {
         {100, 43, 12}, // Round(12.5) = 12
         {104, 44, 13}, {108, 46, 14}, {200, 86, 25}, {8, 2, 1}, {1, -1, 0}, {0, -1, 0},
     };
@@ -154,14 +180,57 @@ TEST(ClockFace, CapBoxRoundsItsSizeToEven) {
 
 TEST(ClockFace, NumeralPositions) {
     using P = platform::Point;
-    const struct { int w, face; std::vector<P> want; } cases[] = {
-        {100, 1, {{62, 17}, {73, 28}, {77, 44}, {73, 60}, {62, 72}, {45, 76}, {30, 72}, {18, 60}, {14, 44}, {18, 28}, {28, 17}, {43, 13}}},
-        {100, 0, {{64, 12}, {78, 26}, {83, 44}, {78, 63}, {64, 76}, {45, 81}, {27, 76}, {14, 63}, {9, 44}, {14, 26}, {25, 12}, {43, 7}}},
-        {200, 1, {{123, 34}, {146, 57}, {155, 88}, {146, 120}, {123, 143}, {91, 152}, {60, 143}, {37, 120}, {28, 88}, {37, 57}, {56, 34}, {85, 25}}},
+    const struct {
+        int w, face;
+        std::vector<P> want;
+    } cases[] = {
+        {100,
+         1,
+         {{62, 17},
+          {73, 28},
+          {77, 44},
+          {73, 60},
+          {62, 72},
+          {45, 76},
+          {30, 72},
+          {18, 60},
+          {14, 44},
+          {18, 28},
+          {28, 17},
+          {43, 13}}},
+        {100,
+         0,
+         {{64, 12},
+          {78, 26},
+          {83, 44},
+          {78, 63},
+          {64, 76},
+          {45, 81},
+          {27, 76},
+          {14, 63},
+          {9, 44},
+          {14, 26},
+          {25, 12},
+          {43, 7}}},
+        {200,
+         1,
+         {{123, 34},
+          {146, 57},
+          {155, 88},
+          {146, 120},
+          {123, 143},
+          {91, 152},
+          {60, 143},
+          {37, 120},
+          {28, 88},
+          {37, 57},
+          {56, 34},
+          {85, 25}}},
     };
     for (const auto& c : cases) {
         const TNumeralPositions got = TClockFace(c.w).NumeralPositions(std::uint8_t(c.face));
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], c.want[i]) << "W " << c.w << " face " << c.face << " numeral " << i + 1;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(got[i], c.want[i]) << "W " << c.w << " face " << c.face << " numeral " << i + 1;
     }
     EXPECT_DOUBLE_EQ(TClockFace(100).NumeralSize(96), 8);
     EXPECT_DOUBLE_EQ(TClockFace(100).NumeralSize(120), 10);

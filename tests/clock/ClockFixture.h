@@ -47,7 +47,10 @@ protected:
         m_DayStartMs = ((h * 60 + m) * 60 + s) * 1000LL + ms - Screen->now_ms();
     }
     // Out-of-range fields straight from the source, whatever the virtual clock says.
-    void SetBrokenTime(const platform::SystemTime& t) { m_Broken = t; m_HasBroken = true; }
+    void SetBrokenTime(const platform::SystemTime& t) {
+        m_Broken = t;
+        m_HasBroken = true;
+    }
     platform::SystemTime Now() const {
         if (m_HasBroken) return m_Broken;
         std::int64_t ms = (m_DayStartMs + Screen->now_ms()) % 86400000;

@@ -112,7 +112,7 @@ TEST_F(ClockTest, DemoFaceAtTenPastTenAndAHalf) {
     EXPECT_EQ(ticks[0]->shape.find("close"), std::string::npos);
     ExpectItem(hour_ticks[0], {94.667, 49, 88, 49}); // 3 o'clock
     ExpectItem(hour_ticks[12], {94.667, 49, 88, 49});
-    ExpectItem(hour_ticks[3], {49, 3.333, 49, 10});  // 12 o'clock
+    ExpectItem(hour_ticks[3], {49, 3.333, 49, 10}); // 12 o'clock
     for (const platform::DrawOp* t : ticks) {
         EXPECT_EQ(t->color, kInk);
         EXPECT_EQ(t->start_cap, 2); // round, as the hands
@@ -189,9 +189,12 @@ TEST_F(ClockTest, CapAndNumeralsScaleWithTheWidth) {
 
 TEST_F(ClockTest, HandAnglesThroughTheDay) {
     TRyxGDIPClock* clock = MakeClock();
-    const struct { int h, m, s; double hour, minute, second; } cases[] = {
-        {10, 10, 0, 305, 60, 0}, {10, 11, 0, 306, 66, 0}, {10, 13, 0, 306, 78, 0}, {10, 15, 0, 308, 90, 0},
-        {0, 5, 0, 2, 30, 0},     {0, 7, 0, 4, 42, 0},     {23, 59, 0, 0, 354, 0},  {12, 0, 0, 0, 0, 0},
+    const struct {
+        int h, m, s;
+        double hour, minute, second;
+    } cases[] = {
+        {10, 10, 0, 305, 60, 0}, {10, 11, 0, 306, 66, 0},     {10, 13, 0, 306, 78, 0}, {10, 15, 0, 308, 90, 0},
+        {0, 5, 0, 2, 30, 0},     {0, 7, 0, 4, 42, 0},         {23, 59, 0, 0, 354, 0},  {12, 0, 0, 0, 0, 0},
         {3, 0, 0, 90, 0, 0},     {18, 30, 45, 195, 180, 270},
     };
     for (const auto& c : cases) {
@@ -207,7 +210,11 @@ TEST_F(ClockTest, HandAnglesThroughTheDay) {
 TEST_F(ClockTest, HandLengthsAndCapsByStyle) {
     SetTime(4, 20, 40);
     const double W = 100, R = 45.0 + 2.0 / 3;
-    const struct { int hand, face; double second, minute, hour; int start_cap, end_cap; } cases[] = {
+    const struct {
+        int hand, face;
+        double second, minute, hour;
+        int start_cap, end_cap;
+    } cases[] = {
         {0, 1, R - W / 20, R - W / 11, R - W / 6, 0, 0},
         {1, 1, R - W / 15, R - W / 9, R - W / 6, 2, 2},
         {2, 1, R - W / 24, R - W / 13, R - W / 8, 0x14, 0x12}, // arrow at the tip, round at the centre
@@ -219,10 +226,13 @@ TEST_F(ClockTest, HandLengthsAndCapsByStyle) {
     };
     int x = 0;
     for (const auto& c : cases) {
-        TRyxGDIPClock* clock = MakeClock(100, 100, [&](TRyxGDIPClock& k) {
-            k.HandStyle = std::uint8_t(c.hand);
-            k.FaceStyle = std::uint8_t(c.face);
-        }, x, 0);
+        TRyxGDIPClock* clock = MakeClock(
+            100, 100,
+            [&](TRyxGDIPClock& k) {
+                k.HandStyle = std::uint8_t(c.hand);
+                k.FaceStyle = std::uint8_t(c.face);
+            },
+            x, 0);
         x += 5;
         const Ops ops = GdipOps(Record(clock));
         const Hands h = HandsOf(ops);
@@ -380,7 +390,8 @@ TEST_F(ClockTest, PictureLayersMoveContinuously) {
     const auto ops = GdipOps(Record(clock));
     std::vector<double> angles;
     for (const platform::DrawOp& op : ops)
-        if (op.op == "GdipDrawImageRect") angles.push_back(std::atan2(op.transform[1], op.transform[0]) * 180 / std::numbers::pi);
+        if (op.op == "GdipDrawImageRect")
+            angles.push_back(std::atan2(op.transform[1], op.transform[0]) * 180 / std::numbers::pi);
     ASSERT_EQ(angles.size(), 3u);
     EXPECT_NEAR(angles[0], 305.25 - 360, 1e-3);
     EXPECT_NEAR(angles[1], 63, 1e-3);
@@ -526,7 +537,8 @@ TEST_F(ClockTest, KeptFaceFollowsResizesAndPropertyChanges) {
         {"numerals on", [](TRyxGDIPClock& c) { c.Numerals = true; }},
         {"no border", [](TRyxGDIPClock& c) { c.Border = false; }},
         {"opacity", [](TRyxGDIPClock& c) { c.TopAlpha = 40; }},
-        {"rounder corners", [](TRyxGDIPClock& c) { c.CornerSizes = MakeCornerSizes(c.RoundSize = 60, true, true, true, true); }},
+        {"rounder corners",
+         [](TRyxGDIPClock& c) { c.CornerSizes = MakeCornerSizes(c.RoundSize = 60, true, true, true, true); }},
         {"margins", [](TRyxGDIPClock& c) { c.MarginLeft = 10, c.MarginBottom = 7; }},
         {"smaller again", [](TRyxGDIPClock& c) { c.Control->set_size(64, 64); }},
     };

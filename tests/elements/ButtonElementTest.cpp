@@ -26,8 +26,7 @@ protected:
         b->Height = 50;
         b->Caption = "Cal";
         b->OnClick = Clicks.Link();
-        if (setup)
-            setup(*b);
+        if (setup) setup(*b);
         b->Init();
         Process();
         return b;
@@ -69,8 +68,7 @@ TEST_F(ButtonElementTest, TheFaceShowsTheGivenIconTheStockIconOrTheCaption) {
         auto b = MakeButton([&](TRyxButton& b) {
             b.ShowIcon = c.show_icon;
             b.StockIcon = c.stock_icon;
-            if (c.set_icon)
-                b.SetIcon(kRedIcon);
+            if (c.set_icon) b.SetIcon(kRedIcon);
         });
         Button& button = ButtonOf(*b);
         EXPECT_EQ(b->Control->text(), "Cal") << c.what;
@@ -84,9 +82,7 @@ TEST_F(ButtonElementTest, TheFaceShowsTheGivenIconTheStockIconOrTheCaption) {
         case IconCase::Given: EXPECT_EQ(Centre(*b), kRed) << c.what; break;
         case IconCase::Stock: EXPECT_EQ(button.image().pixels, stock.pixels) << c.what; break;
         }
-        if (c.face != IconCase::Given) {
-            EXPECT_NE(Centre(*b), kRed) << c.what;
-        }
+        if (c.face != IconCase::Given) { EXPECT_NE(Centre(*b), kRed) << c.what; }
     }
 }
 
@@ -166,4 +162,3 @@ TEST_F(ButtonElementTest, EnterInTheFormClicksTheDefaultButton) {
 }
 
 } // namespace
-

@@ -28,19 +28,16 @@ protected:
         e->Height = 21;
         e->ValueProvider = {&TextValue, e.get()};
         e->OnChange = Changes.Link();
-        if (setup)
-            setup(*e);
+        if (setup) setup(*e);
         e->Init();
-        if (e->Control)
-            e->Control->set_focus();
+        if (e->Control) e->Control->set_focus();
         Process();
         return e;
     }
     static toolkit::Edit& EditOf(TRyxEdit& e) { return *static_cast<toolkit::Edit*>(e.Control); }
     static std::vector<std::string> Texts(const Recorder& r) {
         std::vector<std::string> out;
-        for (const TData& d : r.Got)
-            out.push_back(ToString(d));
+        for (const TData& d : r.Got) out.push_back(ToString(d));
         return out;
     }
     toolkit::Form* Form = nullptr;
@@ -75,17 +72,16 @@ TEST_F(EditElementTest, SetTextShowsTheValueKeepsTheCaretAndFiresOnChangeOnce) {
         {"a shorter text takes the caret to its end", "0123456789", 8, StringValue("ab"), nullptr, "ab", 2},
         {"an integer shows as its digits", "x", 1, IntegerValue(5), nullptr, "5", 1},
         {"null empties the box", "0123456789", 3, TData{}, nullptr, "", 0},
-        {"a connected TextSource wins over the value", "", 0, StringValue("ignored"), "from the source", "from the source", 0},
+        {"a connected TextSource wins over the value", "", 0, StringValue("ignored"), "from the source",
+         "from the source", 0},
     };
     for (const auto& c : cases) {
         Changes.Got.clear();
         Recorder source;
-        if (c.source)
-            source.Answer = [&](TData& d) { SetString(d, c.source); };
+        if (c.source) source.Answer = [&](TData& d) { SetString(d, c.source); };
         auto e = MakeEdit([&](TRyxEdit& e) {
             e.Text = c.before;
-            if (c.source)
-                e.TextSource = source.Link();
+            if (c.source) e.TextSource = source.Link();
         });
         EditOf(*e).set_selection(c.caret, c.caret);
         TData value = c.value;
@@ -146,16 +142,14 @@ TEST_F(EditElementTest, EnterIsReportedAsOnEnterOrOnKeyDownAndNeverReachesTheCon
         auto e = MakeEdit([&](TRyxEdit& e) {
             e.Text = "21-12-2024";
             e.ClearAfterEnter = c.clear_after_enter;
-            if (c.on_enter)
-                e.OnEnter = entered.Link();
+            if (c.on_enter) e.OnEnter = entered.Link();
             e.OnKeyDown = keys.Link();
         });
         Press(VK_RETURN);
         EXPECT_EQ(Texts(entered), c.entered) << c.what;
         std::vector<std::int32_t> enter_keys;
         for (std::int32_t k : keys.Integers())
-            if (k == 13)
-                enter_keys.push_back(k);
+            if (k == 13) enter_keys.push_back(k);
         EXPECT_EQ(enter_keys, c.key_down) << c.what;
         EXPECT_EQ(e->Control->text(), c.text_after) << c.what;
         EXPECT_TRUE(Changes.Got.empty()) << c.what << ": the clearing is no change";
@@ -209,8 +203,7 @@ TEST_F(EditElementTest, MaxLengthBindsTheUserAndKeepsALongerText) {
     Press(VK_END);
     Type("a");
     EXPECT_EQ(e->Control->text(), "0123456789") << "typing is refused while it is too long";
-    for (int i = 0; i < 7; ++i)
-        Press(VK_BACK);
+    for (int i = 0; i < 7; ++i) Press(VK_BACK);
     Type("abc");
     EXPECT_EQ(e->Control->text(), "012a");
 

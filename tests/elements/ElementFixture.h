@@ -24,14 +24,12 @@ struct Recorder {
 
     void Input(TData& data, std::uint16_t) {
         Got.push_back(data);
-        if (Answer)
-            Answer(data);
+        if (Answer) Answer(data);
     }
     TEventLink Link() { return MakeLink(0, &Recorder::Input, this); }
     std::vector<std::int32_t> Integers() const {
         std::vector<std::int32_t> out;
-        for (const TData& d : Got)
-            out.push_back(ToInteger(d));
+        for (const TData& d : Got) out.push_back(ToInteger(d));
         return out;
     }
 };
@@ -51,8 +49,7 @@ public:
 
     void Init() override {
         Control = toolkit::new_control(Parent, "TestElement", CreateStyle, CreateExStyle);
-        if (Control && PreInitHandler)
-            Control->set_message_handler(PreInitHandler);
+        if (Control && PreInitHandler) Control->set_message_handler(PreInitHandler);
         TRyxWin::Init();
     }
     void KeyDown(int& key) override { OnKeyDownSlot ? OnKeyDownSlot(key) : TRyxWin::KeyDown(key); }

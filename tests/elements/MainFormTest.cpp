@@ -20,8 +20,7 @@ std::size_t FilesUnder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file())
-            ++n;
+        if (it->is_regular_file()) ++n;
     return n;
 }
 
@@ -50,8 +49,7 @@ protected:
         f->AnchorLeft = f->AnchorTop = true;
         f->AlphaBlend = 255;
         f->Ctl3D = 1;
-        if (setup)
-            setup(*f);
+        if (setup) setup(*f);
         f->Init();
         return f;
     }
@@ -198,8 +196,7 @@ TEST_F(MainFormTest, BorderStylesReachTheNativeWindow) {
             // From a fixed-size style, so that every bit must change to get there.
             form->SetBorderStyle(c.style == 3 ? 0 : 3);
             form->SetBorderStyle(c.style);
-            if (!after_start)
-                form->Start();
+            if (!after_start) form->Start();
             Process();
             const NativeWindowId id = form->Control->native_window();
             const NativeWindowFrame& f = Screen->window(id)->desc.frame;
@@ -216,7 +213,9 @@ TEST_F(MainFormTest, BorderStylesReachTheNativeWindow) {
             EXPECT_EQ(Screen->window(id)->desc.client.width(), form->Control->client_size().cx) << name;
             EXPECT_EQ(Screen->window(id)->desc.client.height(), form->Control->client_size().cy) << name;
             if (c.resizable) {
-                EXPECT_EQ(hints.max.cx, 1936 - form->Control->nonclient_insets().left - form->Control->nonclient_insets().right) << name;
+                EXPECT_EQ(hints.max.cx,
+                          1936 - form->Control->nonclient_insets().left - form->Control->nonclient_insets().right)
+                    << name;
             }
             EXPECT_EQ(form->Control->bounds(), Rect::from_xywh(50, 60, 300, 200)) << "the outer bounds stay, " << name;
             form.reset();
@@ -505,9 +504,7 @@ TEST_F(MainFormTest, PlacementKeysChooseTheStore) {
         const TPlacementTarget t = ResolvePlacementKey(c.key);
         EXPECT_EQ(t.Kind, c.kind) << c.key;
         EXPECT_EQ(t.Section, c.section) << c.key;
-        if (c.kind == TPlacementKind::IniFile) {
-            EXPECT_EQ(t.File, Dir / "bin" / c.file) << c.key;
-        }
+        if (c.kind == TPlacementKind::IniFile) { EXPECT_EQ(t.File, Dir / "bin" / c.file) << c.key; }
     }
 }
 
@@ -531,7 +528,8 @@ TEST_F(MainFormTest, HugeAndFarOffPlacementsKeepTheFormReachable) {
         {"below the screen", 100, 1080, kMissing, kMissing, Rect::from_xywh(50, 60, 300, 200)},
         {"caption above the screen", 100, -20, kMissing, kMissing, Rect::from_xywh(50, 60, 300, 200)},
     };
-    const std::vector<std::pair<const char*, std::int64_t>> names = {{"Left", 0}, {"Top", 1}, {"Width", 2}, {"Height", 3}};
+    const std::vector<std::pair<const char*, std::int64_t>> names = {
+        {"Left", 0}, {"Top", 1}, {"Width", 2}, {"Height", 3}};
     int run = 0;
     for (const bool ini : {true, false}) {
         for (const Case& c : cases) {
@@ -542,11 +540,11 @@ TEST_F(MainFormTest, HugeAndFarOffPlacementsKeepTheFormReachable) {
                 if (values[index] != kMissing) {
                     text += std::string(name) + "=" + std::to_string(values[index]) + "\n";
                     if (!ini) {
-                        ASSERT_TRUE(platform::user_settings().write_dword(key, name, static_cast<std::uint32_t>(values[index])));
+                        ASSERT_TRUE(platform::user_settings().write_dword(key, name,
+                                                                          static_cast<std::uint32_t>(values[index])));
                     }
                 }
-            if (ini)
-                TempFolder::write(Dir / "bin" / "app.ini", text);
+            if (ini) TempFolder::write(Dir / "bin" / "app.ini", text);
             auto form = MakeForm(nullptr, [&](TRyxMainForm& f) { f.PlacementKey = ini ? "app.ini\\Main" : key; });
             form->Start();
             Process();

@@ -24,8 +24,7 @@ protected:
         e->Height = 50;
         e->AnchorLeft = true;
         e->AnchorTop = true;
-        if (setup)
-            setup(*e);
+        if (setup) setup(*e);
         e->Init();
         return e;
     }
@@ -95,9 +94,7 @@ TEST_F(WinTest, AnchorsFollowTheParentsEdges) {
         {true, true, true, true, Rect::from_xywh(10, 20, 150, 90)},
     };
     for (const Case& c : cases) {
-        auto parent = MakeElement(Form, [](TTestElement& p) {
-            p.Left = 0, p.Top = 0, p.Width = 400, p.Height = 300;
-        });
+        auto parent = MakeElement(Form, [](TTestElement& p) { p.Left = 0, p.Top = 0, p.Width = 400, p.Height = 300; });
         auto child = MakeElement(parent->Control, [&](TTestElement& e) {
             e.AnchorLeft = c.left, e.AnchorTop = c.top, e.AnchorRight = c.right, e.AnchorBottom = c.bottom;
         });
@@ -147,20 +144,20 @@ TEST_F(WinTest, MouseEventsCarryButtonsAndTheHeldButtonOfTheNotificationBefore) 
     e->OnDblClick = dbl.Link();
     toolkit::Control* c = e->Control;
 
-    SendMouse(c, WM_MOUSEMOVE, 0);                         // nothing held before: -1
-    SendMouse(c, WM_LBUTTONDOWN, MK_LBUTTON);              // down: 0
-    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON);                // only left held before: 0
-    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT);     // still 0: judged by the one before
-    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON);                // left with Shift before: -1
-    SendMouse(c, WM_LBUTTONUP, 0);                         // up: 0
-    SendMouse(c, WM_RBUTTONDOWN, MK_RBUTTON);              // down: 1
-    SendMouse(c, WM_MOUSEMOVE, MK_RBUTTON);                // 1
-    SendMouse(c, WM_MBUTTONDOWN, MK_MBUTTON);              // down: 2
-    SendMouse(c, WM_MOUSEMOVE, MK_MBUTTON);                // 2
+    SendMouse(c, WM_MOUSEMOVE, 0);                     // nothing held before: -1
+    SendMouse(c, WM_LBUTTONDOWN, MK_LBUTTON);          // down: 0
+    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON);            // only left held before: 0
+    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT); // still 0: judged by the one before
+    SendMouse(c, WM_MOUSEMOVE, MK_LBUTTON);            // left with Shift before: -1
+    SendMouse(c, WM_LBUTTONUP, 0);                     // up: 0
+    SendMouse(c, WM_RBUTTONDOWN, MK_RBUTTON);          // down: 1
+    SendMouse(c, WM_MOUSEMOVE, MK_RBUTTON);            // 1
+    SendMouse(c, WM_MBUTTONDOWN, MK_MBUTTON);          // down: 2
+    SendMouse(c, WM_MOUSEMOVE, MK_MBUTTON);            // 2
     SendMouse(c, WM_MBUTTONDOWN, MK_MBUTTON | MK_ALT);
-    SendMouse(c, WM_MOUSEMOVE, MK_MBUTTON);                // Alt held before: -1
-    SendMouse(c, WM_RBUTTONDBLCLK, MK_RBUTTON);            // double click: 1, not stored
-    SendMouse(c, WM_MOUSEMOVE, 0);                         // judged by the move before the double click: 2
+    SendMouse(c, WM_MOUSEMOVE, MK_MBUTTON);     // Alt held before: -1
+    SendMouse(c, WM_RBUTTONDBLCLK, MK_RBUTTON); // double click: 1, not stored
+    SendMouse(c, WM_MOUSEMOVE, 0);              // judged by the move before the double click: 2
 
     EXPECT_EQ(move.Integers(), (std::vector<std::int32_t>{-1, 0, 0, -1, 1, 2, -1, 2}));
     EXPECT_EQ(down.Integers(), (std::vector<std::int32_t>{0, 1, 2, 2}));
@@ -216,8 +213,7 @@ TEST_F(WinTest, SizeDeltaPullsAdjustOrVetoAResize) {
         auto e = MakeElement(Form);
         Recorder pull;
         pull.Answer = c.answer;
-        if (c.connected)
-            e->WidthDelta = pull.Link();
+        if (c.connected) e->WidthDelta = pull.Link();
         c.dispatch ? EnableDispatch() : DisableDispatch();
         set_window_pos(e->Control->handle(), HWND_TOP, 0, 0, 150, 50, SWP_NOMOVE | SWP_NOZORDER);
         EnableDispatch();
@@ -252,8 +248,8 @@ TEST_F(WinTest, BorderLookAndBorderStyle) {
     } cases[] = {
         {2, 2, WS_BORDER, WS_EX_CLIENTEDGE, true, WS_EX_CLIENTEDGE}, // left as created
         {2, 0, 0, 0, false, 0},
-        {1, 2, 0, WS_EX_CLIENTEDGE, true, 0},                        // flat; BorderStyle needs Ctl3D 0
-        {0, 0, WS_BORDER, 0, false, WS_EX_CLIENTEDGE},               // sunken
+        {1, 2, 0, WS_EX_CLIENTEDGE, true, 0},          // flat; BorderStyle needs Ctl3D 0
+        {0, 0, WS_BORDER, 0, false, WS_EX_CLIENTEDGE}, // sunken
         {0, 1, WS_BORDER, 0, false, 0},
         {0, 2, 0, 0, false, WS_EX_STATICEDGE},
         {0, 3, 0, 0, false, WS_EX_DLGMODALFRAME},
@@ -349,13 +345,11 @@ TEST_F(WinTest, KeyUpAndCharacterFollowTheSamePreviewAndOverride) {
         std::vector<std::string> log;
         const auto parent_slot = [&](auto& key) {
             log.push_back("parent");
-            if (c.parent == ParentDoes::Zeroes)
-                key = 0;
+            if (c.parent == ParentDoes::Zeroes) key = 0;
         };
         const auto child_slot = [&](auto&) {
             log.push_back("child");
-            if (c.child_override >= 0)
-                child->KeyOverride = c.child_override;
+            if (c.child_override >= 0) child->KeyOverride = c.child_override;
         };
         parent->OnKeyUpSlot = parent_slot;
         parent->OnCharSlot = parent_slot;
@@ -372,12 +366,9 @@ TEST_F(WinTest, TheHandlerFoundOnTheControlSeesEveryMessageAfterTheElement) {
     std::vector<std::string> log;
     auto e = MakeElement(Form, [&](TTestElement& e) {
         e.PreInitHandler = [&](Message& m, LRESULT& r) {
-            if (m.msg == WM_MOVE)
-                log.push_back("previous handler");
-            if (m.msg == WM_DESTROY)
-                log.push_back("previous handler told of the end");
-            if (m.msg != WM_USER + 5)
-                return false;
+            if (m.msg == WM_MOVE) log.push_back("previous handler");
+            if (m.msg == WM_DESTROY) log.push_back("previous handler told of the end");
+            if (m.msg != WM_USER + 5) return false;
             r = 42;
             return true;
         };
@@ -432,8 +423,8 @@ TEST_F(WinTest, ACompanionTakesItsRoomBesideAnAlignedControl) {
         int less_width, less_height; // than the same control without a companion (spacing 6 + size 4)
         bool companion_shown;
     } cases[] = {
-        {0, true, 0, 0, false},  {1, true, 10, 0, true}, {3, true, 10, 0, true}, {2, true, 0, 10, true},
-        {4, true, 0, 10, true},  {5, true, 0, 0, false}, {1, false, 10, 0, false},
+        {0, true, 0, 0, false}, {1, true, 10, 0, true}, {3, true, 10, 0, true},   {2, true, 0, 10, true},
+        {4, true, 0, 10, true}, {5, true, 0, 0, false}, {1, false, 10, 0, false},
     };
     for (const Case& c : cases) {
         struct Made {
@@ -448,8 +439,7 @@ TEST_F(WinTest, ACompanionTakesItsRoomBesideAnAlignedControl) {
             m.element = MakeElement(m.parent->Control, [&](TTestElement& e) {
                 e.Align = c.align;
                 e.Visible = c.visible;
-                if (with_companion)
-                    e.CompanionFactory = &MakeCompanion;
+                if (with_companion) e.CompanionFactory = &MakeCompanion;
                 e.CompanionParam1 = 7, e.CompanionParam2 = 8, e.CompanionColor = 0x123456, e.CompanionSize = 4;
             });
             return m;
@@ -528,8 +518,7 @@ TEST_F(WinTest, WindowNotificationsBecomeEventsOnlyWhileDispatchIsOn) {
     e->Control->set_size(120, 60);
     e->Control->set_visible(false);
     e->Control->set_visible(true);
-    for (const Recorder* r : {&focus, &unfocus, &move, &resize, &show, &hide})
-        EXPECT_EQ(r->Got.size(), 1u);
+    for (const Recorder* r : {&focus, &unfocus, &move, &resize, &show, &hide}) EXPECT_EQ(r->Got.size(), 1u);
     EXPECT_EQ(move.Got[0].DataType, dtNull);
 
     DisableDispatch();

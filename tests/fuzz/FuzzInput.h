@@ -20,8 +20,7 @@ public:
 
     std::size_t remaining() const { return m_size; }
 
-    template <class T>
-    T integral() {
+    template <class T> T integral() {
         static_assert(std::is_integral_v<T>);
         std::uint64_t v = 0;
         for (std::size_t i = 0; i < sizeof(T) && m_size > 0; ++i) v = (v << 8) | m_data[--m_size];
@@ -29,8 +28,7 @@ public:
     }
 
     // A value in [lo, hi], taking only as many bytes as the range needs.
-    template <class T>
-    T in_range(T lo, T hi) {
+    template <class T> T in_range(T lo, T hi) {
         const std::uint64_t range = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
         std::uint64_t v = 0;
         for (std::uint64_t seen = 0; seen < range && m_size > 0; seen = (seen << 8) | 0xFF)

@@ -407,8 +407,7 @@ TEST_F(ButtonTest, ToggleAndGroupButtonsDrawTheFocusAsADottedRectangle) {
         // Along the rectangle's top edge every other pixel is the caption's red.
         auto reds = [&] {
             int n = 0;
-            for (int x = 3; x < 37; ++x)
-                n += probe::distance(Pixel(b.Control, x, 3), 0xFFC80000) < 60;
+            for (int x = 3; x < 37; ++x) n += probe::distance(Pixel(b.Control, x, 3), 0xFFC80000) < 60;
             return n;
         };
         EXPECT_EQ(reds(), 0);

@@ -39,7 +39,7 @@ TEST_F(GdipTest, TheControlsTogetherLookAsTheyShould) {
         bool tl, tr, br, bl;
     };
     const Corners corners[] = {{true, false, false, false}, {false, true, false, false}, {false, false, true, false},
-                               {false, false, false, true}, {true, true, true, true},   {false, false, false, false}};
+                               {false, false, false, true}, {true, true, true, true},    {false, false, false, false}};
     std::vector<TRyxGDIPPanel*> panels;
     for (int i = 0; i < 6; ++i) {
         auto& p = Make<TRyxGDIPPanel>();
@@ -114,8 +114,10 @@ TEST_F(GdipTest, TheControlsTogetherLookAsTheyShould) {
     for (int i = 0; i < 6; ++i) {
         toolkit::Control* c = panels[std::size_t(i)]->Control;
         const std::uint32_t at = Pixel(c, 0, 0), parent = checker_at(c->left(), 8);
-        if (corners[i].tl) EXPECT_EQ(at, parent) << i;
-        else EXPECT_GT(probe::distance(at, parent), 20) << i;
+        if (corners[i].tl)
+            EXPECT_EQ(at, parent) << i;
+        else
+            EXPECT_GT(probe::distance(at, parent), 20) << i;
         // Translucent: the checker shows through the middle of every panel.
         const std::uint32_t a = Pixel(c, 20, 12), b = Pixel(c, 24, 12); // neighbouring squares
         EXPECT_GT(probe::distance(a, b), 10) << i;

@@ -27,8 +27,8 @@ struct DrawCase {
     const char* name;
     std::string text;
     std::uint16_t options;
-    double cols;  // width of the rectangle in advances
-    int lines;    // height in line heights
+    double cols; // width of the rectangle in advances
+    int lines;   // height in line heights
     std::uint8_t horz = 0;
     std::uint8_t vert = 0;
     int tab = 8;
@@ -44,33 +44,58 @@ const std::vector<DrawCase>& AllDrawCases() {
         {"lone cr and lone lf", "a\rb\nc", kMulti, 10, 5, 0, 0, 8, {{"a", 0, 0}, {"b", 0, 1}, {"c", 0, 2}}},
         {"without MultiLine cr lf are characters", "a\r\nb", 0, 10, 5, 0, 0, 8, {{"a\r\nb", 0, 0}}},
         {"BreakAnywhere alone is one line", "abcdefghijkl", kAnywhere, 4, 5, 0, 0, 8, {{"abcdefghijkl", 0, 0}}},
-        {"WordWrap alone: lf ends a word but is kept", "abc\ndef", kWrap, 4, 5, 0, 0, 8,
+        {"WordWrap alone: lf ends a word but is kept",
+         "abc\ndef",
+         kWrap,
+         4,
+         5,
+         0,
+         0,
+         8,
          {{"abc", 0, 0}, {"\ndef", 0, 1}}},
         {"WordWrap alone, wide: one line", "abc\ndef", kWrap, 20, 5, 0, 0, 8, {{"abc\ndef", 0, 0}}},
         // Word wrap.
         {"wrap with TrimSpaces", "abc def", kWrap | kTrim, 5, 5, 0, 0, 8, {{"abc", 0, 0}, {"def", 0, 1}}},
-        {"wrap without TrimSpaces keeps the space", "abc def", kWrap, 5, 5, 0, 0, 8,
-         {{"abc", 0, 0}, {" def", 0, 1}}},
+        {"wrap without TrimSpaces keeps the space", "abc def", kWrap, 5, 5, 0, 0, 8, {{"abc", 0, 0}, {" def", 0, 1}}},
         {"wrap fits exactly", "abc def", kWrap | kTrim, 7, 5, 0, 0, 8, {{"abc def", 0, 0}}},
         {"wrap three words", "ab cd ef gh", kWrap | kTrim, 5, 5, 0, 0, 8, {{"ab cd", 0, 0}, {"ef gh", 0, 1}}},
-        {"panel options, centred", "abc def", kMulti | kWrap | kTrim, 5, 5, 1, 0, 8,
-         {{"abc", 1, 0}, {"def", 1, 1}}},
-        {"wrap after a line break", "ab\r\ncd efgh", kMulti | kWrap | kTrim, 6, 5, 0, 0, 8,
+        {"panel options, centred", "abc def", kMulti | kWrap | kTrim, 5, 5, 1, 0, 8, {{"abc", 1, 0}, {"def", 1, 1}}},
+        {"wrap after a line break",
+         "ab\r\ncd efgh",
+         kMulti | kWrap | kTrim,
+         6,
+         5,
+         0,
+         0,
+         8,
          {{"ab", 0, 0}, {"cd", 0, 1}, {"efgh", 0, 2}}},
         {"long word stays whole", "abcdefgh", kWrap, 5, 5, 0, 0, 8, {{"abcdefgh", 0, 0}}},
         {"long word right aligned overflows left", "abcdefgh", kWrap, 5, 5, 2, 0, 8, {{"abcdefgh", -3, 0}}},
         {"long word centred starts at the left edge", "abcdefgh", kWrap, 5, 5, 1, 0, 8, {{"abcdefgh", 0, 0}}},
-        {"long word after a short one", "ab abcdefgh cd", kWrap | kTrim, 5, 5, 0, 0, 8,
+        {"long word after a short one",
+         "ab abcdefgh cd",
+         kWrap | kTrim,
+         5,
+         5,
+         0,
+         0,
+         8,
          {{"ab", 0, 0}, {"abcdefgh", 0, 1}, {"cd", 0, 2}}},
-        {"BreakAnywhere cuts a long word", "abcdefgh", kWrap | kAnywhere, 5, 5, 0, 0, 8,
+        {"BreakAnywhere cuts a long word",
+         "abcdefgh",
+         kWrap | kAnywhere,
+         5,
+         5,
+         0,
+         0,
+         8,
          {{"abcde", 0, 0}, {"fgh", 0, 1}}},
         // Vertical placement and the limits: a line beginning at the bottom edge or one line
         // height above the top is drawn, one higher is not.
         {"bottom limit", "a\nb\nc\nd", kMulti, 5, 2, 0, 0, 8, {{"a", 0, 0}, {"b", 0, 1}, {"c", 0, 2}}},
         {"top limit", "a\nb\nc\nd", kMulti, 5, 2, 0, 2, 8, {{"b", 0, -1}, {"c", 0, 0}, {"d", 0, 1}}},
         {"centred block", "a\nb", kMulti, 5, 4, 0, 1, 8, {{"a", 0, 1}, {"b", 0, 2}}},
-        {"centred block too high starts at the top", "a\nb\nc", kMulti, 5, 1, 0, 1, 8,
-         {{"a", 0, 0}, {"b", 0, 1}}},
+        {"centred block too high starts at the top", "a\nb\nc", kMulti, 5, 1, 0, 1, 8, {{"a", 0, 0}, {"b", 0, 1}}},
         // Tabs.
         {"tab size 8", "a\tb", 0, 20, 1, 0, 0, 8, {{"a        b", 0, 0}}},
         {"tab size 0", "a\tb", 0, 20, 1, 0, 0, 0, {{"ab", 0, 0}}},
@@ -86,16 +111,36 @@ const std::vector<DrawCase>& AllDrawCases() {
         {"end wins over start", "abcdefghij", kEnd | kStart, 6, 1, 0, 0, 8, {{"ab...", 0, 0}}},
         {"start", "abcdefghij", kStart, 6, 1, 0, 0, 8, {{"...ij", 0, 0}}},
         {"start, last character over the limit", "abcdef", kStart, 3.5, 1, 0, 0, 8, {{"...f", 0, 0}}},
-        {"start, limit never reached: the first character still goes", "\tab", kStart, 9, 1, 0, 0, 8,
+        {"start, limit never reached: the first character still goes",
+         "\tab",
+         kStart,
+         9,
+         1,
+         0,
+         0,
+         8,
          {{"...ab", 0, 0}}},
         {"path", "C:\\dir\\sub\\file.txt", kPath, 14, 1, 0, 0, 8, {{"C...\\file.txt", 0, 0}}},
         {"path, roomy head", "C:\\dir\\sub\\file.txt", kPath, 17, 1, 0, 0, 8, {{"C:\\d...\\file.txt", 0, 0}}},
         {"path, empty head", "C:\\dir\\sub\\file.txt", kPath, 12, 1, 0, 0, 8, {{"...\\file.txt", 0, 0}}},
-        {"path with forward slashes", "/usr/share/doc/readme", kPath, 14, 1, 0, 0, 8,
-         {{"/us.../readme", 0, 0}}},
-        {"path without separator after the first character", "\\abcdefgh", kPath, 5, 1, 0, 0, 8,
+        {"path with forward slashes", "/usr/share/doc/readme", kPath, 14, 1, 0, 0, 8, {{"/us.../readme", 0, 0}}},
+        {"path without separator after the first character",
+         "\\abcdefgh",
+         kPath,
+         5,
+         1,
+         0,
+         0,
+         8,
          {{"\\abcdefgh", 0, 0}}},
-        {"ellipsis per wrapped line", "abcdefgh ij", kWrap | kTrim | kEnd, 6, 3, 0, 0, 8,
+        {"ellipsis per wrapped line",
+         "abcdefgh ij",
+         kWrap | kTrim | kEnd,
+         6,
+         3,
+         0,
+         0,
+         8,
          {{"ab...", 0, 0}, {"ij", 0, 1}}},
     };
     return cases;
@@ -221,7 +266,7 @@ TEST_F(DrawCases, SelectionSpanningTwoLines) {
     EXPECT_EQ(fills[0]->args[2], X(1));
     EXPECT_EQ(fills[0]->args[3], Y(2));
     EXPECT_EQ(fills[0]->color, platform::argb_of(0x0000FF00)); // painted with the selection brush
-    EXPECT_EQ(dc->bk_color(), 0x00FF0000u);                     // BackColor only becomes the DC's
+    EXPECT_EQ(dc->bk_color(), 0x00FF0000u);                    // BackColor only becomes the DC's
     EXPECT_EQ(dc->bk_mode(), platform::TRANSPARENT);
 
     EXPECT_EQ(canvas.font_color(), text);

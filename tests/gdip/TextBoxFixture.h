@@ -25,10 +25,14 @@ struct TextOutCall {
     friend std::ostream& operator<<(std::ostream& os, const TextOutCall& c) {
         std::string shown;
         for (char ch : c.text) {
-            if (ch == '\r') shown += "\\r";
-            else if (ch == '\n') shown += "\\n";
-            else if (ch == '\t') shown += "\\t";
-            else shown += ch;
+            if (ch == '\r')
+                shown += "\\r";
+            else if (ch == '\n')
+                shown += "\\n";
+            else if (ch == '\t')
+                shown += "\\t";
+            else
+                shown += ch;
         }
         return os << "\"" << shown << "\"@(" << c.x << "," << c.y << ")";
     }
@@ -54,9 +58,7 @@ protected:
     }
 
     // A layout rectangle `cols` advances wide and `lines` line heights high at (L, T).
-    platform::Rect Box(double cols, int lines) const {
-        return {L, T, L + static_cast<int>(cols * W), T + lines * LH};
-    }
+    platform::Rect Box(double cols, int lines) const { return {L, T, L + static_cast<int>(cols * W), T + lines * LH}; }
     int X(double col) const { return L + static_cast<int>(col * W); }
     int Y(int line) const { return T + line * LH; }
     TextOutCall Out(std::string text, double col, int line) const { return {std::move(text), X(col), Y(line)}; }

@@ -50,14 +50,14 @@ struct TrimCase {
 
 TEST(TextBoxTrim, TrimSpanTable) {
     const std::vector<TrimCase> cases = {
-        {" \r\nab \r\n", 0x0040, 1, 8, 1, 6},                // line breaks only, from both ends
-        {" \r\nab \r\n", 0x0440, 1, 8, 2, 4},                // breaks first, then blanks: inner CR LF stays
-        {std::string("\0\t x\t", 5), 0x0400, 1, 5, 4, 1},   // NUL, tab and space
-        {"\r\nx\r\n", 0x0400, 1, 5, 1, 5},                   // TrimSpaces leaves line breaks
-        {"   ", 0x0400, 1, 3, 4, 0},                         // nothing left: count 0
-        {"ab  cd", 0x0400, 3, 2, 5, 0},                      // a span inside the text
-        {"abc", 0x0440, 2, 0, 2, 0},                         // empty span stays empty
-        {" a ", 0x0000, 1, 3, 1, 3},                         // no options: unchanged
+        {" \r\nab \r\n", 0x0040, 1, 8, 1, 6},             // line breaks only, from both ends
+        {" \r\nab \r\n", 0x0440, 1, 8, 2, 4},             // breaks first, then blanks: inner CR LF stays
+        {std::string("\0\t x\t", 5), 0x0400, 1, 5, 4, 1}, // NUL, tab and space
+        {"\r\nx\r\n", 0x0400, 1, 5, 1, 5},                // TrimSpaces leaves line breaks
+        {"   ", 0x0400, 1, 3, 4, 0},                      // nothing left: count 0
+        {"ab  cd", 0x0400, 3, 2, 5, 0},                   // a span inside the text
+        {"abc", 0x0440, 2, 0, 2, 0},                      // empty span stays empty
+        {" a ", 0x0000, 1, 3, 1, 3},                      // no options: unchanged
     };
     TRyxTextBox b;
     for (const TrimCase& c : cases) {
@@ -141,9 +141,9 @@ TEST_F(Layout, NegativeTabSizeMeasuresTheTabItself) {
 
 struct HitCase {
     const char* name;
-    bool whole;     // HitWholeRect
-    double col;     // point, in columns right of the layout rectangle's left edge
-    double line;    // and line heights below its top
+    bool whole;  // HitWholeRect
+    double col;  // point, in columns right of the layout rectangle's left edge
+    double line; // and line heights below its top
     int want;
 };
 

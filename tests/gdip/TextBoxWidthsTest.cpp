@@ -76,8 +76,8 @@ TEST(TextBoxWidths, SummedWidthsLayOutAsMeasuredSpans) {
         "  lead and trail  \t tabs\tinside\t\r\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW iii",
         "\r\nstarts with a break and ends with one\r\n",
     };
-    const std::uint16_t kOptions[] = {0x0000, 0x0040, 0x0100, 0x0540, 0x0300, 0x0744, 0x0844, 0x00C4,
-                                      0x0562, 0x0F64, 0x0240, 0x0480};
+    const std::uint16_t kOptions[] = {0x0000, 0x0040, 0x0100, 0x0540, 0x0300, 0x0744,
+                                      0x0844, 0x00C4, 0x0562, 0x0F64, 0x0240, 0x0480};
     const Rect kRects[] = {{10, 10, 300, 200}, {20, 20, 90, 60}, {40, 40, 61, 200}, {200, 150, 20, 20}};
     int compared = 0;
     for (const char* text : kTexts) {

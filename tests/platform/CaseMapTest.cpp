@@ -19,8 +19,7 @@ TEST_F(CaseMap, EveryLetterOfTheCodePageHasItsPair) {
         unsigned upper, lower;
     };
     std::vector<Pair> pairs;
-    for (unsigned c = 'A'; c <= 'Z'; ++c)
-        pairs.push_back({c, c + 32});
+    for (unsigned c = 'A'; c <= 'Z'; ++c) pairs.push_back({c, c + 32});
     for (unsigned c = 0xC0; c <= 0xDF; ++c) // А..Я and а..я
         pairs.push_back({c, c + 32});
     // Ё/ё, Ђ/ђ, Ѓ/ѓ, Љ/љ, Њ/њ, Ќ/ќ, Ћ/ћ, Џ/џ, Ў/ў, Ј/ј, Ґ/ґ, І/і, Є/є, Ї/ї, Ѕ/ѕ
@@ -40,8 +39,7 @@ TEST_F(CaseMap, EveryLetterOfTheCodePageHasItsPair) {
     }
     // Everything else (digits, punctuation, signs, the undefined byte 0x98) stays.
     for (unsigned b = 0; b < 256; ++b) {
-        if (is_letter[b])
-            continue;
+        if (is_letter[b]) continue;
         const char c = static_cast<char>(b);
         EXPECT_EQ(platform::to_lower_char(c), c) << std::hex << b;
         EXPECT_EQ(platform::to_upper_char(c), c) << std::hex << b;

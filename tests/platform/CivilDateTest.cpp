@@ -16,12 +16,12 @@ TEST(CivilDate, KnownDaysAndTheEdgesOfTheYearRange) {
         std::int64_t serial;
         int weekday; // 0 Sunday
     } cases[] = {
-        {{1, 1, 1}, 1, 1},               // a Monday
+        {{1, 1, 1}, 1, 1}, // a Monday
         {{1, 12, 31}, 365, 1},
-        {{4, 2, 29}, 1155, 0},           // the first leap day
-        {{1582, 10, 15}, 577736, 5},     // the Gregorian reform's first day, counted back as it is
+        {{4, 2, 29}, 1155, 0},       // the first leap day
+        {{1582, 10, 15}, 577736, 5}, // the Gregorian reform's first day, counted back as it is
         {{1970, 1, 1}, platform::kUnixEpochSerialDay, 4},
-        {{2000, 2, 29}, 730179, 2},      // a leap day of a century divisible by 400
+        {{2000, 2, 29}, 730179, 2}, // a leap day of a century divisible by 400
         {{2024, 12, 21}, 739241, 6},
         {{9999, 12, 31}, platform::kLastSerialDay, 5},
     };
@@ -34,8 +34,8 @@ TEST(CivilDate, KnownDaysAndTheEdgesOfTheYearRange) {
 
 TEST(CivilDate, DatesThatDoNotExistGiveNoDay) {
     const CivilDate invalid[] = {
-        {0, 12, 31}, {10000, 1, 1}, {2023, 2, 29}, {1900, 2, 29}, {2024, 4, 31}, {2024, 0, 1},
-        {2024, 13, 1}, {2024, 1, 0}, {2024, 1, 32}, {-1, 1, 1}, {2024, -1, 1}, {2024, 1, -5},
+        {0, 12, 31},   {10000, 1, 1}, {2023, 2, 29}, {1900, 2, 29}, {2024, 4, 31}, {2024, 0, 1},
+        {2024, 13, 1}, {2024, 1, 0},  {2024, 1, 32}, {-1, 1, 1},    {2024, -1, 1}, {2024, 1, -5},
     };
     for (const CivilDate& d : invalid) {
         EXPECT_FALSE(platform::is_valid_date(d.year, d.month, d.day)) << d.year << '-' << d.month << '-' << d.day;

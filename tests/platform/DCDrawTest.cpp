@@ -1,6 +1,6 @@
+#include "PixelProbe.h"
 #include "platform/DC.h"
 #include "platform/DrawRecord.h"
-#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ TEST(DCDraw, FrameAndFocusRectanglesOutlineTheInsideOfTheRect) {
     EXPECT_EQ(probe::ink_count(*dc, {0, 0, 20, 20}), 2 * 7 + 2 * 3); // each pixel once
     for (Point p : {Point{2, 2}, Point{8, 2}, Point{2, 6}, Point{8, 6}, Point{5, 2}, Point{2, 4}})
         EXPECT_EQ(dc->pixel(p.x, p.y), kRed) << p.x << "," << p.y;
-    EXPECT_EQ(dc->pixel(5, 4), 0u);  // the inside stays
-    EXPECT_EQ(dc->pixel(9, 2), 0u);  // right and bottom excluded
+    EXPECT_EQ(dc->pixel(5, 4), 0u); // the inside stays
+    EXPECT_EQ(dc->pixel(9, 2), 0u); // right and bottom excluded
     EXPECT_EQ(dc->pixel(2, 7), 0u);
 
     auto focus = DC::create_memory(20, 20);
@@ -178,9 +178,7 @@ TEST(DCDraw, EmptyOrBrokenSurfacesDrawNothing) {
 
 TEST(ScreenDpi, NinetySixUnlessConfigured) {
     // RYX_DPI is read once; the test environment leaves it unset.
-    if (!std::getenv("RYX_DPI")) {
-        EXPECT_EQ(screen_dpi(), 96);
-    }
+    if (!std::getenv("RYX_DPI")) { EXPECT_EQ(screen_dpi(), 96); }
 }
 
 } // namespace

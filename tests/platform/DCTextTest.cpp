@@ -52,8 +52,10 @@ TEST(CodePage, EveryByteRoundTrips) {
 }
 
 TEST(CodePage, UnmappableAndInvalidBecomeSubstitutes) {
-    EXPECT_EQ(utf8_to_ansi("a\xE4\xB8\xADz"), "a?z");                 // a CJK character
-    EXPECT_EQ(utf8_to_ansi("a\xFF" "b"), "a?b");                       // invalid UTF-8
+    EXPECT_EQ(utf8_to_ansi("a\xE4\xB8\xADz"), "a?z"); // a CJK character
+    EXPECT_EQ(utf8_to_ansi("a\xFF"
+                           "b"),
+              "a?b"); // invalid UTF-8
     EXPECT_EQ(utf8_to_ansi(""), "");
     EXPECT_EQ(ansi_to_utf16(""), u"");
 }
@@ -64,13 +66,19 @@ TEST(Font, WindowsFacesMapToInstalledFamilies) {
         const char* family;
     };
     const Case cases[] = {
-        {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
-        {"Arial Narrow", "Liberation Sans Narrow"}, {"Courier New", "Liberation Mono"},
-        {"Times New Roman", "Liberation Serif"},    {"Tahoma", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},       {"Verdana", "DejaVu Sans"},
-        {"No Such Face", "Liberation Sans"},        {"", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"Courier New", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Tahoma", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Verdana", "DejaVu Sans"},
+        {"No Such Face", "Liberation Sans"},
+        {"", "Liberation Sans"},
         // Windows' own substitutes for faces it does not ship
-        {"Helvetica", "Liberation Sans"},           {"Times", "Liberation Serif"},
+        {"Helvetica", "Liberation Sans"},
+        {"Times", "Liberation Serif"},
         {"Arial Black", "Lato"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_family(c.face), c.family) << c.face;
@@ -114,11 +122,11 @@ TEST(Font, CellsAreAsTallAsGdiMakesThem) {
         int height, weight;
         int tm_height, tm_ascent;
     } cases[] = {
-        {"Tahoma", -11, 400, 13, 11}, // 8 pt, the default GUI font
-        {"Tahoma", -11, 700, 13, 11}, // 8 pt bold, the weekday names
-        {"Arial", -16, 400, 18, 15},  // 12 pt
+        {"Tahoma", -11, 400, 13, 11},        // 8 pt, the default GUI font
+        {"Tahoma", -11, 700, 13, 11},        // 8 pt bold, the weekday names
+        {"Arial", -16, 400, 18, 15},         // 12 pt
         {"MS Sans Serif", -11, 400, 13, 11}, // 8 pt, the edit box and the button
-        {"", 13, 400, 13, 11},        // a cell height gives the same Tahoma cell
+        {"", 13, 400, 13, 11},               // a cell height gives the same Tahoma cell
     };
     for (const Case& c : cases) {
         Font f(LogFont{.face = c.face, .height = c.height, .weight = c.weight});
@@ -259,9 +267,9 @@ TEST(DCText, OpaqueBackgroundFillsTheCell) {
     dc->set_text_color(rgb(255, 0, 0));
     dc->text_out(5, 4, "Mo");
     Size ext = dc->text_extent("Mo");
-    EXPECT_EQ(dc->pixel(5, 4), 0xFF0000FFu);                         // cell corner: background
+    EXPECT_EQ(dc->pixel(5, 4), 0xFF0000FFu);                           // cell corner: background
     EXPECT_EQ(dc->pixel(5 + ext.cx - 1, 4 + ext.cy - 1), 0xFF0000FFu); // far corner
-    EXPECT_EQ(dc->pixel(5 + ext.cx, 4), 0u);                          // just outside
+    EXPECT_EQ(dc->pixel(5 + ext.cx, 4), 0u);                           // just outside
     EXPECT_EQ(dc->pixel(4, 4), 0u);
 }
 

@@ -1,7 +1,7 @@
+#include "PixelProbe.h"
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
 #include "platform/ShapeCache.h"
-#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +80,8 @@ TEST_F(GdiplusDraw, VerticalGradientRunsFromTopColourToBottomColour) {
     open(W, H);
     GpRect r{0, 0, W, H};
     GpLineGradient* brush = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushFromRectI(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeVertical, WrapModeTile, &brush),
-              Ok);
+    ASSERT_EQ(
+        GdipCreateLineBrushFromRectI(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeVertical, WrapModeTile, &brush), Ok);
     ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, W, H), Ok);
     // Pixel centres on integer coordinates: row 0 samples the very top, the last row 1/H short
     // of the bottom.
@@ -210,8 +210,7 @@ TEST_F(GdiplusDraw, TranslateRotateAndScaleComposeInTheirOrder) {
         {{{Kind::Scale, 2, 2, Pre}, {Kind::Rotate, 90, 0, Pre}}, 1, 0, 0, 2},
         // The clock's hand layers: translate to the centre, rotate, draw, rotate back.
         {{{Kind::Translate, 49, 49, Pre}, {Kind::Rotate, 90, 0, Pre}}, 0, -64, 113, 49},
-        {{{Kind::Translate, 49, 49, Pre}, {Kind::Rotate, 30, 0, Pre}, {Kind::Rotate, -30, 0, Pre}},
-         0, -64, 49, -15},
+        {{{Kind::Translate, 49, 49, Pre}, {Kind::Rotate, 30, 0, Pre}, {Kind::Rotate, -30, 0, Pre}}, 0, -64, 49, -15},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         GdipResetWorldTransform(g);
@@ -289,19 +288,18 @@ TEST_F(GdiplusDraw, ArrowAnchorEndsInAPointNotInTheBluntShaft) {
         int x, y;
         bool inked;
     } probes[] = {
-        {30, 12, true},  // on the axis just behind the tip
-        {27, 13, false}, // beside the point, where a shaft running to the tip would be
-        {33, 13, false},
-        {26, 27, true},  // the head's shoulders, outside the shaft
-        {34, 27, true},
-        {21, 29, true},
-        {27, 45, true},  // the shaft
-        {22, 45, false}, // beside the shaft
+        {30, 12, true},                                  // on the axis just behind the tip
+        {27, 13, false},                                 // beside the point, where a shaft running to the tip would be
+        {33, 13, false}, {26, 27, true},                 // the head's shoulders, outside the shaft
+        {34, 27, true},  {21, 29, true}, {27, 45, true}, // the shaft
+        {22, 45, false},                                 // beside the shaft
     };
     for (const Probe& p : probes) {
         int a = probe::alpha(dc->pixel(p.x, p.y));
-        if (p.inked) EXPECT_GT(a, 200) << p.x << "," << p.y;
-        else EXPECT_LT(a, 60) << p.x << "," << p.y;
+        if (p.inked)
+            EXPECT_GT(a, 200) << p.x << "," << p.y;
+        else
+            EXPECT_LT(a, 60) << p.x << "," << p.y;
     }
 }
 
@@ -410,14 +408,18 @@ TEST_F(GdiplusDraw, CachedShapesAreThePixelsOfDirectDrawing) {
             if (c.pen_width > 0) {
                 GpPen* pen = nullptr;
                 GdipCreatePen1(c.color, c.pen_width, UnitWorld, &pen);
-                if (c.ellipse) GdipDrawEllipseI(gg, pen, 0, 0, 22, 18);
-                else GdipDrawRectangleI(gg, pen, 0, 0, 22, 18);
+                if (c.ellipse)
+                    GdipDrawEllipseI(gg, pen, 0, 0, 22, 18);
+                else
+                    GdipDrawRectangleI(gg, pen, 0, 0, 22, 18);
                 GdipDeletePen(pen);
             } else {
                 GpSolidFill* brush = nullptr;
                 GdipCreateSolidFill(c.color, &brush);
-                if (c.ellipse) GdipFillEllipseI(gg, brush, 0, 0, 22, 18);
-                else GdipFillRectangleI(gg, brush, 0, 0, 22, 18);
+                if (c.ellipse)
+                    GdipFillEllipseI(gg, brush, 0, 0, 22, 18);
+                else
+                    GdipFillRectangleI(gg, brush, 0, 0, 22, 18);
                 GdipDeleteBrush(brush);
             }
             GdipDeleteGraphics(gg);

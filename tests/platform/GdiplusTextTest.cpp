@@ -1,6 +1,6 @@
+#include "PixelProbe.h"
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
-#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +101,8 @@ TEST_F(GdiplusText, ZeroWidthRectangleAlignsTheTextOnItsEdge) {
         StringAlignment align;
         double left; // where the text's box starts, for an edge at x = 60
     };
-    const Case cases[] = {{StringAlignmentNear, 60}, {StringAlignmentCenter, 60 - one.Width / 2},
-                          {StringAlignmentFar, 60 - one.Width}};
+    const Case cases[] = {
+        {StringAlignmentNear, 60}, {StringAlignmentCenter, 60 - one.Width / 2}, {StringAlignmentFar, 60 - one.Width}};
     for (const Case& c : cases) {
         GpStringFormat* format = nullptr;
         GdipCreateStringFormat(0, 0, &format);
@@ -231,9 +231,9 @@ TEST_F(GdiplusText, FontsOutsideTheUsableRangeAreRefused) {
         INT style;
         GpUnit unit;
     };
-    const Case cases[] = {{0, 0, UnitPixel},     {-3, 0, UnitPixel},    {NAN, 0, UnitPixel},
+    const Case cases[] = {{0, 0, UnitPixel},        {-3, 0, UnitPixel},    {NAN, 0, UnitPixel},
                           {INFINITY, 0, UnitPixel}, {1e30f, 0, UnitPixel}, {20000, 0, UnitPixel},
-                          {1000, 0, UnitInch},   {10, 16, UnitPixel},   {10, 0, GpUnit(7)}};
+                          {1000, 0, UnitInch},      {10, 16, UnitPixel},   {10, 0, GpUnit(7)}};
     for (const Case& c : cases) {
         GpFont* font = reinterpret_cast<GpFont*>(1);
         EXPECT_EQ(GdipCreateFont(family, c.size, c.style, c.unit, &font), InvalidParameter) << c.size;

@@ -1,5 +1,5 @@
-#include "platform/DC.h"
 #include "platform/Geometry.h"
+#include "platform/DC.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,7 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
 
 // Runs `call` and fails the test when it has not returned within two seconds; then opens the
 // FIFO for writing, which lets a reader blocked in open go on, so the test ends either way.
-template <class F>
-void returns_promptly(const std::filesystem::path& fifo, F call) {
+template <class F> void returns_promptly(const std::filesystem::path& fifo, F call) {
     auto done = std::async(std::launch::async, call);
     if (done.wait_for(2s) == std::future_status::ready) {
         done.get();
@@ -112,8 +111,8 @@ TEST(HostileFiles, KilledSavesLeaveNothingBehindAfterTheNextSave) {
 TEST(HostileFiles, OnlyTemporaryFilesThatNoSaveHoldsAreRemoved) {
     TempFolder dir;
     const auto target = dir / "app.ini";
-    const std::vector<std::string> kept = {".app.ini.Held01", ".app.ini.toolong", ".app.ini.ab-cde", ".other.ini.Abc123",
-                                           "app.ini.Abc123"};
+    const std::vector<std::string> kept = {".app.ini.Held01", ".app.ini.toolong", ".app.ini.ab-cde",
+                                           ".other.ini.Abc123", "app.ini.Abc123"};
     for (const std::string& name : kept) TempFolder::write(dir / name, "x");
     TempFolder::write(dir / ".app.ini.Stale1", "left by a killed save");
     // A save still running holds its temporary file locked.
@@ -139,6 +138,7 @@ TEST(HostileFiles, ALastLineEndingInCrKeepsItsMeaningWhenAKeyIsAdded) {
     EXPECT_EQ(ini.text(), "[Main]\nLeft=5\nWidth\r");
     ASSERT_TRUE(ini.set_value("Main", "Top", "1"));
     const platform::IniFile reread = platform::IniFile::parse(ini.text());
-    for (const char* key : {"Width", "Left", "Top"}) EXPECT_EQ(reread.value("Main", key), ini.value("Main", key)) << key;
+    for (const char* key : {"Width", "Left", "Top"})
+        EXPECT_EQ(reread.value("Main", key), ini.value("Main", key)) << key;
     EXPECT_EQ(ini.text(), "[Main]\nLeft=5\nWidth\r\nTop=1\n");
 }

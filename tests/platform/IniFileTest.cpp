@@ -1,5 +1,5 @@
-#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
 
 #include "tests/platform/TempFolder.h"
 
@@ -12,18 +12,17 @@ using platform::IniFile;
 
 namespace {
 
-const char* const kSample =
-    "; settings\r\n"
-    "[Main]\r\n"
-    "Left=10\r\n"
-    "  Top =  20  \r\n"
-    "Name=\"quoted text\"\r\n"
-    "Bare\r\n"
-    "\r\n"
-    "[main]\r\n"
-    "Left=99\r\n"
-    "[Other]\r\n"
-    "Left='7'\r\n";
+const char* const kSample = "; settings\r\n"
+                            "[Main]\r\n"
+                            "Left=10\r\n"
+                            "  Top =  20  \r\n"
+                            "Name=\"quoted text\"\r\n"
+                            "Bare\r\n"
+                            "\r\n"
+                            "[main]\r\n"
+                            "Left=99\r\n"
+                            "[Other]\r\n"
+                            "Left='7'\r\n";
 
 } // namespace
 
@@ -34,19 +33,18 @@ TEST(IniFile, LookupIsCaseInsensitiveTrimmedAndFirstMatchWins) {
         const char* key;
         std::optional<std::string> expected;
     } cases[] = {
-        {"Main", "Left", "10"},          // the first [main] wins over the second
+        {"Main", "Left", "10"}, // the first [main] wins over the second
         {"MAIN", "left", "10"},
         {" Main ", " Left ", "10"},
         {"Main", "Top", "20"},
         {"Main", "Name", "quoted text"}, // one pair of quotes removed
         {"Other", "Left", "7"},
-        {"Main", "Bare", ""},            // a line without '=' is a key without a value
+        {"Main", "Bare", ""}, // a line without '=' is a key without a value
         {"Main", "Width", std::nullopt},
         {"Missing", "Left", std::nullopt},
         {"Main", "; settings", std::nullopt}, // comments are not keys
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ini.value(c.section, c.key), c.expected) << c.section << "/" << c.key;
+    for (const Case& c : cases) EXPECT_EQ(ini.value(c.section, c.key), c.expected) << c.section << "/" << c.key;
 }
 
 TEST(IniFile, EntriesBeforeAnySectionBelongToNoSection) {
@@ -61,34 +59,31 @@ TEST(IniFile, ProfileIntReading) {
         const char* text;
         std::int32_t expected;
     } cases[] = {
-        {"100", 100},   {"-20", -20},  {"+7", 7},           {" 42 ", 42},
-        {"0x1F", 31},   {"12abc", 12}, {"abc", 0},          {"-", 0},
-        {"", 555},      {"   ", 555},  {"4294967295", -1},  {"2147483648", INT32_MIN},
+        {"100", 100}, {"-20", -20}, {"+7", 7}, {" 42 ", 42}, {"0x1F", 31},       {"12abc", 12},
+        {"abc", 0},   {"-", 0},     {"", 555}, {"   ", 555}, {"4294967295", -1}, {"2147483648", INT32_MIN},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::parse_profile_int(c.text, 555), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(platform::parse_profile_int(c.text, 555), c.expected) << '"' << c.text << '"';
 }
 
 TEST(IniFile, EditingKeepsEveryOtherLineByteForByte) {
     IniFile ini = IniFile::parse(kSample);
-    ASSERT_TRUE(ini.set_value("MAIN", "top", "30"));   // replaced in place, spelled as in the file
+    ASSERT_TRUE(ini.set_value("MAIN", "top", "30"));    // replaced in place, spelled as in the file
     ASSERT_TRUE(ini.set_value("Main", "Width", "640")); // after the last entry, before the blank line
     ASSERT_TRUE(ini.set_value("New", "Height", "480")); // new section at the end
-    EXPECT_EQ(ini.text(),
-              "; settings\r\n"
-              "[Main]\r\n"
-              "Left=10\r\n"
-              "Top=30\r\n"
-              "Name=\"quoted text\"\r\n"
-              "Bare\r\n"
-              "Width=640\r\n"
-              "\r\n"
-              "[main]\r\n"
-              "Left=99\r\n"
-              "[Other]\r\n"
-              "Left='7'\r\n"
-              "[New]\r\n"
-              "Height=480\r\n");
+    EXPECT_EQ(ini.text(), "; settings\r\n"
+                          "[Main]\r\n"
+                          "Left=10\r\n"
+                          "Top=30\r\n"
+                          "Name=\"quoted text\"\r\n"
+                          "Bare\r\n"
+                          "Width=640\r\n"
+                          "\r\n"
+                          "[main]\r\n"
+                          "Left=99\r\n"
+                          "[Other]\r\n"
+                          "Left='7'\r\n"
+                          "[New]\r\n"
+                          "Height=480\r\n");
 }
 
 TEST(IniFile, FileWithoutFinalLineEndGainsOneBeforeNewLines) {
@@ -180,8 +175,7 @@ TEST(AtomicFile, ReplacesTheFileInsteadOfRewritingIt) {
     // The mode survives and no temporary file is left behind.
     EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1u);
 }
 
@@ -193,8 +187,7 @@ TEST(AtomicFile, FailedWriteLeavesNoTemporaryFile) {
     TempFolder::write(target / "inside", "x");
     EXPECT_FALSE(platform::write_file_atomically(target, "data"));
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1u);
     EXPECT_EQ(platform::read_whole_file(target), std::nullopt);
 }

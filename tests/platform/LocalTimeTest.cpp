@@ -30,8 +30,7 @@ TEST(LocalTime, AScopedSourcePutsThePreviousOneBackHoweverTheScopeEnds) {
     const auto inner_returns_early = [](bool early) {
         const platform::ScopedLocalTimeSource inner([] { return platform::SystemTime{2030, 6, 1, 2}; });
         EXPECT_EQ(platform::local_time().year, 2030);
-        if (early)
-            return;
+        if (early) return;
         EXPECT_EQ(platform::local_time().day, 2);
     };
     inner_returns_early(true);
@@ -41,8 +40,7 @@ TEST(LocalTime, AScopedSourcePutsThePreviousOneBackHoweverTheScopeEnds) {
     try {
         const platform::ScopedLocalTimeSource thrown_through([] { return platform::SystemTime{2040}; });
         throw 1;
-    } catch (int) {
-    }
+    } catch (int) {}
     EXPECT_EQ(platform::local_time().year, 2000);
 }
 

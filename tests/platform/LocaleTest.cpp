@@ -1,7 +1,7 @@
 // Date pictures expanded for the user's locale.
 
-#include "platform/CodePage.h"
 #include "platform/Locale.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +91,13 @@ TEST_F(Locale, PictureLanguage) {
         {"dddd", date(2024, 12, 22), "Sunday"},
         {"dddd", date(1, 1, 1), "Monday"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::format_date(c.picture, c.date), c.expected) << c.picture;
+    for (const Case& c : cases) EXPECT_EQ(platform::format_date(c.picture, c.date), c.expected) << c.picture;
 }
 
 TEST_F(Locale, InvalidDatesAndEmptyPicturesGiveNothing) {
     setenv("LANG", "en_US.UTF-8", 1);
-    const platform::SystemTime invalid[] = {date(2023, 2, 29), date(2024, 4, 31), date(2024, 0, 1),
-                                            date(2024, 13, 1), date(2024, 1, 0),  date(0, 1, 1),
-                                            date(10000, 1, 1)};
+    const platform::SystemTime invalid[] = {date(2023, 2, 29), date(2024, 4, 31), date(2024, 0, 1), date(2024, 13, 1),
+                                            date(2024, 1, 0),  date(0, 1, 1),     date(10000, 1, 1)};
     for (const platform::SystemTime& t : invalid)
         EXPECT_EQ(platform::format_date("dd.MM.yyyy", t), "") << t.year << "-" << t.month << "-" << t.day;
     EXPECT_EQ(platform::format_date("", date(2024, 1, 1)), "");

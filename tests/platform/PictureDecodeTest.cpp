@@ -2,8 +2,8 @@
 // from one 8 × 8 red-to-blue gradient, or a 16 × 16 picture) decode to their size and, within
 // each format's loss, to the gradient's colours; hostile files are refused.
 
-#include "platform/Picture.h"
 #include "PixelProbe.h"
+#include "platform/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(PictureDecode, EveryFormatDecodesToTheSamePicture) {
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->width, 8);
     ASSERT_EQ(reference->height, 8);
-    EXPECT_GT(platform::probe::red(reference->pixels[0]), 200);  // red on top
+    EXPECT_GT(platform::probe::red(reference->pixels[0]), 200);   // red on top
     EXPECT_GT(platform::probe::blue(reference->pixels[63]), 200); // blue below
 
     struct Case {

@@ -1,7 +1,7 @@
-#include "platform/DrawRecord.h"
-#include "platform/Gdiplus.h"
 #include "platform/Picture.h"
 #include "PixelProbe.h"
+#include "platform/DrawRecord.h"
+#include "platform/Gdiplus.h"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +133,12 @@ TEST_F(PictureDraw, GreyscaleMatrixWeighsTheChannels) {
                                                 ColorMatrixFlagsDefault),
               Ok);
     ASSERT_EQ(GdipDrawImageRectRectI(g, bitmap, 0, 0, 2, 2, 0, 0, 2, 2, UnitPixel, attrs, nullptr, nullptr), Ok);
-    auto grey = [](int v) { return 0xFF000000u | (std::uint32_t(v) << 16) | (std::uint32_t(v) << 8) | std::uint32_t(v); };
-    EXPECT_LE(probe::distance(dc->pixel(0, 0), grey(77)), 1);  // 0.30 × 255
-    EXPECT_LE(probe::distance(dc->pixel(1, 0), grey(150)), 1); // 0.59 × 255
-    EXPECT_LE(probe::distance(dc->pixel(0, 1), grey(28)), 1);  // 0.11 × 255
+    auto grey = [](int v) {
+        return 0xFF000000u | (std::uint32_t(v) << 16) | (std::uint32_t(v) << 8) | std::uint32_t(v);
+    };
+    EXPECT_LE(probe::distance(dc->pixel(0, 0), grey(77)), 1);    // 0.30 × 255
+    EXPECT_LE(probe::distance(dc->pixel(1, 0), grey(150)), 1);   // 0.59 × 255
+    EXPECT_LE(probe::distance(dc->pixel(0, 1), grey(28)), 1);    // 0.11 × 255
     EXPECT_LE(probe::distance(dc->pixel(1, 1), 0x80FFFFFFu), 2); // white stays white, alpha unchanged
     EXPECT_EQ(record.ops()[0].flags, 1u);
     GdipDisposeImageAttributes(attrs);
@@ -220,7 +222,7 @@ std::vector<std::uint8_t> icon_file(int size, const std::vector<std::uint32_t>& 
 
 TEST(IconFile, Reads32BitIconsWithAlpha) {
     std::vector<std::uint32_t> px(16 * 16, 0);
-    px[0] = 0xFFFF0000;          // top-left: opaque red
+    px[0] = 0xFFFF0000;            // top-left: opaque red
     px[16 * 15 + 15] = 0x800000FF; // bottom-right: half-transparent blue
     auto file = icon_file(16, px);
     EXPECT_EQ(file.size(), 1150u);

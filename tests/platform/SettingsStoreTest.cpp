@@ -1,5 +1,5 @@
-#include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
+#include "platform/ProgramPath.h"
 
 #include "tests/platform/TempFolder.h"
 
@@ -15,8 +15,7 @@ namespace {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
+        if (const char* old = std::getenv(name)) m_old = old;
         if (value)
             ::setenv(name, value, 1);
         else
@@ -80,9 +79,18 @@ TEST(SettingsStore, HostileKeyPathsStayInsideTheStore) {
     const auto root = dir / "store";
     const SettingsStore store(root);
     const char* const paths[] = {
-        "..\\..\\etc",       "../../outside", "/etc/passwd",  "\\\\server\\share\\x",
-        "a\\..\\..\\..\\b",  ".",             "..",           "C:\\Windows",
-        "%2E%2E\\x",         "~/x",           "a\\.\\b",      "",
+        "..\\..\\etc",
+        "../../outside",
+        "/etc/passwd",
+        "\\\\server\\share\\x",
+        "a\\..\\..\\..\\b",
+        ".",
+        "..",
+        "C:\\Windows",
+        "%2E%2E\\x",
+        "~/x",
+        "a\\.\\b",
+        "",
     };
     for (const char* key : paths) {
         EXPECT_TRUE(inside(root, store.key_folder(key)) || store.key_folder(key) == root) << key;
@@ -106,12 +114,10 @@ TEST(SettingsStore, ComponentEncoding) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"Demo", "demo"},   {"my.app", "my.app"}, {".hidden", "%2Ehidden"},
-        {"..", "%2E."},     {"a b", "a%20b"},     {"100%", "100%25"},
-        {"\xC0\xFF", "%C0%FF"},
+        {"Demo", "demo"}, {"my.app", "my.app"}, {".hidden", "%2Ehidden"}, {"..", "%2E."},
+        {"a b", "a%20b"}, {"100%", "100%25"},   {"\xC0\xFF", "%C0%FF"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SettingsStore::encode_component(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(SettingsStore::encode_component(c.in), c.out) << c.in;
 }
 
 TEST(SettingsStore, DefaultRootFollowsXdgConfigHome) {
@@ -129,8 +135,8 @@ TEST(SettingsStore, DefaultRootFollowsXdgConfigHome) {
 TEST(SettingsStore, UserSettingsUseTheProgramNameOrTheTestRoot) {
     {
         ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/xdg-test");
-        EXPECT_EQ(platform::user_settings().root(), std::filesystem::path("/tmp/xdg-test") /
-                                                        SettingsStore::encode_component(platform::program_name()));
+        EXPECT_EQ(platform::user_settings().root(),
+                  std::filesystem::path("/tmp/xdg-test") / SettingsStore::encode_component(platform::program_name()));
     }
     platform::set_user_settings_root_override("/tmp/elsewhere");
     EXPECT_EQ(platform::user_settings().root(), "/tmp/elsewhere");

@@ -66,7 +66,7 @@ TEST(ShareConvert, ToInteger) {
         {real(-1e-300), 0},
         {real(2.6), 3},
         {real(-2.6), -3},
-        {real(4294967296.0 + 7), 7},   // the low 32 bits of the rounded value
+        {real(4294967296.0 + 7), 7}, // the low 32 bits of the rounded value
         {real(2147483648.0), -2147483647 - 1},
         {real(1e30), static_cast<std::int32_t>(std::fmod(1e30, 4294967296.0))},
         {real(std::numeric_limits<double>::quiet_NaN()), 0},
@@ -98,7 +98,7 @@ TEST(ShareConvert, ToString) {
         {real(0.0), "0"},
         {real(-0.0), "0"},
         {real(-0.25), "-0.25"},
-        {real(0.1 + 0.2), "0.3"},                      // 15 digits hide the binary error
+        {real(0.1 + 0.2), "0.3"}, // 15 digits hide the binary error
         {real(1.0 / 3.0), "0.333333333333333"},
         {real(2.0 / 3.0), "0.666666666666667"},
         {real(123456789012345678.0), "123456789012346000"},
@@ -178,17 +178,13 @@ TEST(ShareText, GetToken) {
         const char* rest;
     };
     const Case cases[] = {
-        {"a,b", {"a", "b", "b"}, "b"},
-        {"a,", {"a", "", ""}, ""},
-        {",x", {"", "x", "x"}, "x"},
-        {"", {"", "", ""}, ""},
-        {"a,,b", {"a", "", "b"}, "b"},
+        {"a,b", {"a", "b", "b"}, "b"}, {"a,", {"a", "", ""}, ""},     {",x", {"", "x", "x"}, "x"},
+        {"", {"", "", ""}, ""},        {"a,,b", {"a", "", "b"}, "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string t = c.text;
-        for (const char* token : c.tokens)
-            EXPECT_EQ(GetToken(t, ','), token);
+        for (const char* token : c.tokens) EXPECT_EQ(GetToken(t, ','), token);
         EXPECT_EQ(t, c.rest);
     }
 }
@@ -196,8 +192,7 @@ TEST(ShareText, GetToken) {
 TEST(ShareFont, PointsToPixelsAtTheScreenResolution) {
     ASSERT_EQ(platform::screen_dpi(), 96) << "these figures are for 96 pixels per inch";
     const std::pair<int, int> cases[] = {{7, -9}, {8, -11}, {9, -12}, {10, -13}, {12, -16}, {0, 0}, {255, -340}};
-    for (auto [points, pixels] : cases)
-        EXPECT_EQ(PointsToPixels(points), pixels) << points << " pt";
+    for (auto [points, pixels] : cases) EXPECT_EQ(PointsToPixels(points), pixels) << points << " pt";
 
     EXPECT_EQ(PointsToPixelsAt(9, 120), -15);
     EXPECT_EQ(PointsToPixelsAt(12, 0), 0) << "no resolution: no height";
@@ -210,7 +205,8 @@ TEST(ShareFont, ApplyFontStyle) {
         int expected_weight;
     };
     const Case cases[] = {
-        {400, fsBold, 700}, {900, fsBold, 900}, {400, 0, 400}, {700, 0, 0}, {800, 0, 0}, {0, fsBold, 700}, {600, 0, 600},
+        {400, fsBold, 700}, {900, fsBold, 900}, {400, 0, 400}, {700, 0, 0},
+        {800, 0, 0},        {0, fsBold, 700},   {600, 0, 600},
     };
     for (const Case& c : cases) {
         platform::LogFont f;

@@ -20,8 +20,7 @@ struct Probe {
     void Input(TData& data, std::uint16_t index) {
         calls.emplace_back(data.DataType, index);
         texts.push_back(ToString(data));
-        if (answer)
-            answer(data);
+        if (answer) answer(data);
     }
 };
 
@@ -236,8 +235,7 @@ TEST_F(ShareDispatch, ReadStringConsumesAChainOfIncomingValues) {
 
     const TEventLink none;
     std::vector<std::string> read;
-    for (int i = 0; i < 4; ++i)
-        read.push_back(ReadString(data, none, ""));
+    for (int i = 0; i < 4; ++i) read.push_back(ReadString(data, none, ""));
     EXPECT_EQ(read, (std::vector<std::string>{"a", "2", "1.5", ""}));
     EXPECT_EQ(data.DataType, dtNull);
 
@@ -303,8 +301,7 @@ void record_start(void* object) {
     const int id = *static_cast<int*>(object);
     g_started.push_back(id);
     static int late = 3;
-    if (id == 1)
-        AddStartCallback(&record_start, &late); // added while the list runs
+    if (id == 1) AddStartCallback(&record_start, &late); // added while the list runs
 }
 
 TEST(ShareStartCallbacks, EntriesAddedDuringTheRunAlsoRunThenTheListIsEmpty) {

@@ -68,7 +68,8 @@ TEST_F(EditTest, KeysEditAndMoveTheCaretAndSelection) {
         {"Delete deletes after the caret", "abcd", 2, 2, keys({{VK_DELETE, 0}}), "abd", 2, 2, 2},
         {"Delete at the end does nothing", "abcd", 4, 4, keys({{VK_DELETE, 0}}), "abcd", 4, 4, 4},
         {"Delete removes the selection", "abcd", 1, 3, keys({{VK_DELETE, 0}}), "ad", 1, 1, 1},
-        {"Shift+Left twice extends to the left", "abcd", 2, 2, keys({{VK_LEFT, kModShift}, {VK_LEFT, kModShift}}), "abcd", 0, 2, 0},
+        {"Shift+Left twice extends to the left", "abcd", 2, 2, keys({{VK_LEFT, kModShift}, {VK_LEFT, kModShift}}),
+         "abcd", 0, 2, 0},
         {"Left collapses a selection to its start", "abcd", 1, 3, keys({{VK_LEFT, 0}}), "abcd", 1, 1, 1},
         {"Right collapses a selection to its end", "abcd", 1, 3, keys({{VK_RIGHT, 0}}), "abcd", 3, 3, 3},
         {"Right stops at the end", "abcd", 4, 4, keys({{VK_RIGHT, 0}}), "abcd", 4, 4, 4},
@@ -77,11 +78,14 @@ TEST_F(EditTest, KeysEditAndMoveTheCaretAndSelection) {
         {"Ctrl+A selects everything", "abcd", 2, 2, keys({{'A', kModCtrl}}), "abcd", 0, 4, 4},
         {"Ctrl+Right jumps over a word and its space", "ab cd", 0, 0, keys({{VK_RIGHT, kModCtrl}}), "ab cd", 3, 3, 3},
         {"Ctrl+Left goes to the word's start", "ab cd", 5, 5, keys({{VK_LEFT, kModCtrl}}), "ab cd", 3, 3, 3},
-        {"control characters are not text", "ab", 2, 2, keys({{VK_RETURN, 0}, {VK_ESCAPE, 0}, {VK_TAB, 0}}), "ab", 2, 2, 2},
-        {"Ctrl+Z undoes the typing", "ab", 2, 2, [this] {
+        {"control characters are not text", "ab", 2, 2, keys({{VK_RETURN, 0}, {VK_ESCAPE, 0}, {VK_TAB, 0}}), "ab", 2, 2,
+         2},
+        {"Ctrl+Z undoes the typing", "ab", 2, 2,
+         [this] {
              type("c");
              press('Z', kModCtrl);
-         }, "ab", 2, 2, 2},
+         },
+         "ab", 2, 2, 2},
     };
     for (const auto& c : cases) {
         Edit* e = make_edit(c.text);
@@ -161,9 +165,7 @@ TEST_F(EditTest, EachChangeIsReportedOnceToTheParentAndToOnChange) {
     e->send(EM_REPLACESEL, 1, reinterpret_cast<LPARAM>("!"));
     expect(5, "EM_REPLACESEL");
     for (const Message& m : log.messages)
-        if (hiword(m.wparam) == EN_CHANGE) {
-            EXPECT_EQ(loword(m.wparam), 42);
-        }
+        if (hiword(m.wparam) == EN_CHANGE) { EXPECT_EQ(loword(m.wparam), 42); }
 }
 
 TEST_F(EditTest, SetTextPutsTheCaretAtTheStartAndSetSelClampsToTheNewText) {
@@ -204,7 +206,8 @@ TEST_F(EditTest, ClipboardRoundTripInTheCodePage) {
     // One line only: a pasted text ends at its first line break.
     screen->clipboard = "ab\r\ncd";
     press(VK_INSERT, kModShift);
-    EXPECT_EQ(e->text(), "xy\xCF\xF0\xE8" "ab");
+    EXPECT_EQ(e->text(), "xy\xCF\xF0\xE8"
+                         "ab");
     // A password is neither copied nor cut.
     Edit* pw = new_edit(form, "secret", ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD);
     pw->set_focus();
@@ -474,7 +477,7 @@ TEST_F(EditTest, SelectionIsHighlightedOnlyWhileFocused) {
     e->set_selection(0, -1);
     process();
     const Point probe = on_screen(e, {e->caret_rect().left - 3, 1}); // the top row of the text cell
-    EXPECT_EQ(screen->screen_pixel(probe), argb(0x8000000D)); // COLOR_HIGHLIGHT
+    EXPECT_EQ(screen->screen_pixel(probe), argb(0x8000000D));        // COLOR_HIGHLIGHT
     set_focus(kNoWindow);
     process();
     EXPECT_EQ(screen->screen_pixel(probe), argb(0x80000005));

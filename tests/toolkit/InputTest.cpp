@@ -25,7 +25,8 @@ TEST_F(InputTest, AReleaseOfAnyButtonReachesTheReleaseNotification) {
     Control* p = make_panel(f, {10, 20, 110, 80});
     std::vector<std::pair<int, Point>> released;
     p->on_mouse_up = [&](Control&, MouseData& m) { released.push_back({m.button, Point{m.x, m.y}}); };
-    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) screen->click(on_screen(p, {5, 7}), b);
+    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+        screen->click(on_screen(p, {5, 7}), b);
     process();
     const std::vector<std::pair<int, Point>> expected{{1, {5, 7}}, {2, {5, 7}}, {3, {5, 7}}};
     EXPECT_EQ(released, expected);
@@ -90,8 +91,8 @@ TEST_F(InputTest, ThirdQuickClickIsAPlainPress) {
     log.attach(p);
     for (int i = 0; i < 3; ++i) screen->click(on_screen(p, {5, 5}));
     process();
-    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
-                                           WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(log.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN,
+                                           WM_LBUTTONUP}));
 }
 
 TEST_F(InputTest, CaptureKeepsTheMouseOnTheCapturingControl) {
@@ -170,8 +171,12 @@ TEST_F(InputTest, HotFollowsThePointerAsEnterAndLeaveDo) {
     const std::pair<Control*, std::string> named[] = {{f, "form"}, {a, "a"}, {inner, "inner"}, {b, "b"}};
     std::vector<std::string> wrong;
     for (const auto& [c, name] : named) {
-        c->on_mouse_enter = [&wrong, name](Control& c) { if (!c.hot()) wrong.push_back("entered, not hot: " + name); };
-        c->on_mouse_leave = [&wrong, name](Control& c) { if (c.hot()) wrong.push_back("left, still hot: " + name); };
+        c->on_mouse_enter = [&wrong, name](Control& c) {
+            if (!c.hot()) wrong.push_back("entered, not hot: " + name);
+        };
+        c->on_mouse_leave = [&wrong, name](Control& c) {
+            if (c.hot()) wrong.push_back("left, still hot: " + name);
+        };
     }
     a->on_mouse_down = [](Control& c, MouseData&) { set_capture(c.handle()); };
     a->on_mouse_up = [](Control&, MouseData&) { release_capture(); };
@@ -198,9 +203,12 @@ TEST_F(InputTest, HotFollowsThePointerAsEnterAndLeaveDo) {
     };
     for (const Step& s : steps) {
         const Point p = on_screen(f, s.at);
-        if (s.kind == Move) screen->mouse_move(p);
-        else if (s.kind == Down) screen->mouse_down(p);
-        else screen->mouse_up(p);
+        if (s.kind == Move)
+            screen->mouse_move(p);
+        else if (s.kind == Down)
+            screen->mouse_down(p);
+        else
+            screen->mouse_up(p);
         process();
         std::string hot;
         for (const auto& [c, name] : named)
@@ -380,7 +388,8 @@ TEST_F(InputTest, FocusChangeSendsKillFocusThenSetFocus) {
         });
     a->set_focus();
     b->set_focus();
-    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{a->handle(), WM_SETFOCUS}, {a->handle(), WM_KILLFOCUS}, {b->handle(), WM_SETFOCUS}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{
+                        {a->handle(), WM_SETFOCUS}, {a->handle(), WM_KILLFOCUS}, {b->handle(), WM_SETFOCUS}}));
 }
 
 TEST_F(InputTest, DragMoveCommandMovesTheFormWithThePointer) {

@@ -16,8 +16,10 @@ TEST_F(LoopTest, PostedMessagesArriveAfterTheCurrentOne) {
             post_message(m.hwnd, B);
             send_message(m.hwnd, C);
             order.push_back("A ends");
-        } else if (m.msg == B) order.push_back("B");
-        else if (m.msg == C) order.push_back("C");
+        } else if (m.msg == B)
+            order.push_back("B");
+        else if (m.msg == C)
+            order.push_back("C");
         return false;
     });
     post_message(p->handle(), A);
@@ -204,7 +206,8 @@ TEST_F(LoopTest, ActivationIsReportedToForms) {
     b->activate();
     screen->focus_window(a->native_window(), true);
     process();
-    EXPECT_EQ(seen, (std::vector<std::pair<Control*, WPARAM>>{{a, WA_INACTIVE}, {b, WA_ACTIVE}, {b, WA_INACTIVE}, {a, WA_ACTIVE}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<Control*, WPARAM>>{
+                        {a, WA_INACTIVE}, {b, WA_ACTIVE}, {b, WA_INACTIVE}, {a, WA_ACTIVE}}));
     a->set_message_handler(nullptr);
     b->set_message_handler(nullptr);
 }

@@ -107,8 +107,14 @@ TEST_F(MenuTest, EscapeAnOutsideClickOrTheLostFocusCloseItWithNothingChosen) {
     const DismissCase cases[] = {
         {"Escape", [](HeadlessBackend& s, Control*) { s.key_press(VK_ESCAPE); }},
         {"Alt", [](HeadlessBackend& s, Control*) { s.key_press(VK_MENU); }},
-        {"a click outside", [](HeadlessBackend& s, Control* u) { s.click(u->client_to_screen({50, 50})); }},
-        {"a right click outside", [](HeadlessBackend& s, Control* u) { s.click(u->client_to_screen({50, 50}), MouseButton::Right); }},
+        {"a click outside",
+         [](HeadlessBackend& s, Control* u) {
+             s.click(u->client_to_screen({50, 50}));
+         }},
+        {"a right click outside",
+         [](HeadlessBackend& s, Control* u) {
+             s.click(u->client_to_screen({50, 50}), MouseButton::Right);
+         }},
     };
     for (const auto& c : cases) {
         open();
@@ -160,7 +166,7 @@ TEST_F(MenuTest, AMenuNearTheScreenEdgeStaysOnTheScreen) {
     ASSERT_TRUE(menu->track({1915, 1075}));
     const Rect b = menu->bounds();
     EXPECT_LE(b.right, 1920);
-    EXPECT_EQ(b.bottom, 1075); // above the point
+    EXPECT_EQ(b.bottom, 1075);         // above the point
     EXPECT_FALSE(menu->track({0, 0})); // open already
     menu->close();
     // A right-aligned menu ends at the point.
@@ -179,7 +185,6 @@ TEST_F(MenuTest, TheMenuGoesWithItsOwner) {
     PopupMenu* empty = new_popup_menu(form);
     EXPECT_FALSE(empty->track({10, 10}));
 }
-
 
 // Texts as AppendMenu takes them: the mnemonic's '&' is not drawn, and an accelerator after a tab
 // starts in one column for every item, right of the longest label.

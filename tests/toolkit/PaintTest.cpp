@@ -249,7 +249,7 @@ TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
     ASSERT_FALSE(text.is_empty());
     EXPECT_NEAR(text.left + text.right, 100, 2); // centred both ways in the 100 x 40 label
     EXPECT_NEAR(text.top + text.bottom, 40, 3);
-    EXPECT_EQ(pixel(l, {2, 2}), 0xFFFFFFFFu);    // the parent's white under it
+    EXPECT_EQ(pixel(l, {2, 2}), 0xFFFFFFFFu); // the parent's white under it
     screen->mouse_move(on_screen(l, {50, 20}));
     process();
     EXPECT_EQ(ink(true), text);
@@ -262,7 +262,8 @@ TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
 TEST_F(PaintTest, ScreenIsSavedAsPng) {
     make_form(100, 80);
     // A name of this process's own: builds side by side run this test at the same time.
-    const auto path = std::filesystem::temp_directory_path() / ("toolkit_paint_test_" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("toolkit_paint_test_" + std::to_string(::getpid()) + ".png");
     struct Remove {
         std::filesystem::path p;
         ~Remove() { std::filesystem::remove(p); }

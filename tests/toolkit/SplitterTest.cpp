@@ -9,7 +9,7 @@ class SplitterTest : public ToolkitTest {
 protected:
     // A form with a docked panel (100 thick), a splitter beside it and a filling panel.
     void build(Align side, int min_prev, int min_next) {
-        form = make_form(400, 300); // client 384 × 261
+        form = make_form(400, 300);                // client 384 × 261
         hidden = make_panel(form, {0, 0, 30, 30}); // docked on the same axis, but hidden: it takes no room
         hidden->set_align(side == Align::Left || side == Align::Right ? Align::Right : Align::Bottom);
         hidden->set_visible(false);
@@ -75,9 +75,7 @@ TEST_F(SplitterTest, DraggingResizesTheDockedControlWithinTheLimits) {
             EXPECT_EQ(bar->left(), docked->bounds().right) << c.what;
             EXPECT_EQ(fill->left(), bar->bounds().right) << c.what;
         }
-        if (c.side == Align::Top) {
-            EXPECT_EQ(fill->top(), bar->bounds().bottom) << c.what;
-        }
+        if (c.side == Align::Top) { EXPECT_EQ(fill->top(), bar->bounds().bottom) << c.what; }
         WindowManager::instance().reset();
         screen = &install_headless_backend();
     }

@@ -22,20 +22,21 @@ TEST_F(WindowPosTest, FrameMetricsFollowTheStyleBits) {
         Rect insets;
     } cases[] = {
         {WS_OVERLAPPEDWINDOW, 0, true, {8, 31, 8, 8}},
-        {0x00C20000, 0, true, {3, 26, 3, 3}},               // caption and minimise box
+        {0x00C20000, 0, true, {3, 26, 3, 3}},                // caption and minimise box
         {0x00C00000, WS_EX_TOOLWINDOW, true, {3, 26, 3, 3}}, // a tool window's small caption is as high
         {0x00C40000, WS_EX_TOOLWINDOW, true, {8, 31, 8, 8}}, // sizable tool window
         {0x00040000, WS_EX_TOOLWINDOW, true, {8, 8, 8, 8}},  // sizing frame without caption
         {0x00040000, WS_EX_CLIENTEDGE, true, {10, 10, 10, 10}},
-        {0, WS_EX_DLGMODALFRAME, true, {3, 3, 3, 3}},       // dialog frame without caption
-        {0, 0, true, {0, 0, 0, 0}},                         // borderless form
+        {0, WS_EX_DLGMODALFRAME, true, {3, 3, 3, 3}}, // dialog frame without caption
+        {0, 0, true, {0, 0, 0, 0}},                   // borderless form
         {WS_POPUP, 0, true, {0, 0, 0, 0}},
         {WS_CHILD | WS_BORDER, 0, false, {1, 1, 1, 1}},
         {WS_CHILD, WS_EX_CLIENTEDGE, false, {2, 2, 2, 2}},
         {WS_CHILD, WS_EX_STATICEDGE, false, {1, 1, 1, 1}},
         {WS_POPUP, WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE, true, {5, 5, 5, 5}},
     };
-    for (const auto& c : cases) EXPECT_EQ(nonclient_metrics(c.style, c.ex, c.top), c.insets) << std::hex << c.style << " " << c.ex;
+    for (const auto& c : cases)
+        EXPECT_EQ(nonclient_metrics(c.style, c.ex, c.top), c.insets) << std::hex << c.style << " " << c.ex;
 }
 
 TEST_F(WindowPosTest, WindowPosChangingCanVetoOrChangeAResize) {
@@ -98,7 +99,8 @@ TEST_F(WindowPosTest, SizeLimitsBindWhatAWindowPosChangingHandlerAsksFor) {
         p->set_max_width(c.max_width);
         p->set_message_handler([&c](Message& m, LRESULT&) {
             if (m.msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WindowPos*>(m.lparam)->cx += c.handler_extra;
-            if (m.msg == WM_GETMINMAXINFO && c.answered_max) reinterpret_cast<MinMaxInfo*>(m.lparam)->max_track.cx = c.answered_max;
+            if (m.msg == WM_GETMINMAXINFO && c.answered_max)
+                reinterpret_cast<MinMaxInfo*>(m.lparam)->max_track.cx = c.answered_max;
             return false;
         });
         p->set_width(120);

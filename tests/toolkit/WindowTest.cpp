@@ -180,13 +180,42 @@ namespace {
 // bottom-up, then the AND mask.
 std::vector<std::uint8_t> tiny_icon() {
     std::vector<std::uint8_t> b;
-    auto u16 = [&b](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
-    u16(0); u16(1); u16(1);                  // reserved, type icon, one image
-    b.push_back(2); b.push_back(2); b.push_back(0); b.push_back(0);
-    u16(1); u16(32); u32(40 + 16 + 8); u32(22); // planes, bpp, size, offset
-    u32(40); u32(2); u32(4); u16(1); u16(32); u32(0); u32(16 + 8); u32(0); u32(0); u32(0); u32(0);
-    for (int i = 0; i < 4; ++i) { b.push_back(0); b.push_back(0); b.push_back(255); b.push_back(255); } // red
+    auto u16 = [&b](unsigned v) {
+        b.push_back(v & 0xFF);
+        b.push_back((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u16(0);
+    u16(1);
+    u16(1); // reserved, type icon, one image
+    b.push_back(2);
+    b.push_back(2);
+    b.push_back(0);
+    b.push_back(0);
+    u16(1);
+    u16(32);
+    u32(40 + 16 + 8);
+    u32(22); // planes, bpp, size, offset
+    u32(40);
+    u32(2);
+    u32(4);
+    u16(1);
+    u16(32);
+    u32(0);
+    u32(16 + 8);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(0);
+        b.push_back(0);
+        b.push_back(255);
+        b.push_back(255);
+    } // red
     for (int i = 0; i < 8; ++i) b.push_back(0);
     return b;
 }

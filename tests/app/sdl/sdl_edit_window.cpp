@@ -15,15 +15,13 @@
 
 namespace {
 
-void Report(void* what, TData& data, std::uint16_t)
-{
+void Report(void* what, TData& data, std::uint16_t) {
     std::printf("%s %s\n", static_cast<const char*>(what), platform::ansi_to_utf8(ToString(data)).c_str());
 }
 
 } // namespace
 
-int main()
-{
+int main() {
     std::string error;
     auto backend = toolkit::create_sdl_backend(error);
     if (!backend) {

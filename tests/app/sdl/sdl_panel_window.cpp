@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const bool tick = argc > 1 && std::string(argv[1]) == "--tick";
     std::string error;
     auto backend = toolkit::create_sdl_backend(error);
@@ -34,8 +33,7 @@ int main(int argc, char** argv)
 
     bool painted = false;
     panel->on_paint = [&](toolkit::Control& c, platform::DC&) {
-        if (painted)
-            return;
+        if (painted) return;
         painted = true;
         const toolkit::Point origin = c.client_to_screen({0, 0});
         std::printf("panel at %d %d size %d %d\n", origin.x, origin.y, c.client_size().cx, c.client_size().cy);
@@ -52,36 +50,37 @@ int main(int argc, char** argv)
     menu->append(102, "&Second");
     menu->on_item = [](toolkit::PopupMenu& m, int pos) { std::printf("menu item %u\n", m.item_id(pos)); };
     bool menu_was_open = false;
-    if (!tick) toolkit::set_timer(form->handle(), 2, 20, [&] {
-        if (menu->is_open() == menu_was_open)
-            return;
-        menu_was_open = menu->is_open();
-        if (!menu_was_open) {
-            std::printf("menu closed\n");
-            return;
-        }
-        const toolkit::Point origin = menu->client_to_screen({0, 0});
-        std::printf("menu open at %d %d size %d %d\n", origin.x, origin.y, menu->client_size().cx, menu->client_size().cy);
-        for (int pos = 0; pos < menu->item_count(); ++pos) {
-            const toolkit::Rect r = menu->item_rect(pos);
-            std::printf("menu item %u at %d %d size %d %d\n", menu->item_id(pos), origin.x + r.left, origin.y + r.top,
-                        r.width(), r.height());
-        }
-    });
+    if (!tick)
+        toolkit::set_timer(form->handle(), 2, 20, [&] {
+            if (menu->is_open() == menu_was_open) return;
+            menu_was_open = menu->is_open();
+            if (!menu_was_open) {
+                std::printf("menu closed\n");
+                return;
+            }
+            const toolkit::Point origin = menu->client_to_screen({0, 0});
+            std::printf("menu open at %d %d size %d %d\n", origin.x, origin.y, menu->client_size().cx,
+                        menu->client_size().cy);
+            for (int pos = 0; pos < menu->item_count(); ++pos) {
+                const toolkit::Rect r = menu->item_rect(pos);
+                std::printf("menu item %u at %d %d size %d %d\n", menu->item_id(pos), origin.x + r.left,
+                            origin.y + r.top, r.width(), r.height());
+            }
+        });
     const toolkit::MessageHandler form_handler = form->message_handler();
     form->set_message_handler([form_handler](toolkit::Message& m, toolkit::LRESULT& result) {
-        if (m.msg == toolkit::WM_COMMAND && m.lparam == 0)
-            std::printf("command %d\n", toolkit::loword(m.wparam));
+        if (m.msg == toolkit::WM_COMMAND && m.lparam == 0) std::printf("command %d\n", toolkit::loword(m.wparam));
         return form_handler ? form_handler(m, result) : false;
     });
 
     toolkit::Point last_up;
-    panel->on_mouse_down = [](toolkit::Control&, toolkit::MouseData& m) { std::printf("panel down %d %d\n", m.x, m.y); };
+    panel->on_mouse_down = [](toolkit::Control&, toolkit::MouseData& m) {
+        std::printf("panel down %d %d\n", m.x, m.y);
+    };
     panel->on_mouse_up = [&](toolkit::Control& c, toolkit::MouseData& m) {
         std::printf("panel up %d %d\n", m.x, m.y);
         last_up = {m.x, m.y};
-        if (m.button == 2)
-            std::printf("menu track %d\n", menu->track(c.client_to_screen({m.x, m.y})) ? 1 : 0);
+        if (m.button == 2) std::printf("menu track %d\n", menu->track(c.client_to_screen({m.x, m.y})) ? 1 : 0);
     };
     panel->on_click = [&](toolkit::Control&) { std::printf("panel click %d %d\n", last_up.x, last_up.y); };
     // Windows sends the wheel to the focus, a toolkit may route it by the pointer: either will do.
@@ -95,10 +94,8 @@ int main(int argc, char** argv)
     toolkit::Control* popup = nullptr;
     form->on_key_down = [&](toolkit::Control&, int& key, unsigned) {
         std::printf("key %x\n", key);
-        if (key == 0x75)
-            toolkit::set_clipboard_text("Ryx clipboard");
-        if (key == 0x76)
-            std::printf("clipboard %s\n", toolkit::get_clipboard_text().c_str());
+        if (key == 0x75) toolkit::set_clipboard_text("Ryx clipboard");
+        if (key == 0x76) std::printf("clipboard %s\n", toolkit::get_clipboard_text().c_str());
         if (key == 0x77 && !popup) {
             const toolkit::Rect b = form->bounds();
             popup = toolkit::new_popup(form, toolkit::Rect::from_xywh(b.right + 20, b.top, 120, 80));
@@ -114,8 +111,7 @@ int main(int argc, char** argv)
     // Moves and resizes the user (or a script) makes, once the form is up.
     bool shown = false;
     form->on_resize = [&](toolkit::Control& c) {
-        if (shown)
-            std::printf("form client %d %d\n", c.client_size().cx, c.client_size().cy);
+        if (shown) std::printf("form client %d %d\n", c.client_size().cx, c.client_size().cy);
     };
     form->on_move = [&](toolkit::Control& c) {
         if (shown) {

@@ -39,7 +39,8 @@ std::unique_ptr<platform::MemoryStream> Layer(fuzz::Input& in) {
         const int w = in.in_range(1, 160), h = in.in_range(1, 160);
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(s);
-        cairo_set_source_rgba(cr, in.integral<std::uint16_t>() / 65535.0, 0.5, 0.2, in.integral<std::uint16_t>() / 65535.0);
+        cairo_set_source_rgba(cr, in.integral<std::uint16_t>() / 65535.0, 0.5, 0.2,
+                              in.integral<std::uint16_t>() / 65535.0);
         cairo_paint(cr);
         cairo_destroy(cr);
         std::vector<std::uint8_t> png;
@@ -63,9 +64,7 @@ platform::SystemTime Time(fuzz::Input& in) {
 
 // fontconfig keeps the patterns of every font it has matched for the life of the process; those
 // are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);

@@ -12,7 +12,6 @@
 
 #include "tests/fuzz/FuzzInput.h"
 
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,9 +24,7 @@ using namespace toolkit;
 
 // fontconfig keeps the patterns of every font it has matched for the life of the process; those
 // are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
@@ -44,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         manager.TopColor = in.integral<std::uint32_t>();
         manager.BottomColor = in.integral<std::uint32_t>();
         Form* form = new_form(nullptr, "f");
-        form->set_bounds(Rect::from_xywh(in.in_range(-100, screen_size.cx),
-                                         in.in_range(-100, screen_size.cy), 300, 200));
+        form->set_bounds(
+            Rect::from_xywh(in.in_range(-100, screen_size.cx), in.in_range(-100, screen_size.cy), 300, 200));
         form->set_visible(true);
         Control* panel = new_panel(form);
-        panel->set_bounds(
-            Rect::from_xywh(10, 10, in.in_range(1, 400), in.in_range(1, 300)));
+        panel->set_bounds(Rect::from_xywh(10, 10, in.in_range(1, 400), in.in_range(1, 300)));
         manager.Register(panel, in.string(20000));
         manager.ShowHint(panel);
         if (manager.Tips) {

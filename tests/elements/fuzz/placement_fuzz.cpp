@@ -1,7 +1,7 @@
 // A main form's stored placement from hostile files: the INI file beside the program or the
 // settings store's values file holds arbitrary bytes, the section or key path is arbitrary.
-// Reading gives only sizes above 0, saving then reading gives back what was saved, and nothing is written outside the program's folder and
-// the store.
+// Reading gives only sizes above 0, saving then reading gives back what was saved, and nothing is written outside the
+// program's folder and the store.
 
 #include "elements/FormPlacement.h"
 
@@ -22,9 +22,9 @@ namespace {
 const std::filesystem::path& sandbox() {
     static const std::filesystem::path path = [] {
         const char* shm = "/dev/shm";
-        std::string pattern = (std::filesystem::is_directory(shm) ? std::filesystem::path(shm)
-                                                                  : std::filesystem::temp_directory_path()) /
-                              "ryx-placement-fuzz-XXXXXX";
+        std::string pattern =
+            (std::filesystem::is_directory(shm) ? std::filesystem::path(shm) : std::filesystem::temp_directory_path()) /
+            "ryx-placement-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) fuzz::fail();
         std::atexit([] { std::filesystem::remove_all(sandbox()); });
         return std::filesystem::path(pattern);
@@ -99,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& e : std::filesystem::directory_iterator(sandbox()))
         fuzz::check(e.path() == sandbox() / "bin" || e.path() == sandbox() / "config");
     for (const auto& e : std::filesystem::directory_iterator(sandbox() / "bin"))
-        fuzz::check(e.path().filename().string().starts_with(file) || e.path().filename().string().starts_with("." + file));
+        fuzz::check(e.path().filename().string().starts_with(file) ||
+                    e.path().filename().string().starts_with("." + file));
     return 0;
 }

@@ -33,17 +33,13 @@ int coordinate(fuzz::Input& in) {
     return in.in_range<int>(-300, 300);
 }
 
-Rect rect(fuzz::Input& in) {
-    return {coordinate(in), coordinate(in), coordinate(in), coordinate(in)};
-}
+Rect rect(fuzz::Input& in) { return {coordinate(in), coordinate(in), coordinate(in), coordinate(in)}; }
 
 } // namespace
 
 // fontconfig keeps the patterns of every font it has matched for the life of the process; those
 // are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);

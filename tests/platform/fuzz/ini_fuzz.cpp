@@ -75,15 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (action) {
     case 0:
     case 1:
-        if (edited.set_value(section, key, value)) fuzz::check(edited.value(section, key) == as_read(value));
-        else fuzz::check(edited.text() == text);
+        if (edited.set_value(section, key, value))
+            fuzz::check(edited.value(section, key) == as_read(value));
+        else
+            fuzz::check(edited.text() == text);
         break;
-    case 2:
-        edited.remove_key(section, key);
-        break;
-    case 3:
-        edited.remove_section(section);
-        break;
+    case 2: edited.remove_key(section, key); break;
+    case 3: edited.remove_section(section); break;
     }
     // What was edited in memory is what a later reader of the saved text finds.
     fuzz::check(platform::IniFile::parse(edited.text()).value(section, key) == edited.value(section, key));

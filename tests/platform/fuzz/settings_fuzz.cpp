@@ -21,9 +21,9 @@ namespace {
 const std::filesystem::path& sandbox() {
     static const std::filesystem::path path = [] {
         const char* shm = "/dev/shm";
-        std::string pattern = (std::filesystem::is_directory(shm) ? std::filesystem::path(shm)
-                                                                  : std::filesystem::temp_directory_path()) /
-                              "ryx-settings-fuzz-XXXXXX";
+        std::string pattern =
+            (std::filesystem::is_directory(shm) ? std::filesystem::path(shm) : std::filesystem::temp_directory_path()) /
+            "ryx-settings-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) fuzz::fail();
         std::atexit([] { std::filesystem::remove_all(sandbox()); });
         return std::filesystem::path(pattern);
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A name that is the same but for ASCII case is the same value.
         bool same = other.size() == name.size();
         for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = std::tolower(static_cast<unsigned char>(other[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same =
+                std::tolower(static_cast<unsigned char>(other[i])) == std::tolower(static_cast<unsigned char>(name[i]));
         if (!same && other.find_first_of(" \t") == std::string::npos && name.find_first_of(" \t") == std::string::npos)
             fuzz::check(store.read_dword(key, other) == other_before);
     }

@@ -20,8 +20,8 @@ namespace {
 
 using namespace toolkit;
 
-constexpr unsigned kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_INSERT, VK_RETURN,
-                              'A', 'C', 'V', 'X', 'Z'};
+constexpr unsigned kKeys[] = {VK_LEFT,   VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_INSERT,
+                              VK_RETURN, 'A',      'C',     'V',    'X',       'Z'};
 
 void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, std::size_t& allowed) {
     switch (in.in_range(0, 7)) {
@@ -53,9 +53,7 @@ void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, std::size_t& allowe
 
 // fontconfig keeps the patterns of every font it has matched for the life of the process; those
 // are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
@@ -77,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n);
         // The user only grows the text up to the limit; a longer one came from the program, or is
         // one that undo brings back.
-        if (e->text().size() > before) fuzz::check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())));
+        if (e->text().size() > before)
+            fuzz::check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())));
         allowed = std::max(allowed, e->text().size());
         fuzz::check(e->text().find('\0') == std::string::npos);
     }

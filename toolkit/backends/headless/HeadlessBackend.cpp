@@ -47,7 +47,9 @@ void HeadlessBackend::push_mouse(BackendEventType type, Point screen, MouseButto
     m_events.push_back(e); // the window is found when the event is taken: windows may move meanwhile
 }
 
-void HeadlessBackend::mouse_move(Point screen) { push_mouse(BackendEventType::MouseMove, screen, MouseButton::None, 0); }
+void HeadlessBackend::mouse_move(Point screen) {
+    push_mouse(BackendEventType::MouseMove, screen, MouseButton::None, 0);
+}
 
 void HeadlessBackend::mouse_down(Point screen, MouseButton b) {
     m_buttons |= button_bit(b);
@@ -65,7 +67,9 @@ void HeadlessBackend::click(Point screen, MouseButton b) {
     mouse_up(screen, b);
 }
 
-void HeadlessBackend::wheel(Point screen, int notches) { push_mouse(BackendEventType::MouseWheel, screen, MouseButton::None, notches * 120); }
+void HeadlessBackend::wheel(Point screen, int notches) {
+    push_mouse(BackendEventType::MouseWheel, screen, MouseButton::None, notches * 120);
+}
 
 void HeadlessBackend::key_down(unsigned vk, bool repeat) {
     BackendEvent e;
@@ -176,12 +180,13 @@ bool HeadlessBackend::wait_event(BackendEvent& out, int timeout_ms) {
         m_pointer = out.point;
         out.window = captured ? captured : window_at(out.point);
         auto it = m_windows.find(out.window);
-        if (it != m_windows.end()) out.client_point = out.point - Point{it->second.desc.client.left, it->second.desc.client.top};
-        else out.window = 0;
+        if (it != m_windows.end())
+            out.client_point = out.point - Point{it->second.desc.client.left, it->second.desc.client.top};
+        else
+            out.window = 0;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -287,11 +292,14 @@ void HeadlessBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, c
 }
 
 void HeadlessBackend::capture_mouse(NativeWindowId id, bool on) {
-    if (on) captured = id;
-    else if (captured == id) captured = 0;
+    if (on)
+        captured = id;
+    else if (captured == id)
+        captured = 0;
 }
 
-int HeadlessBackend::message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8, unsigned type) {
+int HeadlessBackend::message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
+                                 unsigned type) {
     message_boxes.push_back({owner, std::string(caption_utf8), std::string(text_utf8), type});
     return message_box_answer;
 }
@@ -306,8 +314,9 @@ const HeadlessBackend::Window* HeadlessBackend::window(NativeWindowId id) const 
 std::vector<NativeWindowId> HeadlessBackend::windows() const {
     std::vector<NativeWindowId> ids;
     for (const auto& [id, w] : m_windows) ids.push_back(id);
-    std::sort(ids.begin(), ids.end(),
-              [this](NativeWindowId a, NativeWindowId b) { return stacking(m_windows.at(a)) < stacking(m_windows.at(b)); });
+    std::sort(ids.begin(), ids.end(), [this](NativeWindowId a, NativeWindowId b) {
+        return stacking(m_windows.at(a)) < stacking(m_windows.at(b));
+    });
     return ids;
 }
 
@@ -343,7 +352,8 @@ std::uint32_t HeadlessBackend::screen_pixel(Point screen) const {
 cairo_surface_t* HeadlessBackend::screenshot() const {
     Rect all;
     for (const Rect& s : screens) all = all.unite(s);
-    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, all.width()), std::max(1, all.height()));
+    cairo_surface_t* shot =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, all.width()), std::max(1, all.height()));
     cairo_t* cr = cairo_create(shot);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);

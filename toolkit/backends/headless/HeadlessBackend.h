@@ -34,7 +34,7 @@ public:
     void mouse_down(Point screen, MouseButton b = MouseButton::Left);
     void mouse_up(Point screen, MouseButton b = MouseButton::Left);
     void click(Point screen, MouseButton b = MouseButton::Left); // move, down, up
-    void wheel(Point screen, int notches);                          // positive: away from the user
+    void wheel(Point screen, int notches);                       // positive: away from the user
     void key_down(unsigned vk, bool repeat = false);
     void key_up(unsigned vk);
     void key_press(unsigned vk); // down and up
@@ -87,7 +87,10 @@ public:
     CursorShape cursor = CursorShape::Arrow;
     NativeWindowId captured = 0;
     bool text_input = false;
-    struct { NativeWindowId window = 0; Rect rect; } text_input_rect; // the last one set
+    struct {
+        NativeWindowId window = 0;
+        Rect rect;
+    } text_input_rect; // the last one set
     std::string clipboard;
     std::vector<Rect> screens;
     int dpi = 96;
@@ -114,7 +117,8 @@ public:
     void set_text_input_rect(NativeWindowId id, const Rect& client) override { text_input_rect = {id, client}; }
     std::string clipboard_text() const override { return clipboard; }
     void set_clipboard_text(std::string_view utf8) override { clipboard = std::string(utf8); }
-    int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8, unsigned type) override;
+    int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
+                    unsigned type) override;
     std::vector<Rect> screen_rects() const override { return screens; }
     int screen_dpi() const override { return dpi; }
 

@@ -17,35 +17,28 @@ namespace {
 // by descriptor, and says so on standard error of its own accord when that folder is not set.
 // Where Wayland cannot be reached anyway it is not tried, so that the program's own message on
 // a missing display comes alone.
-bool wayland_reachable()
-{
-    if (const char* socket = SDL_getenv("WAYLAND_SOCKET"); socket && *socket)
-        return true;
-    if (const char* name = SDL_getenv("WAYLAND_DISPLAY"); name && name[0] == '/')
-        return true;
+bool wayland_reachable() {
+    if (const char* socket = SDL_getenv("WAYLAND_SOCKET"); socket && *socket) return true;
+    if (const char* name = SDL_getenv("WAYLAND_DISPLAY"); name && name[0] == '/') return true;
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
     return runtime && runtime[0] == '/';
 }
 
 // An X server busy with many clients now and then refuses a connection for a moment; a named
 // display is asked again twice before it counts as unreachable.
-bool init_video()
-{
+bool init_video() {
     const char* display = SDL_getenv("DISPLAY");
     const int attempts = display && *display ? 3 : 1;
     for (int i = 0; i < attempts; ++i) {
-        if (i > 0)
-            SDL_Delay(100);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0)
-            return true;
+        if (i > 0) SDL_Delay(100);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     }
     return false;
 }
 
 } // namespace
 
-std::unique_ptr<Backend> create_sdl_backend(std::string& error)
-{
+std::unique_ptr<Backend> create_sdl_backend(std::string& error) {
     // Closing the last window is the toolkit's business (a form may refuse to close), so SDL
     // must not turn it into a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -55,8 +48,7 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The environment's SDL_VIDEODRIVER, when set, still wins over this hint.
-    if (!wayland_reachable())
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!wayland_reachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl::block_ending_signals();
     sdl::watch_x11_connection();
@@ -73,7 +65,8 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
-        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not "
+                "reachable)";
         SDL_Quit();
         sdl::unblock_ending_signals();
         return nullptr;
@@ -82,8 +75,7 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error)
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
-    if (driver == "x11")
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     error.clear();
     return std::make_unique<sdl::SdlBackend>();
 }
@@ -94,13 +86,10 @@ namespace toolkit::sdl {
 
 namespace {
 
-SurfacePtr surface_from_icon(const platform::Icon& icon)
-{
-    if (icon.is_null() || icon.pixels.size() < static_cast<std::size_t>(icon.width) * icon.height)
-        return nullptr;
+SurfacePtr surface_from_icon(const platform::Icon& icon) {
+    if (icon.is_null() || icon.pixels.size() < static_cast<std::size_t>(icon.width) * icon.height) return nullptr;
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     for (int y = 0; y < icon.height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         std::copy_n(icon.pixels.data() + static_cast<std::size_t>(y) * icon.width, icon.width, row);
@@ -108,8 +97,7 @@ SurfacePtr surface_from_icon(const platform::Icon& icon)
     return s;
 }
 
-SDL_SystemCursor system_cursor(CursorShape shape)
-{
+SDL_SystemCursor system_cursor(CursorShape shape) {
     switch (shape) {
     case CursorShape::Arrow: return SDL_SYSTEM_CURSOR_ARROW;
     case CursorShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
@@ -128,39 +116,31 @@ SDL_SystemCursor system_cursor(CursorShape shape)
 
 } // namespace
 
-SdlBackend::~SdlBackend()
-{
+SdlBackend::~SdlBackend() {
     set_signal_queue_open(false);
     // With the display gone every X call fails again; the server has dropped our windows anyway.
     if (sdl::display_lost()) {
-        for (auto& [id, w] : m_windows)
-            (void)w.sdl.release();
-        for (CursorPtr& c : m_cursors)
-            (void)c.release();
+        for (auto& [id, w] : m_windows) (void)w.sdl.release();
+        for (CursorPtr& c : m_cursors) (void)c.release();
         return;
     }
     m_windows.clear();
-    for (CursorPtr& c : m_cursors)
-        c.reset();
+    for (CursorPtr& c : m_cursors) c.reset();
     SDL_Quit();
 }
 
-SDL_Window* SdlBackend::find(NativeWindowId id) const
-{
+SDL_Window* SdlBackend::find(NativeWindowId id) const {
     auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second.sdl.get();
 }
 
-NativeWindowId SdlBackend::id_of(Uint32 sdl_window_id) const
-{
+NativeWindowId SdlBackend::id_of(Uint32 sdl_window_id) const {
     for (const auto& [id, w] : m_windows)
-        if (SDL_GetWindowID(w.sdl.get()) == sdl_window_id)
-            return id;
+        if (SDL_GetWindowID(w.sdl.get()) == sdl_window_id) return id;
     return 0;
 }
 
-NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
-{
+NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.kind == NativeWindowKind::Popup)
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
@@ -168,8 +148,7 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
         flags |= SDL_WINDOW_RESIZABLE;
     if (desc.kind == NativeWindowKind::Normal && !desc.frame.caption && !desc.frame.border)
         flags |= SDL_WINDOW_BORDERLESS;
-    if (desc.topmost)
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (desc.state == NativeWindowState::Minimized)
         flags |= SDL_WINDOW_MINIMIZED;
     else if (desc.state == NativeWindowState::Maximized)
@@ -178,10 +157,8 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
     const int w = std::max(1, desc.client.width());
     const int h = std::max(1, desc.client.height());
     WindowPtr window(SDL_CreateWindow(desc.caption.c_str(), desc.client.left, desc.client.top, w, h, flags));
-    if (!window)
-        return 0;
-    if (desc.alpha != 255)
-        SDL_SetWindowOpacity(window.get(), desc.alpha / 255.0f);
+    if (!window) return 0;
+    if (desc.alpha != 255) SDL_SetWindowOpacity(window.get(), desc.alpha / 255.0f);
     SDL_Window* shown = desc.visible ? window.get() : nullptr;
     const NativeWindowId id = m_next_id++;
     m_windows.emplace(id, Window{std::move(window), desc.kind});
@@ -195,33 +172,25 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc)
 
 void SdlBackend::destroy_window(NativeWindowId id) { m_windows.erase(id); }
 
-void SdlBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/)
-{
+void SdlBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/) {
     SDL_Window* w = find(id);
-    if (!w)
-        return;
+    if (!w) return;
     int x = 0, y = 0, cw = 0, ch = 0;
     SDL_GetWindowPosition(w, &x, &y);
     SDL_GetWindowSize(w, &cw, &ch);
-    if (x != client.left || y != client.top)
-        SDL_SetWindowPosition(w, client.left, client.top);
+    if (x != client.left || y != client.top) SDL_SetWindowPosition(w, client.left, client.top);
     const int nw = std::max(1, client.width());
     const int nh = std::max(1, client.height());
-    if (cw != nw || ch != nh)
-        SDL_SetWindowSize(w, nw, nh);
+    if (cw != nw || ch != nh) SDL_SetWindowSize(w, nw, nh);
 }
 
-void SdlBackend::set_window_caption(NativeWindowId id, std::string_view utf8)
-{
-    if (SDL_Window* w = find(id))
-        SDL_SetWindowTitle(w, std::string(utf8).c_str());
+void SdlBackend::set_window_caption(NativeWindowId id, std::string_view utf8) {
+    if (SDL_Window* w = find(id)) SDL_SetWindowTitle(w, std::string(utf8).c_str());
 }
 
-void SdlBackend::set_window_visible(NativeWindowId id, bool visible)
-{
+void SdlBackend::set_window_visible(NativeWindowId id, bool visible) {
     SDL_Window* w = find(id);
-    if (!w)
-        return;
+    if (!w) return;
     if (visible && is_popup(id))
         show_popup(w);
     else if (visible)
@@ -230,26 +199,20 @@ void SdlBackend::set_window_visible(NativeWindowId id, bool visible)
         SDL_HideWindow(w);
 }
 
-void SdlBackend::set_window_icon(NativeWindowId id, const platform::Icon& icon)
-{
+void SdlBackend::set_window_icon(NativeWindowId id, const platform::Icon& icon) {
     // SDL cannot take an icon away again; a window that loses its icon keeps the last one.
     SDL_Window* w = find(id);
     SurfacePtr s = surface_from_icon(icon);
-    if (w && s)
-        SDL_SetWindowIcon(w, s.get());
+    if (w && s) SDL_SetWindowIcon(w, s.get());
 }
 
-void SdlBackend::set_window_alpha(NativeWindowId id, std::uint8_t alpha)
-{
-    if (SDL_Window* w = find(id))
-        SDL_SetWindowOpacity(w, alpha / 255.0f);
+void SdlBackend::set_window_alpha(NativeWindowId id, std::uint8_t alpha) {
+    if (SDL_Window* w = find(id)) SDL_SetWindowOpacity(w, alpha / 255.0f);
 }
 
-void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state)
-{
+void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state) {
     SDL_Window* w = find(id);
-    if (!w)
-        return;
+    if (!w) return;
     switch (state) {
     case NativeWindowState::Minimized: SDL_MinimizeWindow(w); break;
     case NativeWindowState::Maximized: SDL_MaximizeWindow(w); break;
@@ -257,11 +220,9 @@ void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state)
     }
 }
 
-void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame)
-{
+void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) {
     auto it = m_windows.find(id);
-    if (it == m_windows.end() || it->second.kind == NativeWindowKind::Popup)
-        return;
+    if (it == m_windows.end() || it->second.kind == NativeWindowKind::Popup) return;
     SDL_Window* w = it->second.sdl.get();
     // SDL refuses a minimum above the maximum it holds, and a maximum below its minimum: when
     // the new minimum passes the old maximum, the maximum goes first.
@@ -271,11 +232,9 @@ void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& fr
     int old_max_w = 0, old_max_h = 0;
     SDL_GetWindowMaximumSize(w, &old_max_w, &old_max_h);
     const bool max_first = (old_max_w > 0 && min_w > old_max_w) || (old_max_h > 0 && min_h > old_max_h);
-    if (max_first && max_w > 0 && max_h > 0)
-        SDL_SetWindowMaximumSize(w, max_w, max_h);
+    if (max_first && max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(w, max_w, max_h);
     SDL_SetWindowMinimumSize(w, min_w, min_h);
-    if (!max_first && max_w > 0 && max_h > 0)
-        SDL_SetWindowMaximumSize(w, max_w, max_h);
+    if (!max_first && max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(w, max_w, max_h);
     // On X11 a window that is not resizable gets minimum = maximum = its size from SDL.
     SDL_SetWindowResizable(w, frame.resizable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowBordered(w, frame.caption || frame.border ? SDL_TRUE : SDL_FALSE);
@@ -284,14 +243,11 @@ void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& fr
                         frame.maximize_box, frame.close_box, frame.tool);
 }
 
-void SdlBackend::activate_window(NativeWindowId id)
-{
-    if (SDL_Window* w = find(id))
-        SDL_RaiseWindow(w);
+void SdlBackend::activate_window(NativeWindowId id) {
+    if (SDL_Window* w = find(id)) SDL_RaiseWindow(w);
 }
 
-void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty)
-{
+void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) {
     SDL_Window* w = find(id);
     if (!w || !back_buffer || cairo_surface_get_type(back_buffer) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(back_buffer) != CAIRO_FORMAT_ARGB32)
@@ -300,17 +256,14 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     const int bw = cairo_image_surface_get_width(back_buffer);
     const int bh = cairo_image_surface_get_height(back_buffer);
     unsigned char* data = cairo_image_surface_get_data(back_buffer);
-    if (!data || bw <= 0 || bh <= 0)
-        return;
+    if (!data || bw <= 0 || bh <= 0) return;
 
     // The window surface follows the window's size (SDL remakes it after a resize), so a back
     // buffer of the old size is simply clipped to it until the toolkit paints the new one.
     SDL_Surface* target = SDL_GetWindowSurface(w);
-    if (!target)
-        return;
+    if (!target) return;
     const Rect area = dirty.intersect(Rect{0, 0, std::min(bw, target->w), std::min(bh, target->h)});
-    if (area.is_empty())
-        return;
+    if (area.is_empty()) return;
 
     // A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
     // are: a plain copy instead of a general blit, on every tick of a clock.
@@ -330,63 +283,50 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // cairo's ARGB32 is native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
     SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, cairo_image_surface_get_stride(back_buffer),
                                                          SDL_PIXELFORMAT_ARGB8888));
-    if (!source)
-        return;
+    if (!source) return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_Rect rect{area.left, area.top, area.width(), area.height()};
     SDL_Rect to = rect;
-    if (SDL_BlitSurface(source.get(), &rect, target, &to) == 0)
-        SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+    if (SDL_BlitSurface(source.get(), &rect, target, &to) == 0) SDL_UpdateWindowSurfaceRects(w, &rect, 1);
 }
 
 std::int64_t SdlBackend::now_ms() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
-void SdlBackend::capture_mouse(NativeWindowId id, bool on)
-{
-    if (!on || find(id))
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+void SdlBackend::capture_mouse(NativeWindowId id, bool on) {
+    if (!on || find(id)) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-void SdlBackend::set_cursor(CursorShape shape)
-{
+void SdlBackend::set_cursor(CursorShape shape) {
     const auto index = static_cast<std::size_t>(shape);
-    if (index >= m_cursors.size())
-        return;
-    if (!m_cursors[index])
-        m_cursors[index].reset(SDL_CreateSystemCursor(system_cursor(shape)));
+    if (index >= m_cursors.size()) return;
+    if (!m_cursors[index]) m_cursors[index].reset(SDL_CreateSystemCursor(system_cursor(shape)));
     if (m_cursors[index] && (shape != m_cursor || SDL_GetCursor() != m_cursors[index].get()))
         SDL_SetCursor(m_cursors[index].get());
     m_cursor = shape;
 }
 
-Point SdlBackend::cursor_position() const
-{
+Point SdlBackend::cursor_position() const {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
 }
 
-void SdlBackend::set_text_input(bool on)
-{
+void SdlBackend::set_text_input(bool on) {
     if (on)
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
 }
 
-void SdlBackend::set_text_input_rect(NativeWindowId id, const Rect& client)
-{
+void SdlBackend::set_text_input_rect(NativeWindowId id, const Rect& client) {
     // SDL places the input method of the window with the keyboard focus.
-    if (!find(id) || SDL_GetKeyboardFocus() != find(id))
-        return;
+    if (!find(id) || SDL_GetKeyboardFocus() != find(id)) return;
     SDL_Rect r{client.left, client.top, client.width(), client.height()};
     SDL_SetTextInputRect(&r);
 }
 
-std::string SdlBackend::clipboard_text() const
-{
-    if (!SDL_HasClipboardText())
-        return {};
+std::string SdlBackend::clipboard_text() const {
+    if (!SDL_HasClipboardText()) return {};
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";
     SDL_free(text);
@@ -395,14 +335,12 @@ std::string SdlBackend::clipboard_text() const
 
 void SdlBackend::set_clipboard_text(std::string_view utf8) { SDL_SetClipboardText(std::string(utf8).c_str()); }
 
-std::vector<Rect> SdlBackend::screen_rects() const
-{
+std::vector<Rect> SdlBackend::screen_rects() const {
     std::vector<Rect> rects;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) == 0)
-            rects.push_back(Rect::from_xywh(r.x, r.y, r.w, r.h));
+        if (SDL_GetDisplayBounds(i, &r) == 0) rects.push_back(Rect::from_xywh(r.x, r.y, r.w, r.h));
     }
     return rects;
 }

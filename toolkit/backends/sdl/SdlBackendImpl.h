@@ -122,7 +122,7 @@ private:
     bool is_popup(NativeWindowId id) const;
     void show_popup(SDL_Window* popup);
     bool translate_focus_event(NativeWindowId id, bool gained, BackendEvent& out);
-    NativeWindowId next_focus_gain();  // the window of the next focus gain queued, 0 none
+    NativeWindowId next_focus_gain();                      // the window of the next focus gain queued, 0 none
     NativeWindowId key_window(Uint32 sdl_window_id) const; // keys a popup got belong to its form
 
     std::map<NativeWindowId, Window> m_windows;

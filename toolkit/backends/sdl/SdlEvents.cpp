@@ -9,8 +9,7 @@ namespace toolkit::sdl {
 
 namespace {
 
-MouseButton button_from_sdl(Uint8 button)
-{
+MouseButton button_from_sdl(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return MouseButton::Left;
     case SDL_BUTTON_RIGHT: return MouseButton::Right;
@@ -23,8 +22,7 @@ MouseButton button_from_sdl(Uint8 button)
 
 } // namespace
 
-bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms)
-{
+bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
         SDL_Event e;
@@ -37,37 +35,28 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms)
             // SDL sleeps on the display connection here, so an idle program costs nothing.
             got = left == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, left);
         }
-        if (!got)
-            return false;
+        if (!got) return false;
         out = BackendEvent{};
-        if (translate(e, out))
-            return true;
+        if (translate(e, out)) return true;
     }
 }
 
-void SdlBackend::fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const
-{
+void SdlBackend::fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const {
     out.window = id;
     out.client_point = {client_x, client_y};
     int wx = 0, wy = 0;
-    if (SDL_Window* w = find(id))
-        SDL_GetWindowPosition(w, &wx, &wy);
+    if (SDL_Window* w = find(id)) SDL_GetWindowPosition(w, &wx, &wy);
     out.point = {wx + client_x, wy + client_y};
     out.modifiers = modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()));
 }
 
-bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
-{
+bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out) {
     switch (e.type) {
-    case SDL_QUIT:
-        out.type = BackendEventType::Quit;
-        return true;
-    case SDL_WINDOWEVENT:
-        return translate_window_event(e.window, out);
+    case SDL_QUIT: out.type = BackendEventType::Quit; return true;
+    case SDL_WINDOWEVENT: return translate_window_event(e.window, out);
     case SDL_MOUSEMOTION: {
         const NativeWindowId id = id_of(e.motion.windowID);
-        if (!id)
-            return false;
+        if (!id) return false;
         out.type = BackendEventType::MouseMove;
         fill_mouse(id, e.motion.x, e.motion.y, out);
         out.buttons = buttons_from_sdl(e.motion.state);
@@ -77,8 +66,7 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
     case SDL_MOUSEBUTTONUP: {
         const NativeWindowId id = id_of(e.button.windowID);
         const MouseButton button = button_from_sdl(e.button.button);
-        if (!id || button == MouseButton::None)
-            return false;
+        if (!id || button == MouseButton::None) return false;
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         out.type = down ? BackendEventType::MouseDown : BackendEventType::MouseUp;
         fill_mouse(id, e.button.x, e.button.y, out);
@@ -93,14 +81,11 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
     }
     case SDL_MOUSEWHEEL: {
         const NativeWindowId id = id_of(e.wheel.windowID);
-        if (!id)
-            return false;
+        if (!id) return false;
         float notches = e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-            notches = -notches;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
         const int delta = static_cast<int>(std::lround(notches * 120.0f));
-        if (delta == 0)
-            return false;
+        if (delta == 0) return false;
         out.type = BackendEventType::MouseWheel;
         fill_mouse(id, e.wheel.mouseX, e.wheel.mouseY, out);
         out.buttons = buttons_from_sdl(SDL_GetMouseState(nullptr, nullptr));
@@ -110,8 +95,7 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const unsigned vk = vk_from_key(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
-        if (!vk)
-            return false;
+        if (!vk) return false;
         out.type = e.type == SDL_KEYDOWN ? BackendEventType::KeyDown : BackendEventType::KeyUp;
         out.window = key_window(e.key.windowID);
         out.vk = vk;
@@ -124,16 +108,13 @@ bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out)
         out.window = key_window(e.text.windowID);
         out.text = e.text.text;
         return !out.text.empty();
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& out)
-{
+bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& out) {
     const NativeWindowId id = id_of(e.windowID);
-    if (!id)
-        return false;
+    if (!id) return false;
     out.window = id;
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED: {
@@ -159,17 +140,11 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& 
                     : e.event == SDL_WINDOWEVENT_MAXIMIZED ? NativeWindowState::Maximized
                                                            : NativeWindowState::Normal;
         return true;
-    case SDL_WINDOWEVENT_LEAVE:
-        out.type = BackendEventType::MouseLeave;
-        return true;
+    case SDL_WINDOWEVENT_LEAVE: out.type = BackendEventType::MouseLeave; return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        return translate_focus_event(id, e.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
-    case SDL_WINDOWEVENT_CLOSE:
-        out.type = BackendEventType::CloseRequest;
-        return true;
-    default:
-        return false;
+    case SDL_WINDOWEVENT_FOCUS_LOST: return translate_focus_event(id, e.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
+    case SDL_WINDOWEVENT_CLOSE: out.type = BackendEventType::CloseRequest; return true;
+    default: return false;
     }
 }
 

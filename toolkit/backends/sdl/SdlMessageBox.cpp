@@ -22,8 +22,7 @@ struct Choice {
     const char* label;
 };
 
-std::vector<Choice> choices_for(unsigned type)
-{
+std::vector<Choice> choices_for(unsigned type) {
     switch (type & k_mb_type_mask) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case 0x2: return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}; // MB_ABORTRETRYIGNORE
@@ -34,8 +33,7 @@ std::vector<Choice> choices_for(unsigned type)
     }
 }
 
-Uint32 icon_flags(unsigned type)
-{
+Uint32 icon_flags(unsigned type) {
     switch (type & k_mb_icon_mask) {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
     case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
@@ -48,8 +46,7 @@ Uint32 icon_flags(unsigned type)
 } // namespace
 
 int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
-                            unsigned type)
-{
+                            unsigned type) {
     const std::vector<Choice> choices = choices_for(type);
     const std::size_t default_index = std::min<std::size_t>((type & k_mb_default_mask) >> 8, choices.size() - 1);
 
@@ -57,18 +54,14 @@ int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8,
     // one, OK when OK is the only button.
     int escape_id = 0;
     for (const Choice& c : choices)
-        if (c.id == IDCANCEL)
-            escape_id = IDCANCEL;
-    if (choices.size() == 1)
-        escape_id = choices.front().id;
+        if (c.id == IDCANCEL) escape_id = IDCANCEL;
+    if (choices.size() == 1) escape_id = choices.front().id;
 
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         Uint32 flags = 0;
-        if (i == default_index)
-            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (choices[i].id == escape_id)
-            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        if (i == default_index) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (choices[i].id == escape_id) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, choices[i].id, choices[i].label});
     }
 
@@ -84,10 +77,8 @@ int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8,
 
     int pressed = -1;
     const MessageBoxSignalScope signals;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        return signals.interrupted() ? escape_id : 0;
-    if (pressed < 0 || signals.interrupted())
-        return escape_id;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return signals.interrupted() ? escape_id : 0;
+    if (pressed < 0 || signals.interrupted()) return escape_id;
     return pressed;
 }
 

@@ -6,14 +6,12 @@
 
 namespace toolkit::sdl {
 
-bool SdlBackend::is_popup(NativeWindowId id) const
-{
+bool SdlBackend::is_popup(NativeWindowId id) const {
     auto it = m_windows.find(id);
     return it != m_windows.end() && it->second.kind == NativeWindowKind::Popup;
 }
 
-void SdlBackend::show_popup(SDL_Window* popup)
-{
+void SdlBackend::show_popup(SDL_Window* popup) {
     // SDL 2.26 ignores SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN on X11 and, with no window
     // manager to hand out the focus, sets it on every window it maps. The window that had the
     // focus gets it back at once; the focus events of this round trip are queued by then, in
@@ -25,20 +23,17 @@ void SdlBackend::show_popup(SDL_Window* popup)
         x11_set_input_focus(popup, before);
 }
 
-NativeWindowId SdlBackend::next_focus_gain()
-{
+NativeWindowId SdlBackend::next_focus_gain() {
     // The gain that answers a loss comes from the same X request, so it is read in the same go.
     SDL_PumpEvents();
     SDL_Event queued[64];
     const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < n; ++i)
-        if (queued[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            return id_of(queued[i].window.windowID);
+        if (queued[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return id_of(queued[i].window.windowID);
     return 0;
 }
 
-bool SdlBackend::translate_focus_event(NativeWindowId id, bool gained, BackendEvent& out)
-{
+bool SdlBackend::translate_focus_event(NativeWindowId id, bool gained, BackendEvent& out) {
     if (is_popup(id)) {
         if (gained) {
             // The focus reached a popup some other way than show_popup: back to its form.
@@ -65,8 +60,7 @@ bool SdlBackend::translate_focus_event(NativeWindowId id, bool gained, BackendEv
         const bool came_back = id == m_focus_lent;
         m_focus_lent = 0;
         m_focus = id;
-        if (came_back)
-            return false;
+        if (came_back) return false;
         out.type = BackendEventType::FocusIn;
         return true;
     }
@@ -75,19 +69,15 @@ bool SdlBackend::translate_focus_event(NativeWindowId id, bool gained, BackendEv
         m_focus_lent = id;
         return false;
     }
-    if (m_focus == id)
-        m_focus = 0;
+    if (m_focus == id) m_focus = 0;
     out.type = BackendEventType::FocusOut;
     return true;
 }
 
-NativeWindowId SdlBackend::key_window(Uint32 sdl_window_id) const
-{
+NativeWindowId SdlBackend::key_window(Uint32 sdl_window_id) const {
     const NativeWindowId id = id_of(sdl_window_id);
-    if (!is_popup(id))
-        return id;
-    if (m_focus_lent)
-        return m_focus_lent;
+    if (!is_popup(id)) return id;
+    if (m_focus_lent) return m_focus_lent;
     return m_focus ? m_focus : id;
 }
 

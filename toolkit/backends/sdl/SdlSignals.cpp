@@ -26,14 +26,12 @@ struct SignalState {
     sigset_t previous_mask{};
 };
 
-SignalState& state()
-{
+SignalState& state() {
     static SignalState s;
     return s;
 }
 
-sigset_t ending_signals()
-{
+sigset_t ending_signals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
@@ -43,8 +41,7 @@ sigset_t ending_signals()
 
 // SDL shows its X11 message box from a forked copy of this process; ending that copy ends the
 // box (SDL then reports a failed box, which message_box answers as the box's close).
-void end_box_processes()
-{
+void end_box_processes() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
@@ -52,31 +49,25 @@ void end_box_processes()
         for (pid_t pid; children >> pid;) {
             std::error_code exe_ec;
             const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", exe_ec);
-            if (!exe_ec && exe == self)
-                kill(pid, SIGKILL);
+            if (!exe_ec && exe == self) kill(pid, SIGKILL);
         }
     }
 }
 
-void push_quit()
-{
+void push_quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
 }
 
-void watch(sigset_t set)
-{
+void watch(sigset_t set) {
     SignalState& s = state();
     for (;;) {
         int sig = 0;
-        if (sigwait(&set, &sig) != 0)
-            continue;
+        if (sigwait(&set, &sig) != 0) continue;
         std::unique_lock lock(s.mutex);
-        if (s.queue_open)
-            push_quit();
-        if (s.box_depth == 0)
-            continue;
+        if (s.queue_open) push_quit();
+        if (s.box_depth == 0) continue;
         s.box_interrupted = true;
         // The box's process may not be there yet: keep ending it until the box has returned.
         while (s.box_depth > 0) {
@@ -90,45 +81,37 @@ void watch(sigset_t set)
 
 } // namespace
 
-void block_ending_signals()
-{
+void block_ending_signals() {
     const sigset_t set = ending_signals();
     pthread_sigmask(SIG_BLOCK, &set, &state().previous_mask);
 }
 
 void unblock_ending_signals() { pthread_sigmask(SIG_SETMASK, &state().previous_mask, nullptr); }
 
-void start_signal_watch()
-{
+void start_signal_watch() {
     SignalState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.watching)
-        return;
+    if (s.watching) return;
     s.watching = true;
     std::thread(watch, ending_signals()).detach();
 }
 
-void set_signal_queue_open(bool open)
-{
+void set_signal_queue_open(bool open) {
     std::lock_guard lock(state().mutex);
     state().queue_open = open;
 }
 
-MessageBoxSignalScope::MessageBoxSignalScope()
-{
+MessageBoxSignalScope::MessageBoxSignalScope() {
     std::lock_guard lock(state().mutex);
-    if (state().box_depth++ == 0)
-        state().box_interrupted = false;
+    if (state().box_depth++ == 0) state().box_interrupted = false;
 }
 
-MessageBoxSignalScope::~MessageBoxSignalScope()
-{
+MessageBoxSignalScope::~MessageBoxSignalScope() {
     std::lock_guard lock(state().mutex);
     --state().box_depth;
 }
 
-bool MessageBoxSignalScope::interrupted() const
-{
+bool MessageBoxSignalScope::interrupted() const {
     std::lock_guard lock(state().mutex);
     return state().box_interrupted;
 }

@@ -28,24 +28,19 @@ X11ConnectionData g_connection;
 // before we answered it) is that client's business; Xlib's default would end our program.
 int on_x11_error(Display*, XErrorEvent*) { return 0; }
 
-int on_x11_io_error(Display*)
-{
-    if (g_connection.display_lost)
-        std::_Exit(1); // the way out itself touched the connection again
+int on_x11_io_error(Display*) {
+    if (g_connection.display_lost) std::_Exit(1); // the way out itself touched the connection again
     g_connection.display_lost = true;
     std::fputs("gdipcalendar: the connection to the display was lost\n", stderr);
     std::exit(1);
 }
 
-Display* x11_display_of(SDL_Window* w, Window* xwindow)
-{
+Display* x11_display_of(SDL_Window* w, Window* xwindow) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    if (xwindow)
-        *xwindow = info.info.x11.window;
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    if (xwindow) *xwindow = info.info.x11.window;
     return info.info.x11.display;
 #else
     (void)w;
@@ -57,8 +52,7 @@ Display* x11_display_of(SDL_Window* w, Window* xwindow)
 
 } // namespace
 
-unsigned long x11_window(SDL_Window* w)
-{
+unsigned long x11_window(SDL_Window* w) {
 #if RYX_SDL_HAS_X11
     Window xwindow = 0;
     return x11_display_of(w, &xwindow) ? xwindow : 0;
@@ -68,12 +62,10 @@ unsigned long x11_window(SDL_Window* w)
 #endif
 }
 
-unsigned long x11_input_focus(SDL_Window* w)
-{
+unsigned long x11_input_focus(SDL_Window* w) {
 #if RYX_SDL_HAS_X11
     Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, nullptr);
-    if (!display)
-        return 0;
+    if (!display) return 0;
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
@@ -84,12 +76,10 @@ unsigned long x11_input_focus(SDL_Window* w)
 #endif
 }
 
-void x11_set_input_focus(SDL_Window* w, unsigned long xwindow)
-{
+void x11_set_input_focus(SDL_Window* w, unsigned long xwindow) {
 #if RYX_SDL_HAS_X11
     Display* display = g_connection.display_lost || !xwindow ? nullptr : x11_display_of(w, nullptr);
-    if (!display)
-        return;
+    if (!display) return;
     // A window that went away meanwhile fails the request; on_x11_error lets that pass.
     // The round trip puts the focus events this makes in the queue before the caller reads it.
     XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
@@ -101,27 +91,23 @@ void x11_set_input_focus(SDL_Window* w, unsigned long xwindow)
 }
 
 void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resizable, bool minimize_box,
-                         bool maximize_box, bool close_box, bool tool)
-{
+                         bool maximize_box, bool close_box, bool tool) {
 #if RYX_SDL_HAS_X11
     Window xwindow = 0;
     Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, &xwindow);
-    if (!display)
-        return;
+    if (!display) return;
     // The layout every window manager reads: flags, functions, decorations, input mode, status.
     constexpr unsigned long kFunctions = 1, kDecorations = 2;
     constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
-    constexpr unsigned long kDecBorder = 2, kDecResize = 4, kDecTitle = 8, kDecMenu = 16, kDecMinimize = 32, kDecMaximize = 64;
+    constexpr unsigned long kDecBorder = 2, kDecResize = 4, kDecTitle = 8, kDecMenu = 16, kDecMinimize = 32,
+                            kDecMaximize = 64;
     constexpr unsigned long kNone = 0;
     // Moving and closing stay possible without a caption (Alt+drag, Alt+F4): a window must never be
     // left where the user cannot reach it.
     unsigned long functions = kFuncMove | kFuncClose;
-    if (resizable)
-        functions |= kFuncResize;
-    if (minimize_box)
-        functions |= kFuncMinimize;
-    if (maximize_box)
-        functions |= kFuncMaximize;
+    if (resizable) functions |= kFuncResize;
+    if (minimize_box) functions |= kFuncMinimize;
+    if (maximize_box) functions |= kFuncMaximize;
     // Without a caption only the border is asked for: window managers that see sizing handles
     // (or anything beyond the border) draw a title bar as well, and a sizing frame without caption
     // is still resizable through the functions above.
@@ -132,10 +118,12 @@ void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resiz
     }
     const unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
     const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
+                    5);
     const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     const Atom value = XInternAtom(display, tool ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
-    XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
     XFlush(display);
 #else
     (void)w, (void)decorated, (void)caption, (void)resizable, (void)minimize_box, (void)maximize_box, (void)close_box,
@@ -143,8 +131,7 @@ void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resiz
 #endif
 }
 
-void watch_x11_connection()
-{
+void watch_x11_connection() {
     g_connection = {};
 #if RYX_SDL_HAS_X11
     XSetErrorHandler(on_x11_error);
