@@ -256,54 +256,12 @@ LRESULT PopupMenu::default_proc(Message& m) {
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        if (!m_open) return 0;
-        if (!client_rect().contains(p)) {
-            // A press outside closes the menu and is used up by it, release and all: the
-            // window under the pointer must not see half a click.
-            close();
-            if (is_destroyed()) return 0;
-            m_eat_release = true;
-            toolkit::set_capture(handle());
-        } else {
-            set_hot(item_at(p));
-        }
-        return 0;
+    case WM_MBUTTONDBLCLK: handle_press(p); return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-        if (m_eat_release) {
-            m_eat_release = false;
-            release_capture();
-            return 0;
-        }
-        const bool tracks = m.msg == WM_LBUTTONUP || (m_track_flags & TPM_RIGHTBUTTON);
-        if (m_open && tracks) {
-            if (const int i = item_at(p); i >= 0) choose(i);
-        }
-        return 0;
-    }
+    case WM_MBUTTONUP: handle_release(m.msg, p); return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        const WPARAM vk = m.wparam;
-        m.wparam = 0; // every key is the menu's while it is open: no character follows
-        if (!m_open) return 0;
-        if (vk == VK_DOWN)
-            step_hot(1);
-        else if (vk == VK_UP)
-            step_hot(-1);
-        else if (vk == VK_HOME) {
-            m_hot = -1;
-            step_hot(1);
-        } else if (vk == VK_END) {
-            m_hot = -1;
-            step_hot(-1);
-        } else if (vk == VK_RETURN) {
-            if (m_hot >= 0) choose(m_hot);
-        } else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10)
-            close();
-        return 0;
-    }
+    case WM_SYSKEYDOWN: handle_key(m); return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_CHAR:
@@ -327,6 +285,52 @@ LRESULT PopupMenu::default_proc(Message& m) {
         return 0;
     default: return Control::default_proc(m);
     }
+}
+
+void PopupMenu::handle_press(Point p) {
+    if (!m_open) return;
+    if (client_rect().contains(p)) {
+        set_hot(item_at(p));
+        return;
+    }
+    // A press outside closes the menu and is used up by it, release and all: the window under
+    // the pointer must not see half a click.
+    close();
+    if (is_destroyed()) return;
+    m_eat_release = true;
+    toolkit::set_capture(handle());
+}
+
+void PopupMenu::handle_release(UINT msg, Point p) {
+    if (m_eat_release) {
+        m_eat_release = false;
+        release_capture();
+        return;
+    }
+    const bool tracks = msg == WM_LBUTTONUP || (m_track_flags & TPM_RIGHTBUTTON);
+    if (m_open && tracks) {
+        if (const int i = item_at(p); i >= 0) choose(i);
+    }
+}
+
+void PopupMenu::handle_key(Message& m) {
+    const WPARAM vk = m.wparam;
+    m.wparam = 0; // every key is the menu's while it is open: no character follows
+    if (!m_open) return;
+    if (vk == VK_DOWN)
+        step_hot(1);
+    else if (vk == VK_UP)
+        step_hot(-1);
+    else if (vk == VK_HOME) {
+        m_hot = -1;
+        step_hot(1);
+    } else if (vk == VK_END) {
+        m_hot = -1;
+        step_hot(-1);
+    } else if (vk == VK_RETURN) {
+        if (m_hot >= 0) choose(m_hot);
+    } else if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10)
+        close();
 }
 
 // ---- Painting -----------------------------------------------------------------------------------

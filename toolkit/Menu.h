@@ -101,6 +101,10 @@ private:
     int item_height(int pos) const;
     void set_hot(int pos);
     void step_hot(int dir);
+    // The message cases of default_proc.
+    void handle_press(Point p);
+    void handle_release(UINT msg, Point p);
+    void handle_key(Message& m);
     void choose(int pos);
     void end(bool restore_focus);
     void give_focus_back();
