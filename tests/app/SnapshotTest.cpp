@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,9 +35,10 @@ PngSize read_png(const std::string& path) {
 class Snapshot : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove(path); }
+    // Each test runs in a process of its own, side by side with the others: the name carries the
+    // process id so that no test writes or removes another's picture.
     const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("gdipsnapshot_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
+        (std::filesystem::temp_directory_path() / ("gdipsnapshot_test_" + std::to_string(::getpid()) + ".png"))
             .string();
 };
 
