@@ -9,6 +9,7 @@ void toolkit_fin();
 void share_fin();
 void hint_icon_data_init();
 void hint_icon_data_fin();
+void hint_manager_init();
 void hint_manager_fin();
 void gdipobj_init();
 void gdipobj_fin();
@@ -18,5 +19,6 @@ void win_init();
 void win_fin();
 void main_form_init();
 void main_form_fin();
+void schema_fin();
 
 } // namespace app::modules

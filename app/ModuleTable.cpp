@@ -24,7 +24,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"module10"},
     {"Share", nullptr, modules::share_fin},
     {"HintManagerIconData", modules::hint_icon_data_init, modules::hint_icon_data_fin},
-    {"ryxHintManager", nullptr, modules::hint_manager_fin},
+    {"ryxHintManager", modules::hint_manager_init, modules::hint_manager_fin},
     {"module14"},
     {"module15"},
     {"module16"},
@@ -46,7 +46,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"ryxButton"},
     {"module33"},
     {"ryxGDIPClock"},
-    {"ryxMainForm_3CBCAD0"},
+    {"ryxMainForm_3CBCAD0", nullptr, modules::schema_fin},
     {"GDIPCalendar"},
 }};
 

@@ -8,11 +8,18 @@
 
 namespace {
 
-TClassMainForm_3CBCAD0* g_current_schema = nullptr;
-TSchemaObserver g_observer;
+// Everything the module keeps between calls: the schema that is building or running and the
+// observer a test watches it with (named before the module table starts). The module's end
+// clears both, so a schema that outlives the modules is no longer current and tells nobody.
+struct SchemaModuleData {
+    TClassMainForm_3CBCAD0* current = nullptr;
+    TSchemaObserver observer;
+};
+
+SchemaModuleData g_schema_module;
 
 void Note(std::string_view field, bool made) {
-    if (g_observer) g_observer(field, made);
+    if (g_schema_module.observer) g_schema_module.observer(field, made);
 }
 
 template <class T> void Free(std::unique_ptr<T>& field, std::string_view name) {
@@ -104,9 +111,10 @@ void SetCompanion(TRyxWin& e) {
 
 } // namespace
 
-TClassMainForm_3CBCAD0* CurrentSchema() { return g_current_schema; }
-void SetCurrentSchema(TClassMainForm_3CBCAD0* schema) { g_current_schema = schema; }
-void SetSchemaObserver(TSchemaObserver observer) { g_observer = std::move(observer); }
+TClassMainForm_3CBCAD0* CurrentSchema() { return g_schema_module.current; }
+void SetCurrentSchema(TClassMainForm_3CBCAD0* schema) { g_schema_module.current = schema; }
+void SetSchemaObserver(TSchemaObserver observer) { g_schema_module.observer = std::move(observer); }
+void FinalizeSchemaModule() { g_schema_module = {}; }
 
 TClassMainForm_3CBCAD0::TClassMainForm_3CBCAD0() {
     SetCurrentSchema(this);

@@ -61,3 +61,6 @@ void SetSchemaObserver(TSchemaObserver observer);
 // The schema that is building or running, or null.
 TClassMainForm_3CBCAD0* CurrentSchema();
 void SetCurrentSchema(TClassMainForm_3CBCAD0* schema);
+
+// The module's end: forgets the current schema and the observer.
+void FinalizeSchemaModule();

@@ -8,8 +8,15 @@ using namespace toolkit;
 
 namespace {
 
-THintApi* g_hint_api = nullptr;
-TSplitterFactory g_splitter_factory = nullptr;
+// What the modules above the element base plug into it: the hint manager's interface and the
+// maker of splitter bars. The module's end clears both, so that a later run of the modules
+// registers no hint with an ended manager and makes no splitter bar through an ended factory.
+struct WinModuleData {
+    THintApi* hint_api = nullptr;
+    TSplitterFactory splitter_factory = nullptr;
+};
+
+WinModuleData g_win;
 
 toolkit::Control* ProvideControl(void* object) { return static_cast<TRyxWin*>(object)->Control; }
 
@@ -18,9 +25,10 @@ std::int32_t ButtonValue(const MouseData& mouse) { return mouse.button - 1; }
 
 } // namespace
 
-THintApi* GlobalHintApi() { return g_hint_api; }
-void SetGlobalHintApi(THintApi* api) { g_hint_api = api; }
-void SetSplitterFactory(TSplitterFactory factory) { g_splitter_factory = factory; }
+THintApi* GlobalHintApi() { return g_win.hint_api; }
+void SetGlobalHintApi(THintApi* api) { g_win.hint_api = api; }
+void SetSplitterFactory(TSplitterFactory factory) { g_win.splitter_factory = factory; }
+void FinalizeWinModule() { g_win = {}; }
 
 TRyxWin::TRyxWin(toolkit::Control* parent) : Parent(parent) {
     if (Parent) Color = Parent->color();
@@ -294,11 +302,11 @@ void TRyxWin::MakeCompanion() {
 }
 
 void TRyxWin::MakeSplitter() {
-    if (SplitterEnabled && Align != 0 && g_splitter_factory && Parent) {
+    if (SplitterEnabled && Align != 0 && g_win.splitter_factory && Parent) {
         const TSplitterSettings settings{
             Align,           SplitterStyle,  SplitterSize, SplitterCenterColor, SplitterEdgeColor, SplitterGripColor,
             SplitterMinPrev, SplitterMinNext};
-        Splitter = g_splitter_factory(Parent, settings);
+        Splitter = g_win.splitter_factory(Parent, settings);
     }
 }
 

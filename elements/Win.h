@@ -79,6 +79,9 @@ using TSplitterFactory = std::unique_ptr<TRyxSplitterObject> (*)(toolkit::Contro
                                                                  const TSplitterSettings& settings);
 void SetSplitterFactory(TSplitterFactory factory);
 
+// The module's end: forgets the hint interface and the splitter factory, whoever installed them.
+void FinalizeWinModule();
+
 // The private message a parent's Resized sends to its children: re-apply the anchors.
 inline constexpr toolkit::UINT kReanchorMessage = 0xA000;
 

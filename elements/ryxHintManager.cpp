@@ -21,16 +21,27 @@ struct TipWindowState {
     std::unique_ptr<DC> picture;
 };
 
-TipWindowState* g_tip = nullptr;
-TRyxHintManager* g_global = nullptr;
+// Everything the module keeps between calls: the shared tooltip window and the global manager.
+// Made when the module starts, or on first use by tests and tools that skip the module table;
+// gone at the module's end, so that a later start finds neither an earlier tooltip nor manager.
+struct HintManagerModuleData {
+    TipWindowState tip;
+    std::unique_ptr<TRyxHintManager> global;
+};
 
-TipWindowState& tip_state() {
-    if (!g_tip) g_tip = new TipWindowState;
-    return *g_tip;
+HintManagerModuleData* g_data = nullptr;
+
+HintManagerModuleData& Data() {
+    if (!g_data) g_data = new HintManagerModuleData;
+    return *g_data;
 }
 
+TipWindowState& tip_state() { return Data().tip; }
+
+const DC* tip_picture() { return g_data ? g_data->tip.picture.get() : nullptr; }
+
 void PaintTipWindow(toolkit::Control& window, DC& dc) {
-    const DC* picture = g_tip ? g_tip->picture.get() : nullptr;
+    const DC* picture = tip_picture();
     if (!picture) return;
     const platform::Size s = picture->surface_size();
     dc.bit_blt(0, 0, std::min(s.cx, window.width()), std::min(s.cy, window.height()), *picture, 0, 0);
@@ -313,8 +324,8 @@ void TRyxHintManager::ShowHint(toolkit::Control* control) {
 }
 
 void TRyxHintManager::HideHint() {
-    if (g_tip)
-        if (toolkit::Control* w = control_from(g_tip->window)) w->set_visible(false);
+    if (g_data)
+        if (toolkit::Control* w = control_from(g_data->tip.window)) w->set_visible(false);
     if (Timer) Timer->set_enabled(false);
     Shown = false;
 }
@@ -410,16 +421,20 @@ toolkit::Control* TipWindow() {
     return w;
 }
 
-const platform::DC* TipPicture() { return g_tip ? g_tip->picture.get() : nullptr; }
+const platform::DC* TipPicture() { return tip_picture(); }
+
+void InitializeHintManagerModule() { Data(); }
 
 void FinalizeHintManagerModule() {
-    if (!g_tip) return;
-    destroy_window(g_tip->window);
-    delete g_tip;
-    g_tip = nullptr;
+    if (!g_data) return;
+    // A global manager whose own end was skipped goes first: it may still hide the tooltip.
+    FinalizeGlobalHintManager();
+    destroy_window(g_data->tip.window);
+    delete g_data;
+    g_data = nullptr;
 }
 
-TRyxHintManager* GlobalHintManager() { return g_global; }
+TRyxHintManager* GlobalHintManager() { return g_data ? g_data->global.get() : nullptr; }
 
 namespace {
 
@@ -427,18 +442,21 @@ namespace {
 // manager's end (a test's, a tool's) unregisters into nothing instead of into freed memory.
 THintApi& GlobalApi() {
     static THintApi api{
-        [](toolkit::Control* c, const std::string& text) { return g_global ? g_global->Register(c, text) : nullptr; },
+        [](toolkit::Control* c, const std::string& text) -> void* {
+            TRyxHintManager* m = GlobalHintManager();
+            return m ? m->Register(c, text) : nullptr;
+        },
         [](void* handle) {
-            if (g_global) g_global->Unregister(handle);
+            if (TRyxHintManager* m = GlobalHintManager()) m->Unregister(handle);
         },
         [](toolkit::Control* c, const std::string& text) {
-            if (g_global) g_global->UpdateHint(c, text);
+            if (TRyxHintManager* m = GlobalHintManager()) m->UpdateHint(c, text);
         },
         [](toolkit::Control* c) {
-            if (g_global) g_global->ShowHint(c);
+            if (TRyxHintManager* m = GlobalHintManager()) m->ShowHint(c);
         },
         [] {
-            if (g_global) g_global->HideHint();
+            if (TRyxHintManager* m = GlobalHintManager()) m->HideHint();
         },
     };
     return api;
@@ -447,15 +465,16 @@ THintApi& GlobalApi() {
 } // namespace
 
 void InitializeGlobalHintManager() {
-    if (!g_global) {
-        g_global = new TRyxHintManager;
-        g_global->SetDefaults();
+    HintManagerModuleData& data = Data();
+    if (!data.global) {
+        data.global = std::make_unique<TRyxHintManager>();
+        data.global->SetDefaults();
     }
     SetGlobalHintApi(&GlobalApi());
 }
 
+// The manager is out of reach (GlobalHintManager() null) before its destructor runs.
 void FinalizeGlobalHintManager() {
     if (GlobalHintApi() == &GlobalApi()) SetGlobalHintApi(nullptr);
-    delete g_global;
-    g_global = nullptr;
+    if (g_data) g_data->global.reset();
 }

@@ -149,7 +149,9 @@ private:
 toolkit::Control* TipWindow();
 // What the tooltip window shows: the last tooltip rendered (null before the first).
 const platform::DC* TipPicture();
-// Frees the shared tooltip window and its picture (the module's finalisation).
+// The module's start and end. The end frees the shared tooltip window, its picture and a global
+// manager still alive.
+void InitializeHintManagerModule();
 void FinalizeHintManagerModule();
 
 // The global manager: made with its defaults and installed as the global hint interface by the

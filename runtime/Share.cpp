@@ -28,15 +28,22 @@ void single_data_dispatch(const TEventLink& link, TData& data) {
     copy.Method(copy, data);
 }
 
-Dispatch g_event_dispatch = &no_dispatch;
-Dispatch g_data_dispatch = &no_dispatch;
-
 struct StartEntry {
     TStartProc proc = nullptr;
     void* object = nullptr;
 };
-std::vector<StartEntry> g_start_callbacks;
-bool g_running_start_callbacks = false;
+
+// Everything the module keeps between calls. Its end puts it back as a fresh start finds it, so
+// a later run of the modules neither dispatches before its main form starts nor runs the
+// callbacks of an earlier run.
+struct ShareModuleData {
+    Dispatch event_dispatch = &no_dispatch;
+    Dispatch data_dispatch = &no_dispatch;
+    std::vector<StartEntry> start_callbacks;
+    bool running_start_callbacks = false;
+};
+
+ShareModuleData g_share;
 
 bool is_low_address(const void* p) { return reinterpret_cast<std::uintptr_t>(p) < 0x10000; }
 
@@ -65,39 +72,39 @@ TEventLink MakeLink(std::uint16_t index, TInputProc input, void* object) {
 // ---- Dispatch ----------------------------------------------------------------------------------
 
 void EnableDispatch() {
-    g_event_dispatch = &redirecting_event_dispatch;
-    g_data_dispatch = &single_data_dispatch;
+    g_share.event_dispatch = &redirecting_event_dispatch;
+    g_share.data_dispatch = &single_data_dispatch;
 }
 
 void DisableDispatch() {
-    g_event_dispatch = &no_dispatch;
-    g_data_dispatch = &no_dispatch;
+    g_share.event_dispatch = &no_dispatch;
+    g_share.data_dispatch = &no_dispatch;
 }
 
-bool DispatchEnabled() { return g_event_dispatch != &no_dispatch; }
+bool DispatchEnabled() { return g_share.event_dispatch != &no_dispatch; }
 
-void FireEvent(const TEventLink& link, TData& data) { g_event_dispatch(link, data); }
+void FireEvent(const TEventLink& link, TData& data) { g_share.event_dispatch(link, data); }
 
 void FireEvent(const TEventLink& link, const TData& data) {
     TData copy = data;
-    g_event_dispatch(link, copy);
+    g_share.event_dispatch(link, copy);
 }
 
 void FireEvent(const TEventLink& link, std::int32_t value) {
     TData data;
     SetInteger(data, value);
-    g_event_dispatch(link, data);
+    g_share.event_dispatch(link, data);
 }
 
 void FireEvent(const TEventLink& link, std::string_view text) {
     TData data;
     SetString(data, text);
-    g_event_dispatch(link, data);
+    g_share.event_dispatch(link, data);
 }
 
 void FireEvent(const TEventLink& link) {
     TData data;
-    g_event_dispatch(link, data);
+    g_share.event_dispatch(link, data);
 }
 
 // ---- Reading -----------------------------------------------------------------------------------
@@ -107,19 +114,19 @@ void ReadData(const TEventLink& link, TData& out) {
         out.DataType = dtNoLink;
         return;
     }
-    g_data_dispatch(link, out);
+    g_share.data_dispatch(link, out);
 }
 
 std::int32_t ReadInteger(const TEventLink& link) {
     TData data;
-    g_data_dispatch(link, data);
+    g_share.data_dispatch(link, data);
     return ToInteger(data);
 }
 
 std::string ReadString(TData& data, const TEventLink& link, std::string_view def) {
     if (!IsEmptyLink(link)) {
         TData answer;
-        g_data_dispatch(link, answer);
+        g_share.data_dispatch(link, answer);
         if (answer.DataType != dtNoLink) return ToString(answer);
     }
     if (!def.empty() || data.DataType == dtNull) return std::string(def);
@@ -172,21 +179,21 @@ bool IsInteger(const TData& data) { return data.DataType == dtInteger; }
 
 // ---- Start callbacks ---------------------------------------------------------------------------
 
-void AddStartCallback(TStartProc proc, void* object) { g_start_callbacks.push_back({proc, object}); }
+void AddStartCallback(TStartProc proc, void* object) { g_share.start_callbacks.push_back({proc, object}); }
 
 void RunStartCallbacks() {
     // A callback that starts another run would restart the list from its first entry.
-    if (g_running_start_callbacks) return;
-    g_running_start_callbacks = true;
-    for (std::size_t i = 0; i < g_start_callbacks.size(); ++i) {
-        const StartEntry entry = g_start_callbacks[i]; // the vector may grow during the call
+    if (g_share.running_start_callbacks) return;
+    g_share.running_start_callbacks = true;
+    for (std::size_t i = 0; i < g_share.start_callbacks.size(); ++i) {
+        const StartEntry entry = g_share.start_callbacks[i]; // the vector may grow during the call
         if (!is_low_address(reinterpret_cast<const void*>(entry.proc))) entry.proc(entry.object);
     }
-    g_start_callbacks.clear();
-    g_running_start_callbacks = false;
+    g_share.start_callbacks.clear();
+    g_share.running_start_callbacks = false;
 }
 
-void FinalizeShare() { g_start_callbacks.clear(); }
+void FinalizeShare() { g_share = {}; }
 
 TCompanionFactory CompanionFactory() { return nullptr; }
 

@@ -189,7 +189,7 @@ using TStartProc = void (*)(void* object);
 void AddStartCallback(TStartProc proc, void* object);
 // Runs the entries first to last, including those added while running, then empties the list.
 void RunStartCallbacks();
-// Module finalisation: forgets the start callbacks.
+// Module finalisation: forgets the start callbacks and turns dispatch off.
 void FinalizeShare();
 
 // ---- Companion controls ------------------------------------------------------------------------

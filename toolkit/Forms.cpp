@@ -40,6 +40,10 @@ Application* Application::instance() { return g_application; }
 
 void Application::instance_reset() { g_application = nullptr; }
 
+void Application::end() {
+    if (g_application) g_application->destroy();
+}
+
 Application* Application::create() {
     if (g_application) return g_application;
     auto app = std::unique_ptr<Application>(new Application());

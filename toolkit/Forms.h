@@ -23,6 +23,9 @@ public:
     static Application* instance();
     // Makes the application object if there is none and returns it.
     static Application* create();
+    // The toolkit's end: destroys the application object and every window it owns, if the loop
+    // has not done so, so that the next start of the toolkit makes a new one.
+    static void end();
 
     // The form whose default close ends the loop: the first form made on the application object.
     Control* main_form() const { return m_main_form; }

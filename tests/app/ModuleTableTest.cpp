@@ -1,8 +1,15 @@
 #include "app/ModuleTable.h"
 
+#include "app/ryxMainForm_3CBCAD0.h"
 #include "elements/HintManagerIconData.h"
+#include "elements/Win.h"
 #include "elements/ryxHintManager.h"
+#include "elements/ryxMainForm.h"
+#include "gdip/ryxGDIPPanel.h"
 #include "runtime/Share.h"
+#include "toolkit/Forms.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/backends/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +150,62 @@ TEST(ModuleTable, ShareFinalisationForgetsTheStartCallbacks) {
     }
     RunStartCallbacks();
     EXPECT_EQ(g_callback_runs, 0);
+}
+
+// A panel aligned to its parent's left that asks for a splitter bar beside it.
+std::unique_ptr<TRyxGDIPPanel> AlignedPanel(toolkit::Control* parent) {
+    auto panel = std::make_unique<TRyxGDIPPanel>(parent);
+    panel->Width = 80;
+    panel->Height = 40;
+    panel->Align = 1;
+    panel->SplitterEnabled = true;
+    panel->Init();
+    return panel;
+}
+
+// Each run ends with the window still up, as a session that ends under the loop leaves it: the
+// schema alive and started, dispatch on, the application object with the form on it, a tool's
+// own hint interface in place of the manager's and an observer on the schema. The second run
+// must start as the first did and neither run may leave any of it behind.
+TEST(ModuleTable, ASecondRunStartsAsTheFirstDidAndFindsNothingTheFirstLeft) {
+    std::vector<std::string> freed;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toolkit::WindowManager::instance().reset();
+        toolkit::install_headless_backend();
+        app::ModuleLifetime modules;
+        EXPECT_FALSE(DispatchEnabled()) << "nothing is fired before the main form starts";
+        EXPECT_EQ(toolkit::Application::instance(), nullptr);
+        EXPECT_EQ(CurrentSchema(), nullptr);
+        EXPECT_TRUE(SecondaryFormWindows().empty());
+        ASSERT_NE(GlobalHintManager(), nullptr);
+        EXPECT_NE(GlobalHintApi(), nullptr);
+
+        SetSchemaObserver([&](std::string_view field, bool made) {
+            if (!made) freed.emplace_back(field);
+        });
+        auto schema = std::make_unique<TClassMainForm_3CBCAD0>();
+        schema->MainForm->Start();
+        ASSERT_TRUE(DispatchEnabled());
+        EXPECT_EQ(CurrentSchema(), schema.get());
+        EXPECT_NE(AlignedPanel(schema->MainForm->Control)->Splitter, nullptr) << "the GDI+ layer makes the bar";
+        THintApi foreign;
+        SetGlobalHintApi(&foreign);
+
+        modules.finalise();
+        EXPECT_FALSE(DispatchEnabled());
+        EXPECT_EQ(toolkit::Application::instance(), nullptr);
+        EXPECT_TRUE(schema->MainForm->ControlDestroyed) << "the form's window went with the application object";
+        EXPECT_EQ(CurrentSchema(), nullptr);
+        EXPECT_EQ(GlobalHintApi(), nullptr);
+        EXPECT_EQ(GlobalHintManager(), nullptr);
+        EXPECT_EQ(TipPicture(), nullptr);
+        EXPECT_EQ(AlignedPanel(toolkit::new_form(nullptr, ""))->Splitter, nullptr) << "no factory is left";
+        freed.clear();
+        schema.reset(); // the sanitizer build sees any touch of what the modules' end freed
+        EXPECT_TRUE(freed.empty()) << "the observer went with the module";
+    }
+    toolkit::WindowManager::instance().reset();
 }
 
 } // namespace
