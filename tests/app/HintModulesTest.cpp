@@ -136,6 +136,34 @@ TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
     toolkit::WindowManager::instance().reset();
 }
 
+// A tool that started the global manager but skipped its end: the tooltip module's end takes the
+// manager with it, while the tooltip it shows is still there to be hidden.
+TEST(HintModules, TheTooltipModulesEndAlsoEndsAManagerLeftRunning) {
+    toolkit::WindowManager::instance().reset();
+    toolkit::HeadlessBackend& screen = toolkit::install_headless_backend();
+    toolkit::Application::create();
+    InitializeHintManagerModule();
+    InitializeGlobalHintManager();
+    toolkit::Control* panel = toolkit::new_panel(toolkit::new_form(nullptr, "host"));
+    panel->set_bounds(platform::Rect::from_xywh(10, 10, 100, 30));
+    GlobalHintManager()->Register(panel, "Title|Body");
+    GlobalHintManager()->ShowHint(panel);
+    for (int tick = 0; tick < 12; ++tick) {
+        screen.advance_clock(100);
+        toolkit::WindowManager::instance().process_pending();
+    }
+    ASSERT_NE(TipPicture(), nullptr);
+    const toolkit::HWND tip = TipWindow()->handle();
+    ASSERT_TRUE(toolkit::is_window(tip));
+
+    FinalizeHintManagerModule();
+    EXPECT_EQ(GlobalHintManager(), nullptr);
+    EXPECT_EQ(GlobalHintApi(), nullptr);
+    EXPECT_EQ(TipPicture(), nullptr);
+    EXPECT_FALSE(toolkit::is_window(tip));
+    toolkit::WindowManager::instance().reset();
+}
+
 // Two whole runs of the module table in one process: whatever the first run's main form and
 // tooltip left in the modules must be gone before the second starts.
 TEST(HintModules, TheWholeTableStartsAndEndsTwiceWithAFormAndAHintEachTime) {
