@@ -12,24 +12,6 @@ using platform::Point;
 using platform::Rect;
 using O = TTextBoxOption;
 
-TEST(TextBoxSettings, CreateGivesTheDefaults) {
-    auto b = TRyxTextBox::Create();
-    EXPECT_EQ(b->Options.bits(), 0);
-    EXPECT_EQ(b->BackColor, 0xFFFFFFu);
-    EXPECT_EQ(b->HorzAlign, 0);
-    EXPECT_EQ(b->HorzMargin, 0);
-    EXPECT_EQ(b->SelBackColor, 0x8000000Du);
-    EXPECT_EQ(b->SelTextColor, 0x8000000Eu);
-    EXPECT_EQ(b->SelStart, 0);
-    EXPECT_EQ(b->SelEnd, 0);
-    EXPECT_EQ(b->TabSize, 8);
-    EXPECT_EQ(b->Text(), "");
-    EXPECT_EQ(b->VertAlign, 1);
-    EXPECT_EQ(b->VertMargin, 0);
-    EXPECT_FALSE(b->HasTab());
-    EXPECT_EQ((O::MultiLine | O::WordWrap | O::TrimSpaces).bits(), 0x0540);
-}
-
 TEST(TextBoxSettings, SetTextNotesTabs) {
     TRyxTextBox b;
     b.SetText("a\tb");
@@ -71,6 +53,89 @@ TEST(TextBoxTrim, TrimSpanTable) {
 }
 
 class Layout : public TextBoxFixture {};
+
+// A caption given to a box made with the defaults is drawn as it stands: one line, not broken at
+// CR LF, wrapped, trimmed, shortened or clipped, tabs as eight spaces, at the left edge and in
+// the middle of the rectangle's height, transparently, in the canvas's own colours.
+TEST_F(Layout, ADefaultBoxDrawsTheTextAsItStandsOnOneLine) {
+    auto b = TRyxTextBox::Create();
+    b->SetText(" ab\tc\r\nd e/f ");
+    canvas.set_font_color(0x00112233);
+    canvas.set_brush_color(0x00445566);
+    dc->set_bk_mode(platform::OPAQUE);
+    dc->set_bk_color(0x00FFFFFF);
+    const Rect rect = Box(4, 5);
+    b->Draw(canvas, rect);
+
+    EXPECT_EQ(b->LayoutRect(), rect) << "no margins";
+    EXPECT_EQ(TextOuts(), (std::vector{Out(" ab        c\r\nd e/f ", 0, 2)})) << record.dump();
+    const auto outs = record.find("TextOut");
+    ASSERT_EQ(outs.size(), 1u);
+    EXPECT_EQ(outs[0]->color, platform::argb_of(0x00112233)) << "nothing is selected";
+    EXPECT_EQ(record.count("FillRect"), 0u) << "neither the background nor a selection is filled";
+
+    // Transparent: the leading space's cell keeps what was under it.
+    EXPECT_EQ(dc->pixel(X(0.5), Y(2) + LH / 2), 0u);
+    // Not clipped: the "c" eleven columns in, past the right edge, has ink.
+    bool inked = false;
+    for (int y = Y(2); y < Y(3); ++y)
+        for (int x = X(11); x < X(12); ++x) inked = inked || dc->pixel(x, y) != 0;
+    EXPECT_TRUE(inked) << "the text past the rectangle's right edge was cut off";
+}
+
+// The layout questions of a default box agree with its drawing: one line as wide as the whole
+// text, centred in the height, and only the text itself answers a hit.
+TEST_F(Layout, ADefaultBoxMeasuresAndHitsOneCentredLine) {
+    auto b = TRyxTextBox::Create();
+    b->SetText("ab\tc d");
+    const Rect rect = Box(4, 5);
+    int w = 0, h = 0;
+    b->Measure(canvas, rect, w, h);
+    EXPECT_EQ(w, 13 * W);
+    EXPECT_EQ(h, LH);
+
+    Rect r;
+    b->GetCharRect(canvas, rect, 4, r);
+    EXPECT_EQ(r, (Rect{X(10), Y(2), X(11), Y(3)})) << "c follows a tab of eight spaces";
+    EXPECT_EQ(b->HitTest(canvas, rect, {X(1) + 1, Y(2) + 1}), 2);
+    EXPECT_EQ(b->HitTest(canvas, rect, {X(12) + 1, Y(2) + 1}), 6) << "past the right edge, still the text";
+    EXPECT_EQ(b->HitTest(canvas, rect, {X(1) + 1, Y(0) + 1}), -1) << "above the line is not the text";
+    EXPECT_EQ(b->HitTest(canvas, rect, {X(1) + 1, Y(3) + 1}), -1) << "below the line is not the text";
+}
+
+// Setting only where a selection starts and ends shows it in the system's highlight colours:
+// the selected characters in the highlight text colour over a fill in the highlight colour.
+TEST_F(Layout, ADefaultSelectionTakesTheSystemHighlightColours) {
+    auto b = TRyxTextBox::Create();
+    b->SetText("abcd");
+    b->SelStart = 2;
+    b->SelEnd = 4;
+    canvas.set_font_color(0x00112233);
+    b->Draw(canvas, Box(10, 1));
+    const auto outs = record.find("TextOut");
+    ASSERT_EQ(outs.size(), 3u) << record.dump();
+    EXPECT_EQ(outs[1]->text, "bc");
+    EXPECT_EQ(outs[1]->color, platform::argb_of(platform::kSysHighlightText));
+    EXPECT_EQ(outs[0]->color, platform::argb_of(0x00112233));
+    EXPECT_EQ(outs[2]->color, platform::argb_of(0x00112233));
+    const auto fills = record.find("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->color, platform::argb_of(platform::kSysHighlight));
+    EXPECT_EQ(fills[0]->args, (std::vector<double>{double(X(1)), double(Y(0)), double(X(3)), double(Y(1))}));
+}
+
+// With the background filled and the text opaque, the text's cells show the default back colour,
+// white, over the canvas brush's fill.
+TEST_F(Layout, ADefaultBoxPutsOpaqueTextOnWhite) {
+    auto b = TRyxTextBox::Create();
+    b->Options = O::FillBackground | O::OpaqueText;
+    b->VertAlign = 0;
+    b->SetText(" ");
+    canvas.set_brush_color(0x00445566);
+    b->Draw(canvas, Box(4, 2));
+    EXPECT_EQ(dc->pixel(X(0.5), Y(0) + LH / 2), platform::argb_of(0x00FFFFFF)) << "the space's cell";
+    EXPECT_EQ(dc->pixel(X(2.5), Y(0) + LH / 2), platform::argb_of(0x00445566)) << "beside the text";
+}
 
 TEST_F(Layout, LineHeightIsCharacterHeightLessThree) {
     int w = 0, h = 0;
