@@ -88,18 +88,7 @@ void PaintParentBackground(toolkit::Control* control);
 void LeaveErasing(toolkit::Control* control);
 
 // Owners for the GDI+ objects of one paint.
-struct TGdipDelete {
-    void operator()(Gdiplus::GpGraphics* p) const { Gdiplus::GdipDeleteGraphics(p); }
-    void operator()(Gdiplus::GpPath* p) const { Gdiplus::GdipDeletePath(p); }
-    void operator()(Gdiplus::GpBrush* p) const { Gdiplus::GdipDeleteBrush(p); }
-    void operator()(Gdiplus::GpPen* p) const { Gdiplus::GdipDeletePen(p); }
-    void operator()(Gdiplus::GpFont* p) const { Gdiplus::GdipDeleteFont(p); }
-    void operator()(Gdiplus::GpFontFamily* p) const { Gdiplus::GdipDeleteFontFamily(p); }
-    void operator()(Gdiplus::GpStringFormat* p) const { Gdiplus::GdipDeleteStringFormat(p); }
-    void operator()(Gdiplus::GpImage* p) const { Gdiplus::GdipDisposeImage(p); }
-    void operator()(Gdiplus::GpImageAttributes* p) const { Gdiplus::GdipDisposeImageAttributes(p); }
-};
-template <class T> using TGdipPtr = std::unique_ptr<T, TGdipDelete>;
+using Gdiplus::TGdipPtr;
 
 // A graphics on the canvas of a control with anti-aliased smoothing; null without a canvas.
 TGdipPtr<Gdiplus::GpGraphics> CanvasGraphics(toolkit::Control* control);

@@ -10,7 +10,8 @@
 // size covers its pixels exactly. Angles are degrees, clockwise (y points down). Colours are
 // 0xAARRGGBB. Text is UTF-16.
 //
-// Objects are made by their Create call and freed by their Delete / Dispose call.
+// Objects are made by their Create call and freed by their Delete / Dispose call, or by a
+// TGdipPtr that owns them.
 
 #include "platform/DC.h"
 #include "platform/MemoryStream.h"
@@ -406,5 +407,22 @@ using DrawImageAbort = BOOL (*)(void*);
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dst_x, INT dst_y, INT dst_width,
                                 INT dst_height, INT src_x, INT src_y, INT src_width, INT src_height, GpUnit src_unit,
                                 const GpImageAttributes* attributes, DrawImageAbort callback, void* callback_data);
+
+// ---- Owners ----------------------------------------------------------------------------------
+
+// Frees each kind of object with its own Delete / Dispose call, so that one owner type serves
+// them all (a solid fill or gradient as a brush, a bitmap as an image).
+struct TGdipDelete {
+    void operator()(GpGraphics* p) const { GdipDeleteGraphics(p); }
+    void operator()(GpPath* p) const { GdipDeletePath(p); }
+    void operator()(GpBrush* p) const { GdipDeleteBrush(p); }
+    void operator()(GpPen* p) const { GdipDeletePen(p); }
+    void operator()(GpFont* p) const { GdipDeleteFont(p); }
+    void operator()(GpFontFamily* p) const { GdipDeleteFontFamily(p); }
+    void operator()(GpStringFormat* p) const { GdipDeleteStringFormat(p); }
+    void operator()(GpImage* p) const { GdipDisposeImage(p); }
+    void operator()(GpImageAttributes* p) const { GdipDisposeImageAttributes(p); }
+};
+template <class T> using TGdipPtr = std::unique_ptr<T, TGdipDelete>;
 
 } // namespace Gdiplus

@@ -4,6 +4,7 @@
 #include "gdip/ryxGDIPPanel.h"
 
 #include "GdipFixture.h"
+#include "tests/platform/GdipOwners.h"
 #include "tests/platform/PixelProbe.h"
 
 using namespace Gdiplus;
@@ -72,15 +73,12 @@ std::string PathShape(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
     auto dc = platform::DC::create_memory(64, 64);
     platform::DrawRecord record;
     dc->set_record(&record);
-    GpGraphics* g = nullptr;
-    GdipCreateFromHDC(dc.get(), &g);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF000000, &brush);
-    GpPath* path = RoundRectPath(x, y, w, h, c);
-    GdipFillPath(g, brush, path);
-    GdipDeletePath(path);
-    GdipDeleteBrush(brush);
-    GdipDeleteGraphics(g);
+    TGdipPtr<GpGraphics> g;
+    GdipCreateFromHDC(dc.get(), into(g));
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF000000, into(brush));
+    const TGdipPtr<GpPath> path(RoundRectPath(x, y, w, h, c));
+    GdipFillPath(g.get(), brush.get(), path.get());
     auto ops = record.find("GdipFillPath");
     return ops.empty() ? "" : ops[0]->shape;
 }

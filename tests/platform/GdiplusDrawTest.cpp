@@ -1,3 +1,4 @@
+#include "GdipOwners.h"
 #include "PixelProbe.h"
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace Gdiplus;
+using gdip_test::into;
 using platform::DC;
 using platform::Rect;
 namespace probe = platform::probe;
@@ -29,14 +31,14 @@ protected:
 
     // The elements' rounded rectangle: four 90° arcs in boxes c × c at the corners, the right
     // and bottom edges on x + w - 1 and y + h - 1.
-    static GpPath* round_rect(int x, int y, int w, int h, int c) {
-        GpPath* p = nullptr;
-        GdipCreatePath(FillModeAlternate, &p);
-        GdipAddPathArcI(p, x, y, c, c, 180, 90);
-        GdipAddPathArcI(p, x + w - 1 - c, y, c, c, 270, 90);
-        GdipAddPathArcI(p, x + w - 1 - c, y + h - 1 - c, c, c, 0, 90);
-        GdipAddPathArcI(p, x, y + h - 1 - c, c, c, 90, 90);
-        GdipClosePathFigure(p);
+    static TGdipPtr<GpPath> round_rect(int x, int y, int w, int h, int c) {
+        TGdipPtr<GpPath> p;
+        GdipCreatePath(FillModeAlternate, into(p));
+        GdipAddPathArcI(p.get(), x, y, c, c, 180, 90);
+        GdipAddPathArcI(p.get(), x + w - 1 - c, y, c, c, 270, 90);
+        GdipAddPathArcI(p.get(), x + w - 1 - c, y + h - 1 - c, c, c, 0, 90);
+        GdipAddPathArcI(p.get(), x, y + h - 1 - c, c, c, 90, 90);
+        GdipClosePathFigure(p.get());
         return p;
     }
 
@@ -48,10 +50,10 @@ protected:
 TEST_F(GdiplusDraw, OnePixelOutlineOfRoundedRectCoversFirstAndLastColumnExactly) {
     const int W = 40, H = 24;
     open(W + 4, H + 4);
-    GpPath* path = round_rect(0, 0, W, H, 7);
-    GpPen* pen = nullptr;
-    ASSERT_EQ(GdipCreatePen1(0xFF000000, 1.0f, UnitWorld, &pen), Ok);
-    ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+    const TGdipPtr<GpPath> path = round_rect(0, 0, W, H, 7);
+    TGdipPtr<GpPen> pen;
+    ASSERT_EQ(GdipCreatePen1(0xFF000000, 1.0f, UnitWorld, into(pen)), Ok);
+    ASSERT_EQ(GdipDrawPath(g, pen.get(), path.get()), Ok);
     for (int y : {8, H / 2, H - 9}) {
         EXPECT_EQ(probe::alpha(dc->pixel(0, y)), 255) << y;
         EXPECT_EQ(probe::alpha(dc->pixel(1, y)), 0) << y;
@@ -71,18 +73,17 @@ TEST_F(GdiplusDraw, OnePixelOutlineOfRoundedRectCoversFirstAndLastColumnExactly)
     EXPECT_EQ(record.find("GdipDrawPath")[0]->shape,
               "arc 0 0 7 7 180 90; arc 32 0 7 7 270 90; arc 32 16 7 7 0 90; arc 0 16 7 7 90 90; close");
     EXPECT_EQ(record.find("GdipDrawPath")[0]->width, 1.0);
-    GdipDeletePen(pen);
-    GdipDeletePath(path);
 }
 
 TEST_F(GdiplusDraw, VerticalGradientRunsFromTopColourToBottomColour) {
     const int W = 20, H = 100;
     open(W, H);
     GpRect r{0, 0, W, H};
-    GpLineGradient* brush = nullptr;
+    TGdipPtr<GpLineGradient> brush;
     ASSERT_EQ(
-        GdipCreateLineBrushFromRectI(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeVertical, WrapModeTile, &brush), Ok);
-    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, W, H), Ok);
+        GdipCreateLineBrushFromRectI(&r, 0xFFFF0000, 0xFF0000FF, LinearGradientModeVertical, WrapModeTile, into(brush)),
+        Ok);
+    ASSERT_EQ(GdipFillRectangleI(g, brush.get(), 0, 0, W, H), Ok);
     // Pixel centres on integer coordinates: row 0 samples the very top, the last row 1/H short
     // of the bottom.
     EXPECT_LE(probe::distance(dc->pixel(W / 2, 0) | 0xFF000000, 0xFFFF0000), 2);
@@ -90,32 +91,29 @@ TEST_F(GdiplusDraw, VerticalGradientRunsFromTopColourToBottomColour) {
     EXPECT_LE(probe::distance(dc->pixel(W / 2, H / 2), 0xFF800080), 3);
     // Columns are alike.
     EXPECT_EQ(dc->pixel(3, 40), dc->pixel(W - 4, 40));
-    GdipDeleteBrush(brush);
 }
 
 TEST_F(GdiplusDraw, PresetBlendPutsItsThreeColoursAtStartMiddleAndEnd) {
     const int W = 100, H = 10;
     open(W, H);
     GpRect r{0, 0, W, H};
-    GpLineGradient* brush = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFF000000, 0xFFFFFFFF, 0, 0, WrapModeTile, &brush), Ok);
+    TGdipPtr<GpLineGradient> brush;
+    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFF000000, 0xFFFFFFFF, 0, 0, WrapModeTile, into(brush)), Ok);
     const ARGB colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     const REAL positions[3] = {0.0f, 0.5f, 1.0f};
-    ASSERT_EQ(GdipSetLinePresetBlend(brush, colors, positions, 3), Ok);
+    ASSERT_EQ(GdipSetLinePresetBlend(brush.get(), colors, positions, 3), Ok);
     GdipSetSmoothingMode(g, SmoothingModeNone);
-    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, W, H), Ok);
+    ASSERT_EQ(GdipFillRectangleI(g, brush.get(), 0, 0, W, H), Ok);
     EXPECT_LE(probe::distance(dc->pixel(0, 5), 0xFFFF0000), 2);
     EXPECT_LE(probe::distance(dc->pixel(50, 5), 0xFF00FF00), 2);
     EXPECT_LE(probe::distance(dc->pixel(99, 5), 0xFF0000FF), 8);
     // Angle 90 is vertical: the colour changes down, not across.
-    GpLineGradient* down = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFFFF0000, 0xFF0000FF, 90, 0, WrapModeTile, &down), Ok);
-    GdipFillRectangleI(g, down, 0, 0, W, H);
+    TGdipPtr<GpLineGradient> down;
+    ASSERT_EQ(GdipCreateLineBrushFromRectWithAngleI(&r, 0xFFFF0000, 0xFF0000FF, 90, 0, WrapModeTile, into(down)), Ok);
+    GdipFillRectangleI(g, down.get(), 0, 0, W, H);
     EXPECT_EQ(dc->pixel(10, 3), dc->pixel(90, 3));
     EXPECT_NE(dc->pixel(10, 1), dc->pixel(10, 8));
-    GdipDeleteBrush(down);
-    EXPECT_EQ(GdipSetLinePresetBlend(brush, colors, positions, 1), InvalidParameter);
-    GdipDeleteBrush(brush);
+    EXPECT_EQ(GdipSetLinePresetBlend(brush.get(), colors, positions, 1), InvalidParameter);
 }
 
 TEST_F(GdiplusDraw, FullyTransparentFillLeavesTheBackgroundUntouched) {
@@ -123,20 +121,17 @@ TEST_F(GdiplusDraw, FullyTransparentFillLeavesTheBackgroundUntouched) {
     open(W, H);
     dc->fill_rect({0, 0, W, H}, platform::Brush::solid(platform::rgb(12, 200, 99)));
     const std::uint32_t before = dc->pixel(15, 15);
-    GpPath* path = round_rect(0, 0, W, H, 7);
+    const TGdipPtr<GpPath> path = round_rect(0, 0, W, H, 7);
     GpRect r{0, 0, W, H};
-    GpLineGradient* brush = nullptr;
-    GdipCreateLineBrushFromRectI(&r, 0x00FFFFFF, 0x00000000, LinearGradientModeVertical, WrapModeTile, &brush);
-    ASSERT_EQ(GdipFillPath(g, brush, path), Ok);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0x00000000, 1.0f, UnitWorld, &pen);
-    ASSERT_EQ(GdipDrawPath(g, pen, path), Ok);
+    TGdipPtr<GpLineGradient> brush;
+    GdipCreateLineBrushFromRectI(&r, 0x00FFFFFF, 0x00000000, LinearGradientModeVertical, WrapModeTile, into(brush));
+    ASSERT_EQ(GdipFillPath(g, brush.get(), path.get()), Ok);
+    TGdipPtr<GpPen> pen;
+    GdipCreatePen1(0x00000000, 1.0f, UnitWorld, into(pen));
+    ASSERT_EQ(GdipDrawPath(g, pen.get(), path.get()), Ok);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) ASSERT_EQ(dc->pixel(x, y), before) << x << "," << y;
     }
-    GdipDeletePen(pen);
-    GdipDeleteBrush(brush);
-    GdipDeletePath(path);
 }
 
 TEST_F(GdiplusDraw, ViewportOriginShiftsAndClipRegionBoundsWhatIsDrawn) {
@@ -144,9 +139,9 @@ TEST_F(GdiplusDraw, ViewportOriginShiftsAndClipRegionBoundsWhatIsDrawn) {
     dc->set_viewport_origin({10, 5});
     dc->select_clip_region(platform::Region(Rect{0, 0, 12, 40}));
     ASSERT_EQ(GdipCreateFromHDC(dc.get(), &g), Ok);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF112233, &brush);
-    ASSERT_EQ(GdipFillRectangleI(g, brush, 0, 0, 4, 4), Ok); // device (10, 5) .. (14, 9), clipped at x = 12
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF112233, into(brush));
+    ASSERT_EQ(GdipFillRectangleI(g, brush.get(), 0, 0, 4, 4), Ok); // device (10, 5) .. (14, 9), clipped at x = 12
     EXPECT_EQ(dc->pixel(10, 5), 0xFF112233u);
     EXPECT_EQ(dc->pixel(11, 8), 0xFF112233u);
     EXPECT_EQ(dc->pixel(12, 5), 0u); // outside the clip
@@ -154,7 +149,6 @@ TEST_F(GdiplusDraw, ViewportOriginShiftsAndClipRegionBoundsWhatIsDrawn) {
     EXPECT_EQ(dc->pixel(10, 4), 0u);
     EXPECT_EQ(dc->pixel(10, 9), 0u);
     EXPECT_EQ(probe::ink_count(*dc, {0, 0, 40, 40}), 2 * 4);
-    GdipDeleteBrush(brush);
 }
 
 TEST_F(GdiplusDraw, WorldTransformsArePrependedAndRestored) {
@@ -163,11 +157,11 @@ TEST_F(GdiplusDraw, WorldTransformsArePrependedAndRestored) {
     GraphicsState state = 0;
     ASSERT_EQ(GdipSaveGraphics(g, &state), Ok);
     GdipRotateWorldTransform(g, 90, MatrixOrderPrepend);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF000000, 1, UnitWorld, &pen);
-    GdipDrawLine(g, pen, 0, 0, 5, 0);
+    TGdipPtr<GpPen> pen;
+    GdipCreatePen1(0xFF000000, 1, UnitWorld, into(pen));
+    GdipDrawLine(g, pen.get(), 0, 0, 5, 0);
     ASSERT_EQ(GdipRestoreGraphics(g, state), Ok);
-    GdipDrawLine(g, pen, 0, 0, 5, 0);
+    GdipDrawLine(g, pen.get(), 0, 0, 5, 0);
     auto lines = record.find("GdipDrawLine");
     ASSERT_EQ(lines.size(), 2u);
     // Rotation first, then the translation: (5, 0) -> (0, 5) -> (10, 5).
@@ -184,7 +178,6 @@ TEST_F(GdiplusDraw, WorldTransformsArePrependedAndRestored) {
     EXPECT_EQ(probe::alpha(dc->pixel(11, 3)), 0);
     EXPECT_EQ(GdipRestoreGraphics(g, state), InvalidParameter); // already used
     EXPECT_EQ(GdipScaleWorldTransform(g, 0, 1, MatrixOrderPrepend), InvalidParameter);
-    GdipDeletePen(pen);
 }
 
 // GDI+ multiplies row vectors: prepending makes the new transform act on points first,
@@ -222,10 +215,11 @@ TEST_F(GdiplusDraw, TranslateRotateAndScaleComposeInTheirOrder) {
             }
         }
         record.clear();
-        GpSolidFill* brush = nullptr;
-        GdipCreateSolidFill(0xFF000000, &brush);
-        GdipFillRectangleI(g, brush, 0, 0, 1, 1);
-        GdipDeleteBrush(brush);
+        {
+            TGdipPtr<GpSolidFill> brush;
+            GdipCreateSolidFill(0xFF000000, into(brush));
+            GdipFillRectangleI(g, brush.get(), 0, 0, 1, 1);
+        }
         ASSERT_EQ(record.size(), 1u) << i;
         const auto& t = record.ops()[0].transform;
         cairo_matrix_t m;
@@ -239,16 +233,16 @@ TEST_F(GdiplusDraw, TranslateRotateAndScaleComposeInTheirOrder) {
 
 TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
     open(100, 100);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF76A0C0, 100 / 30.0f, UnitWorld, &pen);
-    GdipSetPenStartCap(pen, LineCapArrowAnchor);
-    GdipSetPenEndCap(pen, LineCapRoundAnchor);
-    ASSERT_EQ(GdipDrawLine(g, pen, 78.926f, 31.722f, 49, 49), Ok);
-    ASSERT_EQ(GdipDrawArcI(g, pen, 43, 43, 12, 12, 0, 360), Ok);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF76A0C0, &brush);
-    ASSERT_EQ(GdipFillEllipseI(g, brush, 43, 43, 12, 12), Ok);
-    ASSERT_EQ(GdipFillEllipse(g, brush, 93.0f, 47.5f, 3.3f, 3.3f), Ok);
+    TGdipPtr<GpPen> pen;
+    GdipCreatePen1(0xFF76A0C0, 100 / 30.0f, UnitWorld, into(pen));
+    GdipSetPenStartCap(pen.get(), LineCapArrowAnchor);
+    GdipSetPenEndCap(pen.get(), LineCapRoundAnchor);
+    ASSERT_EQ(GdipDrawLine(g, pen.get(), 78.926f, 31.722f, 49, 49), Ok);
+    ASSERT_EQ(GdipDrawArcI(g, pen.get(), 43, 43, 12, 12, 0, 360), Ok);
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF76A0C0, into(brush));
+    ASSERT_EQ(GdipFillEllipseI(g, brush.get(), 43, 43, 12, 12), Ok);
+    ASSERT_EQ(GdipFillEllipse(g, brush.get(), 93.0f, 47.5f, 3.3f, 3.3f), Ok);
     ASSERT_EQ(record.size(), 4u);
     const platform::DrawOp& line = record.ops()[0];
     EXPECT_EQ(line.op, "GdipDrawLine");
@@ -262,28 +256,26 @@ TEST_F(GdiplusDraw, LinesArcsAndEllipsesAreRecordedAsGiven) {
     EXPECT_EQ(record.ops()[2].args, (std::vector<double>{43, 43, 12, 12}));
     // A filled circle centred on (49, 49) alone: ink symmetric around that pixel.
     auto alone = DC::create_memory(100, 100);
-    GpGraphics* g2 = nullptr;
-    GdipCreateFromHDC(alone.get(), &g2);
-    GdipSetSmoothingMode(g2, SmoothingModeAntiAlias);
-    GdipFillEllipseI(g2, brush, 43, 43, 12, 12);
-    GdipDeleteGraphics(g2);
+    {
+        TGdipPtr<GpGraphics> g2;
+        GdipCreateFromHDC(alone.get(), into(g2));
+        GdipSetSmoothingMode(g2.get(), SmoothingModeAntiAlias);
+        GdipFillEllipseI(g2.get(), brush.get(), 43, 43, 12, 12);
+    }
     Rect ink = probe::ink_bounds(*alone, {0, 0, 100, 100}, 128);
     EXPECT_EQ(ink.left + ink.right, 2 * 49 + 1);
     EXPECT_EQ(ink.top + ink.bottom, 2 * 49 + 1);
     EXPECT_EQ(ink.width(), 11); // 12 across from a pixel centre: the outermost pixels half covered
-    GdipDeleteBrush(brush);
-    GdipDeletePen(pen);
 }
 
 TEST_F(GdiplusDraw, ArrowAnchorEndsInAPointNotInTheBluntShaft) {
     // A vertical 10-pixel pen from (30, 60) up to its arrow tip at (30, 10); the head is 20
     // across at its base, 20 back from the tip.
     open(60, 80);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF000000, 10, UnitWorld, &pen);
-    GdipSetPenEndCap(pen, LineCapArrowAnchor);
-    ASSERT_EQ(GdipDrawLine(g, pen, 30, 60, 30, 10), Ok);
-    GdipDeletePen(pen);
+    TGdipPtr<GpPen> pen;
+    GdipCreatePen1(0xFF000000, 10, UnitWorld, into(pen));
+    GdipSetPenEndCap(pen.get(), LineCapArrowAnchor);
+    ASSERT_EQ(GdipDrawLine(g, pen.get(), 30, 60, 30, 10), Ok);
     struct Probe {
         int x, y;
         bool inked;
@@ -305,23 +297,23 @@ TEST_F(GdiplusDraw, ArrowAnchorEndsInAPointNotInTheBluntShaft) {
 
 TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
     open(20, 20);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF000000, &brush);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF000000, 1, UnitWorld, &pen);
-    EXPECT_EQ(GdipFillRectangleI(nullptr, brush, 0, 0, 5, 5), InvalidParameter);
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF000000, into(brush));
+    TGdipPtr<GpPen> pen;
+    GdipCreatePen1(0xFF000000, 1, UnitWorld, into(pen));
+    EXPECT_EQ(GdipFillRectangleI(nullptr, brush.get(), 0, 0, 5, 5), InvalidParameter);
     EXPECT_EQ(GdipFillRectangleI(g, nullptr, 0, 0, 5, 5), InvalidParameter);
-    EXPECT_EQ(GdipFillPath(g, brush, nullptr), InvalidParameter);
+    EXPECT_EQ(GdipFillPath(g, brush.get(), nullptr), InvalidParameter);
     EXPECT_EQ(GdipDrawPath(g, nullptr, nullptr), InvalidParameter);
-    EXPECT_EQ(GdipDrawLine(g, pen, 0, 0, NAN, 3), InvalidParameter);
-    EXPECT_EQ(GdipFillEllipseI(g, brush, 0, 0, 0, 5), InvalidParameter);
+    EXPECT_EQ(GdipDrawLine(g, pen.get(), 0, 0, NAN, 3), InvalidParameter);
+    EXPECT_EQ(GdipFillEllipseI(g, brush.get(), 0, 0, 0, 5), InvalidParameter);
     EXPECT_EQ(GdipDrawImageRectI(g, nullptr, 0, 0, 5, 5), InvalidParameter);
     GpGraphics* none = reinterpret_cast<GpGraphics*>(1);
     EXPECT_EQ(GdipCreateFromHDC(nullptr, &none), InvalidParameter);
     EXPECT_EQ(none, nullptr);
-    GpPath* path = nullptr;
-    GdipCreatePath(FillModeAlternate, &path);
-    EXPECT_EQ(GdipAddPathArcI(path, 0, 0, 0, 10, 0, 90), InvalidParameter);
+    TGdipPtr<GpPath> path;
+    GdipCreatePath(FillModeAlternate, into(path));
+    EXPECT_EQ(GdipAddPathArcI(path.get(), 0, 0, 0, 10, 0, 90), InvalidParameter);
     EXPECT_TRUE(path->figures.empty());
     GpLineGradient* grad = reinterpret_cast<GpLineGradient*>(1);
     GpRect empty{0, 0, 0, 10};
@@ -331,9 +323,6 @@ TEST_F(GdiplusDraw, FailedCallsReturnAStatusAndDrawNothing) {
     EXPECT_EQ(GdipDeletePen(nullptr), InvalidParameter);
     EXPECT_EQ(GdipDeleteBrush(nullptr), InvalidParameter);
     EXPECT_EQ(probe::ink_count(*dc, {0, 0, 20, 20}), 0);
-    GdipDeletePath(path);
-    GdipDeletePen(pen);
-    GdipDeleteBrush(brush);
 }
 
 // Shapes are rasterised once and reused; the reuse must be invisible: the same cell painted at
@@ -342,21 +331,17 @@ TEST_F(GdiplusDraw, RepeatedAndLargeShapesDrawAlike) {
     open(700, 60);
     auto paint = [&](int x, int w) {
         dc->set_viewport_origin({x, 0});
-        GpGraphics* cell = nullptr;
-        GdipCreateFromHDC(dc.get(), &cell);
-        GdipSetSmoothingMode(cell, SmoothingModeAntiAlias);
-        GpPath* path = round_rect(0, 0, w, 19, 7);
+        TGdipPtr<GpGraphics> cell;
+        GdipCreateFromHDC(dc.get(), into(cell));
+        GdipSetSmoothingMode(cell.get(), SmoothingModeAntiAlias);
+        const TGdipPtr<GpPath> path = round_rect(0, 0, w, 19, 7);
         GpRect r{0, 0, w, 19};
-        GpLineGradient* brush = nullptr;
-        GdipCreateLineBrushFromRectI(&r, 0xFFF0F4FA, 0xFFA6CAF0, LinearGradientModeVertical, WrapModeTile, &brush);
-        GdipFillPath(cell, brush, path);
-        GpPen* pen = nullptr;
-        GdipCreatePen1(0xFF769AC0, 1, UnitWorld, &pen);
-        GdipDrawPath(cell, pen, path);
-        GdipDeletePen(pen);
-        GdipDeleteBrush(brush);
-        GdipDeletePath(path);
-        GdipDeleteGraphics(cell);
+        TGdipPtr<GpLineGradient> brush;
+        GdipCreateLineBrushFromRectI(&r, 0xFFF0F4FA, 0xFFA6CAF0, LinearGradientModeVertical, WrapModeTile, into(brush));
+        GdipFillPath(cell.get(), brush.get(), path.get());
+        TGdipPtr<GpPen> pen;
+        GdipCreatePen1(0xFF769AC0, 1, UnitWorld, into(pen));
+        GdipDrawPath(cell.get(), pen.get(), path.get());
     };
     paint(0, 23);
     paint(40, 23);
@@ -398,31 +383,30 @@ TEST_F(GdiplusDraw, CachedShapesAreThePixelsOfDirectDrawing) {
         for (int pass = 0; pass < 3; ++pass) {
             const double ox = offsets[pass][0], oy = offsets[pass][1];
             auto drawn = DC::create_memory(80, 60);
-            GpGraphics* gg = nullptr;
-            GdipCreateFromHDC(drawn.get(), &gg);
-            GdipSetSmoothingMode(gg, c.smoothing);
-            GdipTranslateWorldTransform(gg, REAL(ox), REAL(oy), MatrixOrderPrepend);
-            GdipTranslateWorldTransform(gg, REAL(c.tx), REAL(c.ty), MatrixOrderPrepend);
-            GdipRotateWorldTransform(gg, REAL(c.angle), MatrixOrderPrepend);
-            GdipScaleWorldTransform(gg, REAL(c.sx), REAL(c.sy), MatrixOrderPrepend);
-            if (c.pen_width > 0) {
-                GpPen* pen = nullptr;
-                GdipCreatePen1(c.color, c.pen_width, UnitWorld, &pen);
-                if (c.ellipse)
-                    GdipDrawEllipseI(gg, pen, 0, 0, 22, 18);
-                else
-                    GdipDrawRectangleI(gg, pen, 0, 0, 22, 18);
-                GdipDeletePen(pen);
-            } else {
-                GpSolidFill* brush = nullptr;
-                GdipCreateSolidFill(c.color, &brush);
-                if (c.ellipse)
-                    GdipFillEllipseI(gg, brush, 0, 0, 22, 18);
-                else
-                    GdipFillRectangleI(gg, brush, 0, 0, 22, 18);
-                GdipDeleteBrush(brush);
+            {
+                TGdipPtr<GpGraphics> gg;
+                GdipCreateFromHDC(drawn.get(), into(gg));
+                GdipSetSmoothingMode(gg.get(), c.smoothing);
+                GdipTranslateWorldTransform(gg.get(), REAL(ox), REAL(oy), MatrixOrderPrepend);
+                GdipTranslateWorldTransform(gg.get(), REAL(c.tx), REAL(c.ty), MatrixOrderPrepend);
+                GdipRotateWorldTransform(gg.get(), REAL(c.angle), MatrixOrderPrepend);
+                GdipScaleWorldTransform(gg.get(), REAL(c.sx), REAL(c.sy), MatrixOrderPrepend);
+                if (c.pen_width > 0) {
+                    TGdipPtr<GpPen> pen;
+                    GdipCreatePen1(c.color, c.pen_width, UnitWorld, into(pen));
+                    if (c.ellipse)
+                        GdipDrawEllipseI(gg.get(), pen.get(), 0, 0, 22, 18);
+                    else
+                        GdipDrawRectangleI(gg.get(), pen.get(), 0, 0, 22, 18);
+                } else {
+                    TGdipPtr<GpSolidFill> brush;
+                    GdipCreateSolidFill(c.color, into(brush));
+                    if (c.ellipse)
+                        GdipFillEllipseI(gg.get(), brush.get(), 0, 0, 22, 18);
+                    else
+                        GdipFillRectangleI(gg.get(), brush.get(), 0, 0, 22, 18);
+                }
             }
-            GdipDeleteGraphics(gg);
 
             auto direct = DC::create_memory(80, 60);
             cairo_t* cr = cairo_create(direct->surface());
@@ -468,37 +452,34 @@ TEST_F(GdiplusDraw, CachedShapesAreThePixelsOfDirectDrawing) {
 // must not make them take more than the budget, and shapes keep drawing as the cache turns over.
 TEST_F(GdiplusDraw, ShapeMasksStayWithinTheirBudget) {
     open(500, 500);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF000000, &brush);
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF000000, into(brush));
     for (int i = 0; i < 120; ++i) {
         dc->fill_rect({0, 0, 500, 500}, platform::Brush::solid(platform::rgb(255, 255, 255)));
-        ASSERT_EQ(GdipFillEllipseI(g, brush, 0, 0, 400 + i, 400), Ok);
+        ASSERT_EQ(GdipFillEllipseI(g, brush.get(), 0, 0, 400 + i, 400), Ok);
         ASSERT_LE(detail::shape_cache_bytes(), detail::kShapeCacheBudget) << i;
         ASSERT_EQ(dc->pixel(200, 200), 0xFF000000u) << i;
         ASSERT_EQ(dc->pixel(450, 450), 0xFFFFFFFFu) << i;
     }
     EXPECT_GT(detail::shape_cache_bytes(), 0u);
-    GdipDeleteBrush(brush);
 }
 
 TEST_F(GdiplusDraw, AlternateFillLeavesNestedFiguresHollow) {
     open(40, 40);
     GdipSetSmoothingMode(g, SmoothingModeNone);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFF000000, &brush);
+    TGdipPtr<GpSolidFill> brush;
+    GdipCreateSolidFill(0xFF000000, into(brush));
     for (GpFillMode mode : {FillModeAlternate, FillModeWinding}) {
-        GpPath* path = nullptr;
-        GdipCreatePath(mode, &path);
-        GdipAddPathRectangle(path, 0, 0, 20, 20);
-        GdipAddPathEllipse(path, 5, 5, 10, 10);
+        TGdipPtr<GpPath> path;
+        GdipCreatePath(mode, into(path));
+        GdipAddPathRectangle(path.get(), 0, 0, 20, 20);
+        GdipAddPathEllipse(path.get(), 5, 5, 10, 10);
         EXPECT_EQ(path->figures.size(), 2u);
         dc->fill_rect({0, 0, 40, 40}, platform::Brush::solid(platform::rgb(255, 255, 255)));
-        GdipFillPath(g, brush, path);
+        GdipFillPath(g, brush.get(), path.get());
         EXPECT_EQ(dc->pixel(2, 2), 0xFF000000u);
         EXPECT_EQ(dc->pixel(10, 10), mode == FillModeAlternate ? 0xFFFFFFFFu : 0xFF000000u);
-        GdipDeletePath(path);
     }
-    GdipDeleteBrush(brush);
 }
 
 TEST(GdiplusLife, StartupAndShutdownPair) {

@@ -1,3 +1,4 @@
+#include "GdipOwners.h"
 #include "PixelProbe.h"
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 
 using namespace Gdiplus;
+using gdip_test::into;
 using platform::DC;
 using platform::Rect;
 namespace probe = platform::probe;
@@ -38,12 +40,12 @@ protected:
 };
 
 TEST_F(GdiplusText, CentredStringInkIsCentredInItsRectangle) {
-    GpFont* font = nullptr;
-    ASSERT_EQ(GdipCreateFont(family, 8 * 96 / 72.0f, FontStyleBold, UnitPixel, &font), Ok);
-    GpStringFormat* format = nullptr;
-    GdipCreateStringFormat(0, 0, &format);
-    GdipSetStringFormatAlign(format, StringAlignmentCenter);
-    GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    TGdipPtr<GpFont> font;
+    ASSERT_EQ(GdipCreateFont(family, 8 * 96 / 72.0f, FontStyleBold, UnitPixel, into(font)), Ok);
+    TGdipPtr<GpStringFormat> format;
+    GdipCreateStringFormat(0, 0, into(format));
+    GdipSetStringFormatAlign(format.get(), StringAlignmentCenter);
+    GdipSetStringFormatLineAlign(format.get(), StringAlignmentCenter);
     struct Case {
         const char16_t* text;
         GpRectF rect;
@@ -51,10 +53,11 @@ TEST_F(GdiplusText, CentredStringInkIsCentredInItsRectangle) {
     const Case cases[] = {{u"28", {10, 5, 30, 20}}, {u"7", {50, 0, 23, 19}}, {u"Январь 2024", {0, 30, 120, 30}}};
     for (const Case& c : cases) {
         dc = DC::create_memory(120, 60);
-        GpGraphics* gc = nullptr;
-        GdipCreateFromHDC(dc.get(), &gc);
-        ASSERT_EQ(GdipDrawString(gc, c.text, -1, font, &c.rect, format, brush), Ok);
-        GdipDeleteGraphics(gc);
+        {
+            TGdipPtr<GpGraphics> gc;
+            GdipCreateFromHDC(dc.get(), into(gc));
+            ASSERT_EQ(GdipDrawString(gc.get(), c.text, -1, font.get(), &c.rect, format.get(), brush), Ok);
+        }
         Rect area = Rect::from_xywh(int(c.rect.X), int(c.rect.Y), int(c.rect.Width), int(c.rect.Height));
         Rect ink = probe::ink_bounds(*dc, area, 64);
         ASSERT_FALSE(ink.is_empty());
@@ -65,15 +68,13 @@ TEST_F(GdiplusText, CentredStringInkIsCentredInItsRectangle) {
         EXPECT_NEAR(ink_cx, c.rect.X + c.rect.Width / 2, 1.0);
         EXPECT_NEAR(ink_cy, c.rect.Y + c.rect.Height / 2, 1.0);
     }
-    GdipDeleteStringFormat(format);
-    GdipDeleteFont(font);
 }
 
 TEST_F(GdiplusText, ZeroSizeRectanglePlacesTheTextAtItsCornerUnwrapped) {
-    GpFont* font = nullptr;
-    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font), Ok);
+    TGdipPtr<GpFont> font;
+    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, into(font)), Ok);
     GpRectF at{20, 10, 0, 0};
-    ASSERT_EQ(GdipDrawString(g, u"10 11 12", -1, font, &at, nullptr, brush), Ok);
+    ASSERT_EQ(GdipDrawString(g, u"10 11 12", -1, font.get(), &at, nullptr, brush), Ok);
     Rect ink = probe::ink_bounds(*dc, {0, 0, 120, 60}, 32);
     // The glyphs start a sixth of the em (2 pixels) inside the box, as GDI+ pads its lines.
     EXPECT_GE(ink.left, 22);
@@ -88,15 +89,14 @@ TEST_F(GdiplusText, ZeroSizeRectanglePlacesTheTextAtItsCornerUnwrapped) {
     EXPECT_EQ(op.font_size, 12);
     EXPECT_EQ(op.args[4], 20); // the text's box starts at the corner
     EXPECT_EQ(op.args[5], 10);
-    GdipDeleteFont(font);
 }
 
 // With no width to align in, the horizontal alignment is about the rectangle's left edge.
 TEST_F(GdiplusText, ZeroWidthRectangleAlignsTheTextOnItsEdge) {
-    GpFont* font = nullptr;
-    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font), Ok);
+    TGdipPtr<GpFont> font;
+    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, into(font)), Ok);
     GpRectF one{}, none{0, 0, 0, 0};
-    ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font, &none, nullptr, &one), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font.get(), &none, nullptr, &one), Ok);
     struct Case {
         StringAlignment align;
         double left; // where the text's box starts, for an edge at x = 60
@@ -104,29 +104,27 @@ TEST_F(GdiplusText, ZeroWidthRectangleAlignsTheTextOnItsEdge) {
     const Case cases[] = {
         {StringAlignmentNear, 60}, {StringAlignmentCenter, 60 - one.Width / 2}, {StringAlignmentFar, 60 - one.Width}};
     for (const Case& c : cases) {
-        GpStringFormat* format = nullptr;
-        GdipCreateStringFormat(0, 0, &format);
-        GdipSetStringFormatAlign(format, c.align);
+        TGdipPtr<GpStringFormat> format;
+        GdipCreateStringFormat(0, 0, into(format));
+        GdipSetStringFormatAlign(format.get(), c.align);
         GpRectF edge{60, 10, 0, 0};
         GpRectF box{};
-        ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font, &edge, format, &box), Ok);
+        ASSERT_EQ(GdipMeasureString(g, u"1234", -1, font.get(), &edge, format.get(), &box), Ok);
         EXPECT_NEAR(box.X, c.left, 0.01) << c.align;
         EXPECT_EQ(box.Y, 10) << c.align;
         EXPECT_EQ(box.Width, one.Width) << c.align; // nothing wrapped
-        GdipDeleteStringFormat(format);
     }
-    GdipDeleteFont(font);
 }
 
 // Lines carry a sixth of the em of space on each side: the clock's numerals, placed by their
 // boxes' corners, sit that far right of where their ink would start unpadded, and the same
 // text measures one third of the em wider than its glyphs advance.
 TEST_F(GdiplusText, LinesArePaddedBySixthOfTheEmOnEachSide) {
-    GpFont* font = nullptr;
-    ASSERT_EQ(GdipCreateFont(family, 24, FontStyleRegular, UnitPixel, &font), Ok);
+    TGdipPtr<GpFont> font;
+    ASSERT_EQ(GdipCreateFont(family, 24, FontStyleRegular, UnitPixel, into(font)), Ok);
     GpRectF none{0, 0, 0, 0}, one{}, two{};
-    ASSERT_EQ(GdipMeasureString(g, u"0", -1, font, &none, nullptr, &one), Ok);
-    ASSERT_EQ(GdipMeasureString(g, u"00", -1, font, &none, nullptr, &two), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"0", -1, font.get(), &none, nullptr, &one), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"00", -1, font.get(), &none, nullptr, &two), Ok);
     const double advance = two.Width - one.Width;
     EXPECT_NEAR(one.Width - advance, 24.0 / 3, 0.01);
     struct Case {
@@ -136,22 +134,21 @@ TEST_F(GdiplusText, LinesArePaddedBySixthOfTheEmOnEachSide) {
     const Case cases[] = {{StringAlignmentNear, 10 + 4}, {StringAlignmentFar, 110 - 4 - advance}};
     for (const Case& c : cases) {
         dc = DC::create_memory(120, 40);
-        GpGraphics* gc = nullptr;
-        GdipCreateFromHDC(dc.get(), &gc);
-        GpStringFormat* format = nullptr;
-        GdipCreateStringFormat(0, 0, &format);
-        GdipSetStringFormatAlign(format, c.align);
-        GpRectF rect{10, 0, 100, 40};
-        ASSERT_EQ(GdipDrawString(gc, u"0", -1, font, &rect, format, brush), Ok);
-        GdipDeleteStringFormat(format);
-        GdipDeleteGraphics(gc);
+        {
+            TGdipPtr<GpGraphics> gc;
+            GdipCreateFromHDC(dc.get(), into(gc));
+            TGdipPtr<GpStringFormat> format;
+            GdipCreateStringFormat(0, 0, into(format));
+            GdipSetStringFormatAlign(format.get(), c.align);
+            GpRectF rect{10, 0, 100, 40};
+            ASSERT_EQ(GdipDrawString(gc.get(), u"0", -1, font.get(), &rect, format.get(), brush), Ok);
+        }
         Rect ink = probe::ink_bounds(*dc, {0, 0, 120, 40}, 64);
         ASSERT_FALSE(ink.is_empty());
         // "0" in this face has a side bearing of about 1 pixel at 24 pixels.
         EXPECT_GE(ink.left, c.ink_left) << c.align;
         EXPECT_LE(ink.left, c.ink_left + 3) << c.align;
     }
-    GdipDeleteFont(font);
 }
 
 // A label drawn with TextOut next to a caption drawn with DrawString at the same top must not
@@ -167,18 +164,17 @@ TEST_F(GdiplusText, DrawStringAtAPointSharesTextOutsBaseline) {
         dc->set_bk_mode(platform::TRANSPARENT);
         dc->select_font(platform::Font(platform::LogFont{.face = c.face, .height = -c.pixels}));
         dc->text_out(2, 5, "H");
-        GpGraphics* gc = nullptr;
-        GdipCreateFromHDC(dc.get(), &gc);
-        GdipSetSmoothingMode(gc, SmoothingModeAntiAlias);
-        GpFontFamily* fam = nullptr;
-        ASSERT_EQ(GdipCreateFontFamilyFromName(c.family, nullptr, &fam), Ok);
-        GpFont* font = nullptr;
-        GdipCreateFont(fam, REAL(c.pixels), FontStyleRegular, UnitPixel, &font);
-        GpRectF at{50, 5, 0, 0};
-        ASSERT_EQ(GdipDrawString(gc, u"H", -1, font, &at, nullptr, brush), Ok);
-        GdipDeleteFont(font);
-        GdipDeleteFontFamily(fam);
-        GdipDeleteGraphics(gc);
+        {
+            TGdipPtr<GpGraphics> gc;
+            GdipCreateFromHDC(dc.get(), into(gc));
+            GdipSetSmoothingMode(gc.get(), SmoothingModeAntiAlias);
+            TGdipPtr<GpFontFamily> fam;
+            ASSERT_EQ(GdipCreateFontFamilyFromName(c.family, nullptr, into(fam)), Ok);
+            TGdipPtr<GpFont> font;
+            GdipCreateFont(fam.get(), REAL(c.pixels), FontStyleRegular, UnitPixel, into(font));
+            GpRectF at{50, 5, 0, 0};
+            ASSERT_EQ(GdipDrawString(gc.get(), u"H", -1, font.get(), &at, nullptr, brush), Ok);
+        }
         Rect gdi = probe::ink_bounds(*dc, {0, 0, 50, 40}, 100);
         Rect gdip = probe::ink_bounds(*dc, {50, 0, 100, 40}, 100);
         EXPECT_EQ(gdip.top, gdi.top) << c.face << " " << c.pixels;
@@ -191,17 +187,16 @@ TEST_F(GdiplusText, DrawStringAtAPointSharesTextOutsBaseline) {
 }
 
 TEST_F(GdiplusText, LongTextWrapsInsideAWideEnoughRectangle) {
-    GpFont* font = nullptr;
-    GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font);
+    TGdipPtr<GpFont> font;
+    GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, into(font));
     GpRectF narrow{0, 0, 60, 60}; // the longer word and the lines' padding fit
     GpRectF wide{0, 0, 0, 0};
     GpRectF one{}, two{};
-    ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font, &wide, nullptr, &one), Ok);
-    ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font, &narrow, nullptr, &two), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font.get(), &wide, nullptr, &one), Ok);
+    ASSERT_EQ(GdipMeasureString(g, u"Monday Tuesday", -1, font.get(), &narrow, nullptr, &two), Ok);
     EXPECT_GT(one.Width, 60);
     EXPECT_LE(two.Width, 60);
     EXPECT_NEAR(two.Height, 2 * one.Height, 1.5);
-    GdipDeleteFont(font);
 }
 
 TEST_F(GdiplusText, UnknownFamilyIsNotFoundAndMakesNothing) {
@@ -218,9 +213,8 @@ TEST_F(GdiplusText, UnknownFamilyIsNotFoundAndMakesNothing) {
     EXPECT_EQ(probe::ink_count(*dc, {0, 0, 120, 60}), 0);
     // Windows faces and installed families alike are found.
     for (const char16_t* name : {u"Arial Narrow", u"Tahoma", u"Times New Roman", u"DejaVu Sans"}) {
-        GpFontFamily* f = nullptr;
-        EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &f), Ok);
-        GdipDeleteFontFamily(f);
+        TGdipPtr<GpFontFamily> f;
+        EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, into(f)), Ok);
     }
 }
 
@@ -239,19 +233,16 @@ TEST_F(GdiplusText, FontsOutsideTheUsableRangeAreRefused) {
         EXPECT_EQ(GdipCreateFont(family, c.size, c.style, c.unit, &font), InvalidParameter) << c.size;
         EXPECT_EQ(font, nullptr) << c.size;
     }
-    GpFont* large = nullptr;
-    EXPECT_EQ(GdipCreateFont(family, 2000, FontStyleBold, UnitPixel, &large), Ok);
-    GdipDeleteFont(large);
+    TGdipPtr<GpFont> large;
+    EXPECT_EQ(GdipCreateFont(family, 2000, FontStyleBold, UnitPixel, into(large)), Ok);
 }
 
 TEST_F(GdiplusText, PointSizesFollowTheScreenResolution) {
-    GpFont* points = nullptr;
-    GpFont* pixels = nullptr;
-    GdipCreateFont(family, 8, FontStyleRegular, UnitPoint, &points);
-    GdipCreateFont(family, 8 * 96 / 72.0f, FontStyleRegular, UnitPixel, &pixels);
+    TGdipPtr<GpFont> points, pixels;
+    GdipCreateFont(family, 8, FontStyleRegular, UnitPoint, into(points));
+    GdipCreateFont(family, 8 * 96 / 72.0f, FontStyleRegular, UnitPixel, into(pixels));
+    ASSERT_TRUE(points && pixels);
     EXPECT_NEAR(points->size, pixels->size, 1e-4);
-    GdipDeleteFont(points);
-    GdipDeleteFont(pixels);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "GdipOwners.h"
 #include "PixelProbe.h"
 #include "platform/DrawRecord.h"
 #include "platform/Gdiplus.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace Gdiplus;
+using gdip_test::into;
 using platform::DC;
 using platform::MemoryStream;
 namespace probe = platform::probe;
@@ -23,33 +25,32 @@ const ColorMatrix kGreyscale = {{{0.30f, 0.30f, 0.30f, 0, 0},
 // 2 × 2: red, green / blue, half-transparent white.
 const std::vector<std::uint32_t> kFour = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
 
-GpBitmap* bitmap_of(const std::vector<std::uint8_t>& file) {
+TGdipPtr<GpBitmap> bitmap_of(const std::vector<std::uint8_t>& file) {
     MemoryStream stream;
     stream.write(file.data(), file.size());
     stream.seek(0);
-    GpBitmap* b = nullptr;
-    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, &b), Ok);
+    TGdipPtr<GpBitmap> b;
+    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, into(b)), Ok);
     return b;
 }
 
 TEST(Picture, DecodesPngAndBmpFromAStream) {
-    GpBitmap* png = bitmap_of(probe::png_file(2, 2, kFour));
+    const TGdipPtr<GpBitmap> png = bitmap_of(probe::png_file(2, 2, kFour));
     ASSERT_NE(png, nullptr);
     UINT w = 0, h = 0;
-    EXPECT_EQ(GdipGetImageWidth(png, &w), Ok);
-    EXPECT_EQ(GdipGetImageHeight(png, &h), Ok);
+    EXPECT_EQ(GdipGetImageWidth(png.get(), &w), Ok);
+    EXPECT_EQ(GdipGetImageHeight(png.get(), &h), Ok);
     EXPECT_EQ(w, 2u);
     EXPECT_EQ(h, 2u);
     EXPECT_EQ(png->picture.pixels[0], 0xFFFF0000u);
     EXPECT_LE(probe::distance(png->picture.pixels[3], 0x80FFFFFF), 1);
-    GdipDisposeImage(png);
 
-    GpBitmap* bmp = bitmap_of(probe::bmp_file(3, 2, {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x000000}));
+    const TGdipPtr<GpBitmap> bmp =
+        bitmap_of(probe::bmp_file(3, 2, {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x000000}));
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(bmp->picture.width, 3);
     EXPECT_EQ(bmp->picture.pixels[0], 0xFF102030u);
     EXPECT_EQ(bmp->picture.pixels[4], 0xFFD0E0F0u); // rows were stored bottom-up
-    GdipDisposeImage(bmp);
 }
 
 TEST(Picture, BadBytesFailWithoutABitmap) {
@@ -77,11 +78,10 @@ TEST(Picture, StreamIsReadFromItsPosition) {
     auto file = probe::png_file(2, 2, kFour);
     MemoryStream stream;
     stream.write(file.data(), file.size()); // position left at the end
-    GpBitmap* b = nullptr;
-    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, &b), UnknownImageFormat);
+    TGdipPtr<GpBitmap> b;
+    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, into(b)), UnknownImageFormat);
     stream.seek(0);
-    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, &b), Ok);
-    GdipDisposeImage(b);
+    EXPECT_EQ(GdipCreateBitmapFromStream(&stream, into(b)), Ok);
 }
 
 class PictureDraw : public ::testing::Test {
@@ -94,18 +94,15 @@ protected:
         bitmap = bitmap_of(probe::png_file(2, 2, kFour));
         ASSERT_NE(bitmap, nullptr);
     }
-    void TearDown() override {
-        GdipDisposeImage(bitmap);
-        GdipDeleteGraphics(g);
-    }
+    void TearDown() override { GdipDeleteGraphics(g); }
     std::unique_ptr<DC> dc;
     platform::DrawRecord record;
     GpGraphics* g = nullptr;
-    GpBitmap* bitmap = nullptr;
+    TGdipPtr<GpBitmap> bitmap;
 };
 
 TEST_F(PictureDraw, NaturalSizeCoversItsPixelsExactly) {
-    ASSERT_EQ(GdipDrawImageRectI(g, bitmap, 5, 7, 2, 2), Ok);
+    ASSERT_EQ(GdipDrawImageRectI(g, bitmap.get(), 5, 7, 2, 2), Ok);
     EXPECT_EQ(dc->pixel(5, 7), 0xFFFF0000u);
     EXPECT_EQ(dc->pixel(6, 7), 0xFF00FF00u);
     EXPECT_EQ(dc->pixel(5, 8), 0xFF0000FFu);
@@ -119,7 +116,7 @@ TEST_F(PictureDraw, NaturalSizeCoversItsPixelsExactly) {
 
 TEST_F(PictureDraw, StretchedIntoAFloatRectangle) {
     GdipSetInterpolationMode(g, InterpolationModeNearestNeighbor);
-    ASSERT_EQ(GdipDrawImageRect(g, bitmap, 2.0f, 2.0f, 8.0f, 8.0f), Ok);
+    ASSERT_EQ(GdipDrawImageRect(g, bitmap.get(), 2.0f, 2.0f, 8.0f, 8.0f), Ok);
     EXPECT_EQ(dc->pixel(3, 3), 0xFFFF0000u);
     EXPECT_EQ(dc->pixel(8, 3), 0xFF00FF00u);
     EXPECT_EQ(dc->pixel(3, 8), 0xFF0000FFu);
@@ -127,12 +124,13 @@ TEST_F(PictureDraw, StretchedIntoAFloatRectangle) {
 }
 
 TEST_F(PictureDraw, GreyscaleMatrixWeighsTheChannels) {
-    GpImageAttributes* attrs = nullptr;
-    ASSERT_EQ(GdipCreateImageAttributes(&attrs), Ok);
-    ASSERT_EQ(GdipSetImageAttributesColorMatrix(attrs, ColorAdjustTypeBitmap, 1, &kGreyscale, nullptr,
+    TGdipPtr<GpImageAttributes> attrs;
+    ASSERT_EQ(GdipCreateImageAttributes(into(attrs)), Ok);
+    ASSERT_EQ(GdipSetImageAttributesColorMatrix(attrs.get(), ColorAdjustTypeBitmap, 1, &kGreyscale, nullptr,
                                                 ColorMatrixFlagsDefault),
               Ok);
-    ASSERT_EQ(GdipDrawImageRectRectI(g, bitmap, 0, 0, 2, 2, 0, 0, 2, 2, UnitPixel, attrs, nullptr, nullptr), Ok);
+    ASSERT_EQ(GdipDrawImageRectRectI(g, bitmap.get(), 0, 0, 2, 2, 0, 0, 2, 2, UnitPixel, attrs.get(), nullptr, nullptr),
+              Ok);
     auto grey = [](int v) {
         return 0xFF000000u | (std::uint32_t(v) << 16) | (std::uint32_t(v) << 8) | std::uint32_t(v);
     };
@@ -141,7 +139,6 @@ TEST_F(PictureDraw, GreyscaleMatrixWeighsTheChannels) {
     EXPECT_LE(probe::distance(dc->pixel(0, 1), grey(28)), 1);    // 0.11 × 255
     EXPECT_LE(probe::distance(dc->pixel(1, 1), 0x80FFFFFFu), 2); // white stays white, alpha unchanged
     EXPECT_EQ(record.ops()[0].flags, 1u);
-    GdipDisposeImageAttributes(attrs);
 
     platform::Picture p{1, 1, {0xC0102030}};
     platform::ColorMatrix5 m{};
@@ -153,10 +150,10 @@ TEST_F(PictureDraw, GreyscaleMatrixWeighsTheChannels) {
 }
 
 TEST_F(PictureDraw, RotateFlipSixIsTheVerticalFlip) {
-    ASSERT_EQ(GdipImageRotateFlip(bitmap, Rotate180FlipX), Ok);
+    ASSERT_EQ(GdipImageRotateFlip(bitmap.get(), Rotate180FlipX), Ok);
     EXPECT_EQ(bitmap->picture.pixels[0], 0xFF0000FFu); // blue came up
     EXPECT_EQ(bitmap->picture.pixels[2], 0xFFFF0000u);
-    ASSERT_EQ(GdipImageRotateFlip(bitmap, Rotate90FlipNone), Ok);
+    ASSERT_EQ(GdipImageRotateFlip(bitmap.get(), Rotate90FlipNone), Ok);
     // Now clockwise: the left column (blue over red) becomes the top row (red, blue).
     EXPECT_EQ(bitmap->picture.pixels[0], 0xFFFF0000u);
     EXPECT_EQ(bitmap->picture.pixels[1], 0xFF0000FFu);
@@ -165,17 +162,16 @@ TEST_F(PictureDraw, RotateFlipSixIsTheVerticalFlip) {
 
 TEST_F(PictureDraw, HandLayersRotateAboutThePivot) {
     // A 1 × 3 vertical bar drawn rotated by 90° about (10, 10) lies across.
-    GpBitmap* bar = bitmap_of(probe::png_file(1, 3, {0xFF000000, 0xFF000000, 0xFF000000}));
+    const TGdipPtr<GpBitmap> bar = bitmap_of(probe::png_file(1, 3, {0xFF000000, 0xFF000000, 0xFF000000}));
     GdipSetInterpolationMode(g, InterpolationModeNearestNeighbor);
     GdipTranslateWorldTransform(g, 10, 10, MatrixOrderPrepend);
     GdipRotateWorldTransform(g, 90, MatrixOrderPrepend);
-    ASSERT_EQ(GdipDrawImageRect(g, bar, 0, -1, 1, 3), Ok);
+    ASSERT_EQ(GdipDrawImageRect(g, bar.get(), 0, -1, 1, 3), Ok);
     EXPECT_EQ(probe::alpha(dc->pixel(10, 10)), 255);
     EXPECT_EQ(probe::alpha(dc->pixel(9, 10)), 255);
     EXPECT_EQ(probe::alpha(dc->pixel(11, 10)), 255);
     EXPECT_EQ(probe::alpha(dc->pixel(10, 9)), 0);
     EXPECT_EQ(probe::alpha(dc->pixel(10, 11)), 0);
-    GdipDisposeImage(bar);
 }
 
 // ---- Icons ---------------------------------------------------------------------------------------
