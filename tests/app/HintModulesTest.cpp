@@ -47,9 +47,22 @@ public:
     }
 };
 
+// Whatever a test starts of the hint modules ends with the test on every way out of it, a
+// failed assertion included; each end does nothing when the test has already made it.
+class HintModules : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FinalizeHintManagerModule();
+        FinalizeGlobalHintManager();
+        FinalizeHintManagerIconData();
+        DisableDispatch();
+        toolkit::WindowManager::instance().reset();
+    }
+};
+
 } // namespace
 
-TEST(HintModules, StartAndEndInTheTablesPlacesAlsoOnTheInformationPath) {
+TEST_F(HintModules, StartAndEndInTheTablesPlacesAlsoOnTheInformationPath) {
     toolkit::WindowManager::instance().reset();
     auto backend = std::make_unique<BoxBackend>();
     BoxBackend* box = backend.get();
@@ -75,7 +88,7 @@ TEST(HintModules, StartAndEndInTheTablesPlacesAlsoOnTheInformationPath) {
     toolkit::WindowManager::instance().reset();
 }
 
-TEST(HintModules, TheIconStreamsHoldWholeSixteenPixelIcons) {
+TEST_F(HintModules, TheIconStreamsHoldWholeSixteenPixelIcons) {
     InitializeHintManagerIconData();
     for (std::size_t i = 0; i < kHintIconCount; ++i) {
         platform::MemoryStream* s = HintIconStream(static_cast<THintIcon>(i));
@@ -113,7 +126,7 @@ TEST(HintModules, TheIconStreamsHoldWholeSixteenPixelIcons) {
     EXPECT_EQ(HintIconStream(THintIcon::Information), nullptr);
 }
 
-TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
+TEST_F(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
     toolkit::WindowManager::instance().reset();
     toolkit::install_headless_backend();
     InitializeGlobalHintManager();
@@ -138,7 +151,7 @@ TEST(HintModules, AnElementFreedAfterTheManagerEndsUnregistersIntoNothing) {
 
 // A tool that started the global manager but skipped its end: the tooltip module's end takes the
 // manager with it, while the tooltip it shows is still there to be hidden.
-TEST(HintModules, TheTooltipModulesEndAlsoEndsAManagerLeftRunning) {
+TEST_F(HintModules, TheTooltipModulesEndAlsoEndsAManagerLeftRunning) {
     toolkit::WindowManager::instance().reset();
     toolkit::HeadlessBackend& screen = toolkit::install_headless_backend();
     toolkit::Application::create();
@@ -166,7 +179,7 @@ TEST(HintModules, TheTooltipModulesEndAlsoEndsAManagerLeftRunning) {
 
 // Two whole runs of the module table in one process: whatever the first run's main form and
 // tooltip left in the modules must be gone before the second starts.
-TEST(HintModules, TheWholeTableStartsAndEndsTwiceWithAFormAndAHintEachTime) {
+TEST_F(HintModules, TheWholeTableStartsAndEndsTwiceWithAFormAndAHintEachTime) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         toolkit::WindowManager::instance().reset();

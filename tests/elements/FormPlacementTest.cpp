@@ -3,8 +3,8 @@
 
 #include "elements/FormPlacement.h"
 
-#include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
+#include "tests/platform/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,7 @@
 
 TEST(FormPlacement, AFifoInPlaceOfTheStoredPlacementIsNoStoredValue) {
     TempFolder dir;
-    std::filesystem::create_directories(dir / "bin");
-    platform::set_program_path_override((dir / "bin" / "demo").string());
-    platform::set_user_settings_root_override(dir / "config");
+    const ScopedProgramFolder program(dir.path());
     const platform::Rect current = platform::Rect::from_xywh(50, 60, 300, 200);
 
     const TPlacementTarget ini = ResolvePlacementKey("app.ini\\Main");
@@ -43,6 +41,4 @@ TEST(FormPlacement, AFifoInPlaceOfTheStoredPlacementIsNoStoredValue) {
     }
     EXPECT_TRUE(std::filesystem::is_fifo(ini.File));
     EXPECT_TRUE(std::filesystem::is_fifo(values));
-    platform::set_program_path_override(std::nullopt);
-    platform::set_user_settings_root_override(std::nullopt);
 }

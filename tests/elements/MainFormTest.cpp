@@ -1,4 +1,5 @@
 #include "tests/elements/ElementFixture.h"
+#include "tests/platform/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include "elements/FormPlacement.h"
@@ -28,13 +29,10 @@ class MainFormTest : public ElementTest {
 protected:
     void SetUp() override {
         ElementTest::SetUp();
-        std::filesystem::create_directories(Dir / "bin");
-        platform::set_program_path_override((Dir / "bin" / "demo").string());
-        platform::set_user_settings_root_override(Dir / "config");
+        Program.emplace(Dir.path());
     }
     void TearDown() override {
-        platform::set_program_path_override(std::nullopt);
-        platform::set_user_settings_root_override(std::nullopt);
+        Program.reset();
         ElementTest::TearDown();
     }
 
@@ -64,6 +62,7 @@ protected:
     static void Close(TRyxMainForm& f, LPARAM lparam = 0) { send_message(f.Control->handle(), WM_CLOSE, 0, lparam); }
 
     TempFolder Dir;
+    std::optional<ScopedProgramFolder> Program;
 };
 
 } // namespace

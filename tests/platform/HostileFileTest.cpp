@@ -116,16 +116,16 @@ TEST(HostileFiles, OnlyTemporaryFilesThatNoSaveHoldsAreRemoved) {
     for (const std::string& name : kept) TempFolder::write(dir / name, "x");
     TempFolder::write(dir / ".app.ini.Stale1", "left by a killed save");
     // A save still running holds its temporary file locked.
-    const int held = ::open((dir / ".app.ini.Held01").c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ScopedFd held(::open((dir / ".app.ini.Held01").c_str(), O_RDONLY));
+    ASSERT_GE(held.get(), 0);
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
 
     ASSERT_TRUE(platform::write_file_atomically(target, "new"));
     std::vector<std::string> expected = kept;
     expected.push_back("app.ini");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
-    ::close(held);
+    held.close();
 
     ASSERT_TRUE(platform::write_file_atomically(target, "newer")); // released: now it goes
     expected.erase(std::find(expected.begin(), expected.end(), ".app.ini.Held01"));

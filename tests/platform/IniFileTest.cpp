@@ -163,12 +163,12 @@ TEST(AtomicFile, ReplacesTheFileInsteadOfRewritingIt) {
 
     // A reader that opened the old file keeps seeing all of it: the new bytes went to another
     // file, so an interrupted write can never leave this one cut short.
-    const int old_fd = ::open(file.c_str(), O_RDONLY);
-    ASSERT_GE(old_fd, 0);
+    ScopedFd old_fd(::open(file.c_str(), O_RDONLY));
+    ASSERT_GE(old_fd.get(), 0);
     ASSERT_TRUE(platform::write_private_profile_string("Main", "Left", "2", file));
     char buffer[64] = {};
-    const ssize_t n = ::pread(old_fd, buffer, sizeof buffer - 1, 0);
-    ::close(old_fd);
+    const ssize_t n = ::pread(old_fd.get(), buffer, sizeof buffer - 1, 0);
+    old_fd.close();
     EXPECT_EQ(std::string(buffer, n > 0 ? std::size_t(n) : 0), "[Main]\nLeft=1\n");
     EXPECT_EQ(TempFolder::read(file), "[Main]\nLeft=2\n");
 

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards; and a file descriptor that a test holds open.
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 class TempFolder {
 public:
@@ -35,4 +36,23 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// An open file descriptor, closed at the end of the scope however the test leaves it, or earlier
+// by close() where the test's own steps need it closed.
+class ScopedFd {
+public:
+    explicit ScopedFd(int fd) : m_fd(fd) {}
+    ~ScopedFd() { close(); }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+
+    int get() const { return m_fd; }
+    void close() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
 };
