@@ -199,14 +199,22 @@ void TRyxGDIPCalendar::PaintBackground(toolkit::Control& control, platform::DC&)
     PaintParentBackground(&control);
     const platform::Size cs = control.client_size();
     const std::int32_t w = cs.cx - MarginLeft - MarginRight, h = cs.cy - MarginTop - MarginBottom;
-    auto g = CanvasGraphics(&control);
-    if (!g) return;
-    TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
     const ARGB solid = ToARGB(platform::resolve_color(SolidColor), 255);
     const ARGB top = Gradient ? ToARGB(ResolvedTopColor, std::uint8_t(TopAlpha)) : solid;
     const ARGB bottom = Gradient ? ToARGB(ResolvedBottomColor, std::uint8_t(BottomAlpha)) : solid;
-    FillGradientPath(g.get(), path.get(), w, h, top, bottom, Border,
-                     ToARGB(ShiftColor(BottomColor, 48, false), std::uint8_t(TopAlpha)));
+    const ARGB outline = ToARGB(ShiftColor(BottomColor, 48, false), std::uint8_t(TopAlpha));
+    // The background under the day cells is the same on every repaint but the first.
+    TLookKey key;
+    key.Add(cs.cx).Add(cs.cy).Add(w).Add(h).Add(top).Add(bottom).Add(outline).Add(Border);
+    key.Add(CornerSizes.TopLeft).Add(CornerSizes.TopRight).Add(CornerSizes.BottomRight).Add(CornerSizes.BottomLeft);
+    platform::DC* dc = control.canvas().dc();
+    const platform::Rect area = control.client_rect();
+    if (m_Look.Restore(dc, area, key)) return;
+    if (auto g = CanvasGraphics(&control)) {
+        TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
+        FillGradientPath(g.get(), path.get(), w, h, top, bottom, Border, outline);
+    }
+    m_Look.Keep(dc, area, key);
 }
 
 // ---- Showing a date -----------------------------------------------------------------------------------

@@ -160,4 +160,5 @@ private:
 
     bool m_shown = false;         // ShowCells ran during the current operation
     int m_swallow_release_of = 0; // the cell whose double click's release is already handled
+    TKeptLook m_Look;             // the background's last picture
 };

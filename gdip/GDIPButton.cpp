@@ -119,10 +119,36 @@ void TRyxGDIPButton::Paint() {
         CurrentBottomColor = Resolved(CheckedState ? HotColor : BottomColor);
     }
     CurrentTopColor = Resolved(Highlight ? HighlightColor : TopColor);
+    // A picture learns its size while it is drawn, so a button with one always draws.
+    const bool keep = !(ShowPicture && Picture);
+    platform::DC* dc = Control->canvas().dc();
+    const platform::Rect area = Control->client_rect();
+    const TLookKey key = keep ? LookKey() : TLookKey{};
+    if (keep && m_Look.Restore(dc, area, key)) return;
     PaintBackground();
     PaintPicture();
     if (Control) PaintCaption();
     if (Control && KeepsState() && Control->focused()) PaintFocus();
+    if (!Control) return;
+    if (keep)
+        m_Look.Keep(dc, area, key);
+    else
+        m_Look.Clear();
+}
+
+TLookKey TRyxGDIPButton::LookKey() const {
+    TLookKey k;
+    const platform::Rect client = Control->client_rect();
+    k.Add(client.width()).Add(client.height());
+    k.Add(MarginLeft).Add(MarginTop).Add(MarginRight).Add(MarginBottom);
+    // The background's colours and outline as PaintBackground works them out.
+    const std::uint32_t a = CurrentTopColor, b = CurrentBottomColor;
+    k.Add(Pressed).Add(a).Add(b).Add(std::uint8_t(TopAlpha)).Add(std::uint8_t(BottomAlpha)).Add(Border);
+    k.Add(ShiftColor(Pressed ? HotColor : b, 48, false));
+    k.Add(CornerSizes.TopLeft).Add(CornerSizes.TopRight).Add(CornerSizes.BottomRight).Add(CornerSizes.BottomLeft);
+    k.AddText(Caption).AddText(Font.Name).Add(Font.Size).Add(Font.Style).Add(ScreenDPI).Add(CaptionColor());
+    k.Add(KeepsState() && Control->focused());
+    return k;
 }
 
 // A push button shows the focus in its hot colour; a checked look cannot, since the check already

@@ -10,6 +10,7 @@
 // parent control (recognised by the control name "TRyxGDIPButton"); the button that becomes
 // checked tells the others with WM_USER + 150.
 
+#include "gdip/KeptLook.h"
 #include "gdip/ryxGDIPPanel.h"
 
 #include <cstdint>
@@ -96,6 +97,8 @@ private:
     void NotifyGroup();
     void LearnPictureSize(int width, int height);
     std::uint32_t CaptionColor() const;
+    // Everything but the background under it that decides how the button looks now.
+    TLookKey LookKey() const;
     // Toggle and group buttons: the checked state decides the look.
     bool KeepsState() const { return ButtonMode == ModeToggle || ButtonMode == ModeGroup; }
     // Whether the element is still there after an event it fired (nothing of the element may
@@ -105,4 +108,7 @@ private:
     }
 
     std::shared_ptr<bool> m_Life = std::make_shared<bool>(true);
+    // The last paint's picture: a window repaints its forty-two day cells per calendar far more
+    // often than any of them changes.
+    TKeptLook m_Look;
 };

@@ -114,5 +114,60 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     cal.reset();
 }
 
+// The calendar and its parts keep their last pictures between paints; a calendar that has been
+// painted over one parent and one month, and then sees its parent change colour and the month
+// turn, must look exactly as one built afresh over the new parent and turned to that month.
+TEST_F(CalendarPixelTest, AfterItsParentAndMonthChangeACalendarLooksAsOneBuiltAfresh) {
+    auto parent = [&](int x, platform::ColorRef* colour) {
+        toolkit::Control* p = toolkit::new_panel(form);
+        p->set_bounds(Rect::from_xywh(x, 0, 320, 320));
+        p->on_paint = [colour](toolkit::Control& c, platform::DC& dc) {
+            dc.fill_rect(c.client_rect(), platform::Brush::solid(*colour));
+        };
+        return p;
+    };
+    platform::ColorRef first = 0x804020, second = 0x20A040;
+    toolkit::Control* kept_parent = parent(0, &first);
+    auto calendar = [&](toolkit::Control* p) {
+        auto cal = std::make_unique<TRyxGDIPCalendar>(p);
+        ApplyDemo(*cal, kDemoCalendars[1]);
+        cal->Left = 10, cal->Top = 10;
+        cal->Init();
+        Process();
+        return cal;
+    };
+    auto pixels = [&](toolkit::Control* c) {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < c->height(); ++y)
+            for (int x = 0; x < c->width(); ++x) out.push_back(At(c, {x, y}));
+        return out;
+    };
+    auto next_month = [&](TRyxGDIPCalendar* cal) {
+        Click(cal->NextMonthLabel, Centre(cal->NextMonthLabel));
+        screen->mouse_move({735, 620}); // the arrow's hot colour goes
+        Process();
+    };
+    auto kept = calendar(kept_parent);
+    kept->Control->invalidate_all(true);
+    Process(); // every part has a kept picture now
+    const std::vector<std::uint32_t> before = pixels(kept->Control);
+    first = 0x20A040;
+    kept_parent->invalidate_all(true);
+    next_month(kept.get());
+    const std::vector<std::uint32_t> after = pixels(kept->Control);
+    EXPECT_NE(after, before);
+    kept->Control->invalidate_all(true);
+    Process();
+    EXPECT_EQ(pixels(kept->Control), after);
+    // Built on the day the arrow went to, the fresh one draws everything; the focus (on the
+    // checked day) moves to it, hence the pixels taken before.
+    time_source.emplace([] { return platform::SystemTime{2025, 1, 3, 1, 13, 57, 5, 0}; });
+    auto fresh = calendar(parent(330, &second));
+    EXPECT_EQ(DateOf(fresh.get()), DateOf(kept.get()));
+    EXPECT_EQ(after, pixels(fresh->Control));
+    kept.reset();
+    fresh.reset();
+}
+
 } // namespace
 } // namespace calendar_test

@@ -1,0 +1,89 @@
+#include "gdip/KeptLook.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <utility>
+
+// The pixels of a rectangle of an ARGB32 image surface, row by row.
+struct TKeptLook::TArea {
+    unsigned char* Data = nullptr;
+    int Stride = 0;
+    platform::Rect At; // surface coordinates
+    std::uint32_t* Row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(Data + std::ptrdiff_t(At.top + y) * Stride) + At.left;
+    }
+};
+
+// Where r lies on dc's surface, when a paint through dc may touch all of it and nothing else and
+// lands in pixels that can be read back.
+bool TKeptLook::AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
+    if (!dc || dc->record() || r.is_empty()) return false;
+    cairo_surface_t* s = dc->surface();
+    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return false;
+    const platform::Point d = dc->logical_to_device({r.left, r.top});
+    const platform::Rect device = platform::Rect::from_xywh(d.x, d.y, r.width(), r.height());
+    const platform::Region clip = dc->effective_clip();
+    if (clip.rects().size() != 1 || clip.rects().front() != device) return false;
+    cairo_surface_flush(s);
+    out.Data = cairo_image_surface_get_data(s);
+    out.Stride = cairo_image_surface_get_stride(s);
+    out.At = device.offset(dc->surface_offset().x, dc->surface_offset().y);
+    return out.Data != nullptr;
+}
+
+bool TKeptLook::TPixels::Holds(const TArea& a) const {
+    if (Width != a.At.width() || Height != a.At.height()) return false;
+    const std::size_t row = std::size_t(Width) * sizeof(std::uint32_t);
+    for (int y = 0; y < Height; ++y)
+        if (std::memcmp(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], row) != 0) return false;
+    return true;
+}
+
+void TKeptLook::TPixels::Take(const TArea& a) {
+    Width = a.At.width(), Height = a.At.height();
+    Words.resize(std::size_t(Width) * std::size_t(Height));
+    for (int y = 0; y < Height; ++y)
+        std::memcpy(&Words[std::size_t(y) * std::size_t(Width)], a.Row(y), std::size_t(Width) * sizeof(std::uint32_t));
+}
+
+void TKeptLook::TPixels::Put(const TArea& a) const {
+    for (int y = 0; y < Height; ++y)
+        std::memcpy(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], std::size_t(Width) * sizeof(std::uint32_t));
+}
+
+bool TKeptLook::Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
+    m_HasBegun = false;
+    TArea area;
+    if (!AreaOf(dc, r, area)) return false;
+    if (m_HasPicture && key.Bytes() == m_Key && m_Under.Holds(area) && m_Picture.Width == m_Under.Width &&
+        m_Picture.Height == m_Under.Height) {
+        m_Picture.Put(area);
+        cairo_surface_mark_dirty_rectangle(dc->surface(), area.At.left, area.At.top, area.At.width(), area.At.height());
+        return true;
+    }
+    m_Began.Take(area);
+    m_HasBegun = true;
+    return false;
+}
+
+void TKeptLook::Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
+    TArea area;
+    if (!m_HasBegun || !AreaOf(dc, r, area) || area.At.width() != m_Began.Width || area.At.height() != m_Began.Height) {
+        Clear();
+        return;
+    }
+    m_HasBegun = false;
+    m_Under = std::exchange(m_Began, {});
+    m_Picture.Take(area);
+    m_Key = key.Bytes();
+    m_HasPicture = true;
+}
+
+void TKeptLook::Clear() {
+    m_HasPicture = m_HasBegun = false;
+    m_Key.clear();
+    m_Under = m_Picture = m_Began = {};
+}

@@ -1,0 +1,73 @@
+#pragma once
+// TKeptLook: a GDI+ drawn window's finished picture, kept between paints together with what it
+// was drawn from, so that the next paint can put the same pixels back instead of drawing again.
+// What it was drawn from is a key of every property of the element that decides its look and
+// the pixels of the background it was drawn over (its parent's picture under it): a paint over
+// exactly those pixels with exactly that key gives exactly the kept picture, so the kept one can
+// never show a look that drawing would not. Anything else draws as usual and keeps the new
+// picture.
+//
+// Only a paint that may touch the whole rectangle and nothing else (the DC's clip is exactly the
+// rectangle) and that draws pixels (not a recording canvas) uses it: a recording canvas gets
+// every call.
+
+#include "platform/DC.h"
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// The bytes of a look's key, appended one value at a time.
+class TLookKey {
+public:
+    template <class T> TLookKey& Add(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        const auto* p = reinterpret_cast<const char*>(&value);
+        m_Bytes.append(p, sizeof value);
+        return *this;
+    }
+    // A text, with its length, so that two texts side by side cannot read as two others.
+    TLookKey& AddText(std::string_view text) {
+        Add(std::uint32_t(text.size()));
+        m_Bytes.append(text);
+        return *this;
+    }
+    const std::string& Bytes() const { return m_Bytes; }
+
+private:
+    std::string m_Bytes;
+};
+
+class TKeptLook {
+public:
+    // Called once the background is in and before anything of the element's is drawn. Puts the
+    // kept picture into r (the DC's logical coordinates) when the key and the background now
+    // under r are those it was drawn from. False: the caller draws and then calls Keep; the
+    // background has been taken.
+    bool Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    // Keeps what was drawn since Restore, over the background Restore took, with its key.
+    void Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    // Forgets the picture (the next paint draws).
+    void Clear();
+
+private:
+    struct TArea; // a rectangle of the DC's surface, its pixels reachable
+    static bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out);
+    struct TPixels {
+        int Width = 0, Height = 0;
+        std::vector<std::uint32_t> Words; // row-major
+        bool Holds(const TArea& area) const;
+        void Take(const TArea& area);
+        void Put(const TArea& area) const;
+    };
+
+    std::string m_Key;
+    TPixels m_Under;   // the background the picture was drawn over
+    TPixels m_Picture; // what was drawn
+    TPixels m_Began;   // the background Restore took, until Keep
+    bool m_HasBegun = false;
+    bool m_HasPicture = false;
+};

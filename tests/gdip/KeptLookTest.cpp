@@ -1,0 +1,151 @@
+// A GDI+ button keeps its last picture between paints and puts it back while nothing that
+// decides its look has changed. Whatever does change, the repaint must show what a button
+// drawn afresh with the same properties shows, never the kept picture.
+
+#include "gdip/GDIPButton.h"
+
+#include "GdipFixture.h"
+
+#include <functional>
+
+using namespace gdip_test;
+
+namespace {
+
+struct Change {
+    const char* Name;
+    std::uint8_t Mode;
+    std::function<void(TRyxGDIPButton&)> Apply; // after Init
+};
+
+} // namespace
+
+class KeptLookTest : public GdipTest {
+protected:
+    // At a multiple of the checker's period, so that every button has the same background.
+    TRyxGDIPButton& MakeCell(int slot, std::uint8_t mode) {
+        auto& b = Make<TRyxGDIPButton>();
+        b.Left = 16 + 48 * (slot % 7), b.Top = 16 + 40 * (slot / 7), b.Width = 32, b.Height = 24;
+        b.ButtonMode = mode;
+        b.TopColor = platform::rgb(240, 240, 240);
+        b.BottomColor = platform::rgb(160, 160, 160);
+        b.HotColor = platform::rgb(100, 150, 250);
+        b.HighlightColor = platform::rgb(250, 220, 90);
+        b.HighlightTextColor = platform::rgb(0, 0, 200);
+        b.TopAlpha = 255, b.BottomAlpha = 200; // the background shows through the lower part
+        b.RoundSize = 8, b.RoundTopLeft = b.RoundBottomRight = true;
+        b.Border = true;
+        b.Caption = "15";
+        b.Font = MakeFontRec("Arial", 8, 0, platform::rgb(20, 20, 20), 1);
+        b.Init();
+        return b;
+    }
+    // The button's client pixels as the screen shows them (a size change shows in the count).
+    std::vector<std::uint32_t> Pixels(const TRyxGDIPButton& b) {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < b.Control->height(); ++y)
+            for (int x = 0; x < b.Control->width(); ++x) out.push_back(Pixel(b.Control, x, y));
+        return out;
+    }
+    void Repaint(TRyxGDIPButton& b) {
+        b.Control->invalidate();
+        Process();
+    }
+};
+
+TEST_F(KeptLookTest, EveryChangeOfWhatDecidesTheLookShowsAtTheNextPaint) {
+    const auto group = TRyxGDIPButton::ModeGroup, push = TRyxGDIPButton::ModePush;
+    bool dark_parent = false;
+    Host->on_paint = [&dark_parent](toolkit::Control& c, platform::DC& dc) {
+        const Rect r = c.client_rect();
+        for (int y = r.top; y < r.bottom; y += kCheckerSquare)
+            for (int x = r.left; x < r.right; x += kCheckerSquare) {
+                const std::uint32_t argb = dark_parent ? 0xFF102030 : checker_at(x, y);
+                dc.fill_rect(
+                    {x, y, x + kCheckerSquare, y + kCheckerSquare},
+                    platform::Brush::solid(platform::rgb((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF)));
+            }
+    };
+    const std::vector<Change> changes = {
+        {"caption", group, [](TRyxGDIPButton& b) { b.Caption = "16"; }},
+        {"top colour", group, [](TRyxGDIPButton& b) { b.TopColor = platform::rgb(200, 240, 200); }},
+        {"bottom colour", group, [](TRyxGDIPButton& b) { b.BottomColor = platform::rgb(90, 90, 160); }},
+        {"bottom opacity", group, [](TRyxGDIPButton& b) { b.BottomAlpha = 90; }},
+        {"border", group, [](TRyxGDIPButton& b) { b.Border = false; }},
+        {"corners", group,
+         [](TRyxGDIPButton& b) { b.CornerSizes = MakeCornerSizes(b.RoundSize, true, true, true, true); }},
+        {"font colour", group, [](TRyxGDIPButton& b) { b.Font.Color = platform::rgb(220, 0, 0); }},
+        {"font size", group, [](TRyxGDIPButton& b) { b.Font.Size = 11; }},
+        {"bold", group, [](TRyxGDIPButton& b) { b.Font.Style = 1; }},
+        {"text from the colour", group,
+         [](TRyxGDIPButton& b) {
+             b.TextFromColor = true;
+             b.TextBaseColor = platform::rgb(250, 250, 250);
+         }},
+        {"highlight (the calendar's hot day)", group, [](TRyxGDIPButton& b) { b.Highlight = true; }},
+        {"checked", group, [](TRyxGDIPButton& b) { b.Control->set_prop(kLockProperty, 1); }},
+        {"focus", group, [](TRyxGDIPButton& b) { b.Control->set_focus(); }},
+        {"hover", push,
+         [this](TRyxGDIPButton& b) {
+             Screen->mouse_move(b.Control->client_to_screen({5, 5}));
+             Screen->mouse_move(b.Control->client_to_screen({6, 6}));
+         }},
+        {"pressed", push,
+         [this](TRyxGDIPButton& b) {
+             Screen->mouse_down(b.Control->client_to_screen({5, 5}));
+         }},
+        {"size", group, [](TRyxGDIPButton& b) { b.Control->set_width(40); }},
+    };
+    int slot = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TRyxGDIPButton& kept = MakeCell(slot++, change.Mode);
+        Process();
+        Repaint(kept); // from here on its picture is the kept one
+        const std::vector<std::uint32_t> before = Pixels(kept);
+        change.Apply(kept);
+        Repaint(kept);
+        const std::vector<std::uint32_t> after = Pixels(kept);
+        Repaint(kept); // and the picture it keeps of the new look is that look
+        EXPECT_EQ(Pixels(kept), after);
+        EXPECT_NE(after, before) << "the change shows";
+        // Focus, hover and press move to the fresh button, hence the pixels taken before.
+        TRyxGDIPButton& fresh = MakeCell(slot++, change.Mode);
+        change.Apply(fresh);
+        Process();
+        EXPECT_EQ(after, Pixels(fresh));
+        Screen->mouse_up({390, 290});
+        Screen->mouse_move({390, 290});
+        toolkit::set_focus(Host->handle());
+        Process();
+    }
+    // The parent's picture under the buttons changes: each one shows the new background at its
+    // corners and through its translucent part.
+    TRyxGDIPButton& kept = MakeCell(slot++, group);
+    Process();
+    Repaint(kept);
+    const std::vector<std::uint32_t> before = Pixels(kept);
+    dark_parent = true;
+    Host->invalidate_all(true);
+    Process();
+    TRyxGDIPButton& fresh = MakeCell(slot++, group);
+    Process();
+    EXPECT_NE(Pixels(kept), before);
+    EXPECT_EQ(Pixels(kept), Pixels(fresh));
+}
+
+TEST_F(KeptLookTest, ARecordingCanvasGetsEveryCallOfAButtonWhosePictureIsKept) {
+    TRyxGDIPButton& b = MakeCell(0, TRyxGDIPButton::ModeGroup);
+    Process();
+    Repaint(b);
+    const std::vector<std::uint32_t> shown = Pixels(b);
+    platform::DrawRecord record;
+    PrintRecorded(b.Control, record);
+    EXPECT_EQ(record.count("GdipFillPath"), 1u);
+    EXPECT_EQ(record.count("GdipDrawString"), 1u);
+    // A part of the button repainted alone is drawn, and what it shows stays the same.
+    const Rect part{4, 4, 20, 16};
+    toolkit::invalidate_rect(b.Control->handle(), &part, true);
+    Process();
+    EXPECT_EQ(Pixels(b), shown);
+}
