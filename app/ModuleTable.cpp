@@ -1,6 +1,7 @@
 #include "app/ModuleTable.h"
 
 #include "app/ModuleProcs.h"
+#include "toolkit/WindowManager.h"
 
 #include <array>
 #include <cstdlib>
@@ -63,7 +64,9 @@ std::span<const ModuleEntry> module_table() { return k_table; }
 
 ModuleLifetime::ModuleLifetime(ModuleObserver* observer) : m_observer(observer) {
     if (g_active) return;
-    static const bool registered = std::atexit(finalise_at_exit) == 0;
+    // On exit() the finalisations still end windows: the window manager, made before the handler
+    // is registered, is destroyed only after the handler has run.
+    static const bool registered = (toolkit::WindowManager::instance(), std::atexit(finalise_at_exit) == 0);
     (void)registered;
     g_active = this;
     m_active = true;

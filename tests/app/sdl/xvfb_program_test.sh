@@ -99,6 +99,8 @@ wait_for_window "GDIPCalendar v.0 test" >/dev/null || fail "no window the second
 xvfb_stop
 wait_for_exit "the program is still running after the display went away"
 [ "$status" -ne 0 ] || fail "the program reported success after losing its display"
+[ "$status" -eq 1 ] || fail "the program ended with status $status, not its own failure, after losing its display"
+! grep -q "ERROR: .*Sanitizer" "$out/program.log" || fail "the way out after losing the display: $(cat "$out/program.log")"
 grep -q "connection to the display was lost" "$out/program.log" || fail "no word about the lost display"
 
 echo "ok: screenshots $out/info-box.png, $out/window.png"

@@ -129,7 +129,10 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// Once the display is lost no window is reachable: every request on it would fail again or wait
+// for an answer that never comes, while the program's way out still shows, hides and ends windows.
 SDL_Window* SdlBackend::find(NativeWindowId id) const {
+    if (sdl::display_lost()) return nullptr;
     auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second.sdl.get();
 }
@@ -170,7 +173,13 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc) {
     return id;
 }
 
-void SdlBackend::destroy_window(NativeWindowId id) { m_windows.erase(id); }
+void SdlBackend::destroy_window(NativeWindowId id) {
+    auto it = m_windows.find(id);
+    if (it == m_windows.end()) return;
+    // The server has dropped the window with the display; SDL's destroy would wait for it forever.
+    if (sdl::display_lost()) (void)it->second.sdl.release();
+    m_windows.erase(it);
+}
 
 void SdlBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/) {
     SDL_Window* w = find(id);
@@ -293,6 +302,7 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
 std::int64_t SdlBackend::now_ms() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
 void SdlBackend::capture_mouse(NativeWindowId id, bool on) {
+    if (sdl::display_lost()) return;
     if (!on || find(id)) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
