@@ -347,14 +347,44 @@ void DC::fill_rect(const Rect& r, const Brush& b) {
         m_record->add(std::move(op));
     }
     if (b.style == BrushStyle::Null || r.is_empty()) return;
-    CairoPtr cr(gdi_cairo(*this));
-    if (!cr) return;
     // cairo's fixed-point coordinates cannot hold far-off edges: hand it only the visible part.
     Rect d = r.offset(m_viewport_origin - m_window_origin).intersect(system_clip());
     if (d.is_empty()) return;
+    if (fill_pixels(d, b.color)) return;
+    CairoPtr cr(gdi_cairo(*this));
+    if (!cr) return;
     set_source(cr.get(), b.color);
     cairo_rectangle(cr.get(), d.left, d.top, d.width(), d.height());
     cairo_fill(cr.get());
+}
+
+// An opaque colour on whole pixels, the commonest GDI call of all (every erase): the pixels are
+// written straight into an image surface, the bytes cairo's fill would give, without the cost of
+// a cairo context.
+bool DC::fill_pixels(const Rect& device, ColorRef color) {
+    cairo_surface_t* s = m_surface;
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(s);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data) return false;
+    const ColorRef c = resolve_color(color);
+    const std::uint32_t px =
+        0xFF000000u | std::uint32_t(red_of(c)) << 16 | std::uint32_t(green_of(c)) << 8 | blue_of(c);
+    const int stride = cairo_image_surface_get_stride(s);
+    Rect touched;
+    const Region parts = effective_clip().intersect(device);
+    for (const Rect& part : parts.rects()) {
+        const Rect q = part.offset(m_surface_offset.x, m_surface_offset.y);
+        for (int y = q.top; y < q.bottom; ++y)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride) + q.left, q.width(), px);
+        touched = touched.unite(q);
+    }
+    if (!touched.is_empty())
+        cairo_surface_mark_dirty_rectangle(s, touched.left, touched.top, touched.width(), touched.height());
+    return true;
 }
 
 void DC::frame_rect(const Rect& r, const Brush& b) {

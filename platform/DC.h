@@ -242,6 +242,9 @@ public:
     DrawRecord* record() const { return m_record; }
 
 private:
+    // fill_rect's plain case on an image surface; false leaves it to cairo.
+    bool fill_pixels(const Rect& device, ColorRef color);
+
     cairo_surface_t* m_surface = nullptr;
     Point m_surface_offset;
     std::optional<Rect> m_system_clip;

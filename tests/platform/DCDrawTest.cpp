@@ -90,6 +90,41 @@ TEST(DCDraw, FillRectHonoursOriginsAndExcludesRightAndBottom) {
     EXPECT_EQ(rec.ops()[0].origin, (Point{8, 7}));
 }
 
+// The fill writes its colour into exactly the pixels of the rectangle inside every part of the
+// clip, on a window DC placed on its surface and on a 24-bit surface, and touches nothing else.
+TEST(DCDraw, FillRectWritesItsColourInsideEveryPartOfTheClipOnly) {
+    for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* s = cairo_image_surface_create(format, 40, 30);
+        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+        const int stride = cairo_image_surface_get_stride(s) / 4;
+        for (int i = 0; i < 30 * stride; ++i) px[i] = 0x80402010u + std::uint32_t(i);
+        const std::vector<std::uint32_t> before(px, px + 30 * stride);
+        cairo_surface_mark_dirty(s);
+        {
+            DC dc(s, {3, 2}, Rect{0, 0, 30, 25});
+            dc.select_clip_region(Region({{1, 1, 12, 9}, {15, 4, 40, 40}}));
+            dc.set_viewport_origin({-2, 1});
+            dc.fill_rect({0, 0, 20, 12}, Brush::solid(0x80000000u | 15)); // COLOR_BTNFACE
+        }
+        cairo_surface_flush(s);
+        const ColorRef face = sys_color(15);
+        const std::uint32_t want =
+            0xFF000000u | std::uint32_t(red_of(face)) << 16 | std::uint32_t(green_of(face)) << 8 | blue_of(face);
+        const Region filled = Region({{1, 1, 12, 9}, {15, 4, 30, 25}}).intersect(Rect{-2, 1, 18, 13}).offset(3, 2);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const std::uint32_t got = px[y * stride + x];
+                const std::uint32_t expected = filled.contains({x, y}) ? want : before[std::size_t(y) * stride + x];
+                if (format == CAIRO_FORMAT_RGB24 && filled.contains({x, y})) {
+                    EXPECT_EQ(got & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+                } else {
+                    EXPECT_EQ(got, expected) << format << " " << x << "," << y;
+                }
+            }
+        cairo_surface_destroy(s);
+    }
+}
+
 TEST(DCDraw, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     auto dc = DC::create_memory(20, 20);
     dc->select_pen(Pen{PenStyle::Solid, 1, rgb(255, 0, 0)});
