@@ -8,7 +8,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 
 using namespace Gdiplus;
 
@@ -103,6 +106,7 @@ void TRyxGDIPClock::Init() {
         Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintPictureFace(c, dc); };
     } else {
         Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintVectorFace(c, dc); };
+        Control->on_erase_background = [this](toolkit::Control& c, platform::DC& dc) { EraseUncovered(c, dc); };
     }
     Control->on_resize = [this](toolkit::Control&) { ControlResized(); };
     Control->invalidate(true);
@@ -146,6 +150,13 @@ void TRyxGDIPClock::ControlResized() {
 ARGB TRyxGDIPClock::Ink() const { return ToARGB(ShiftColor(BottomColor, 48, false), 255); }
 
 void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
+    // A canvas that records its calls gets every call of the face; a real one gets the still
+    // part as layers drawn once, around the hands kept as drawn: a tick draws nothing anew.
+    platform::DC* canvas = control.canvas().dc();
+    if (canvas && !canvas->record()) {
+        PaintKeptVectorFace(control, *canvas);
+        return;
+    }
     PaintParentBackground(&control);
     if (!Control) return;
     const platform::Rect client = control.client_rect();
@@ -154,13 +165,6 @@ void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
     auto g = CanvasGraphics(&control);
     if (!g) return;
     const TClockFace face(control.width());
-    // A canvas that records its calls gets every call of the face; a real one gets the still
-    // part as two layers, drawn once, around the live hands: a tick redraws only the hands.
-    platform::DC* canvas = control.canvas().dc();
-    if (canvas && !canvas->record()) {
-        PaintCachedVectorFace(*canvas, g.get(), face, w, h);
-        return;
-    }
     PaintBackground(g.get(), w, h);
     if (FaceStyle == 1)
         PaintTicks(g.get(), face);
@@ -180,20 +184,13 @@ TGdipPtr<GpGraphics> LayerGraphics(platform::DC& layer) {
     return TGdipPtr<GpGraphics>(g);
 }
 
-void DrawLayer(platform::DC& canvas, const platform::DC* layer) {
-    if (!layer || !layer->surface()) return;
-    cairo_t* cr = canvas.create_cairo();
-    cairo_set_source_surface(cr, layer->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-}
-
 } // namespace
 
-TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control, int w, int h) const {
+TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control) const {
     TFaceKey k;
     const platform::Size client = control.client_size();
-    k.ClientWidth = client.cx, k.ClientHeight = client.cy, k.Width = control.width(), k.W = w, k.H = h;
+    k.ClientWidth = client.cx, k.ClientHeight = client.cy, k.Width = control.width();
+    k.W = client.cx - MarginLeft - MarginRight, k.H = client.cy - MarginTop - MarginBottom;
     k.ScreenDPI = ScreenDPI;
     k.Top = ToARGB(ResolvedTopColor, std::uint8_t(TopAlpha));
     k.Bottom = ToARGB(ResolvedBottomColor, std::uint8_t(BottomAlpha));
@@ -204,32 +201,115 @@ TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control
     return k;
 }
 
+bool TRyxGDIPClock::KeptFaceFits(const toolkit::Control& control) const {
+    // A resize clears PositionsValid, so the numerals (and the layers) are made anew.
+    return m_HasFaceLayers && FaceKeyOf(control) == m_FaceKey && (!Numerals || PositionsValid);
+}
+
 void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face) {
     const int cw = std::max(key.ClientWidth, 1), ch = std::max(key.ClientHeight, 1);
-    m_UnderHands = platform::DC::create_memory(cw, ch);
-    if (auto g = LayerGraphics(*m_UnderHands)) {
+    auto under = platform::DC::create_memory(cw, ch);
+    if (auto g = LayerGraphics(*under)) {
         PaintBackground(g.get(), key.W, key.H);
         if (FaceStyle == 1)
             PaintTicks(g.get(), face);
         else if (FaceStyle == 0)
             PaintDots(g.get(), face);
     }
-    m_OverHands.reset();
-    if (Numerals) {
-        m_OverHands = platform::DC::create_memory(cw, ch);
-        if (auto g = LayerGraphics(*m_OverHands)) PaintNumerals(g.get(), face);
+    m_UnderHands = platform::PixelRuns::from_surface(under->surface());
+    m_Gaps = m_UnderHands.uncovered({0, 0, key.ClientWidth, key.ClientHeight});
+    // The cap and then the numerals lie over the hands; nothing moves between them.
+    auto over = platform::DC::create_memory(cw, ch);
+    if (auto g = LayerGraphics(*over)) {
+        PaintCap(g.get(), face);
+        if (Numerals) PaintNumerals(g.get(), face);
     }
+    m_OverHands = platform::PixelRuns::from_surface(over->surface());
+    m_SecondHands.clear();
+    m_MinuteHand = {};
+    m_HourHand = {};
     m_FaceKey = key;
+    m_HasFaceLayers = true;
 }
 
-void TRyxGDIPClock::PaintCachedVectorFace(platform::DC& canvas, GpGraphics* g, const TClockFace& face, int w, int h) {
-    const TFaceKey key = FaceKeyOf(*Control, w, h);
-    // A resize clears PositionsValid, so the numerals (and the layers) are made anew.
-    if (!m_UnderHands || !(key == m_FaceKey) || (Numerals && !PositionsValid)) BuildFaceLayers(key, face);
-    DrawLayer(canvas, m_UnderHands.get());
-    PaintHands(g, face, ClockTimeOf(platform::local_time()));
-    PaintCap(g, face);
-    DrawLayer(canvas, m_OverHands.get());
+platform::Region TRyxGDIPClock::Uncovered(const platform::DC& dc) const {
+    const platform::Point d = dc.logical_to_device({0, 0});
+    return m_Gaps.offset(d.x, d.y);
+}
+
+void TRyxGDIPClock::EraseUncovered(toolkit::Control& control, platform::DC& dc) {
+    const std::optional<platform::Region> clip = dc.clip_region();
+    if (!dc.record() && KeptFaceFits(control)) {
+        const platform::Region gaps = Uncovered(dc);
+        dc.select_clip_region(clip ? clip->intersect(gaps) : gaps);
+    }
+    // What the toolkit's erase does: the parent's picture under a transparent control, else
+    // the control's colour.
+    if (control.transparent() && control.parent()) {
+        const platform::Rect in = control.nonclient_insets();
+        const platform::Point prev = dc.offset_viewport_origin(-(control.left() + in.left), -(control.top() + in.top));
+        control.parent()->send(toolkit::WM_ERASEBKGND, toolkit::to_wparam(&dc), 0);
+        control.parent()->send(toolkit::WM_PRINTCLIENT, toolkit::to_wparam(&dc), toolkit::PRF_CLIENT);
+        dc.set_viewport_origin(prev);
+    } else if (control.color() != platform::kNoColor) {
+        dc.fill_rect(control.client_rect(), platform::Brush::solid(control.color()));
+    }
+    dc.select_clip_region(clip);
+}
+
+void TRyxGDIPClock::PaintKeptVectorFace(toolkit::Control& control, platform::DC& canvas) {
+    const TClockFace face(control.width());
+    if (!KeptFaceFits(control)) {
+        // The numerals' positions are computed by this paint, so the key is taken before.
+        const TFaceKey key = FaceKeyOf(control);
+        BuildFaceLayers(key, face);
+    }
+    // The parent's background shows only where the face does not cover it.
+    const std::optional<platform::Region> clip = canvas.clip_region();
+    const platform::Region gaps = Uncovered(canvas);
+    canvas.select_clip_region(clip ? clip->intersect(gaps) : gaps);
+    PaintParentBackground(&control);
+    canvas.select_clip_region(clip);
+    if (!Control) return;
+    m_UnderHands.draw(canvas);
+    PaintKeptHands(canvas, face, ClockTimeOf(platform::local_time()));
+    m_OverHands.draw(canvas);
+}
+
+platform::PixelRuns TRyxGDIPClock::HandLayer(const TClockFace& face, double inset, double angle, double width) const {
+    const TFaceLine line = face.Hand(inset, angle);
+    // Room for the widest cap: an anchor reaches twice the pen's width from its end.
+    const double reach = 2 * width + 2;
+    const platform::Rect box{int(std::floor(std::min(line.From.X, line.To.X) - reach)),
+                             int(std::floor(std::min(line.From.Y, line.To.Y) - reach)),
+                             int(std::ceil(std::max(line.From.X, line.To.X) + reach)),
+                             int(std::ceil(std::max(line.From.Y, line.To.Y) + reach))};
+    auto layer = platform::DC::create_memory(std::max(box.width(), 1), std::max(box.height(), 1));
+    // Moved by whole pixels only, the hand falls on the pixels' grid as it does on the face.
+    layer->set_viewport_origin({-box.left, -box.top});
+    if (auto g = LayerGraphics(*layer)) {
+        auto pen = HandPen(width);
+        DrawFaceLine(g.get(), pen.get(), line);
+    }
+    return platform::PixelRuns::from_surface(layer->surface(), {box.left, box.top});
+}
+
+void TRyxGDIPClock::PaintKeptHands(platform::DC& canvas, const TClockFace& face, const TClockTime& time) {
+    const THandInsets insets = HandInsets(face.Width(), HandStyle, FaceStyle);
+    const THandAngles angles = VectorHandAngles(time);
+    if (m_SecondHands.empty()) {
+        // All sixty at once, so that the first minute's ticks are as light as all the others.
+        m_SecondHands.reserve(60);
+        for (int s = 0; s < 60; ++s)
+            m_SecondHands.push_back(HandLayer(face, insets.Second, 6.0 * s, face.SecondHandWidth()));
+    }
+    m_SecondHands[std::size_t(std::clamp(time.Second, 0, 59))].draw(canvas);
+    for (auto [hand, angle, inset, width] :
+         {std::tuple{&m_MinuteHand, angles.Minute, insets.Minute, face.MinuteHandWidth()},
+          std::tuple{&m_HourHand, angles.Hour, insets.Hour, face.HourHandWidth()}}) {
+        if (hand->Angle != angle) *hand = {angle, HandLayer(face, inset, angle, width)};
+        hand->Layer.draw(canvas);
+    }
 }
 
 void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {
@@ -257,16 +337,21 @@ void TRyxGDIPClock::PaintDots(GpGraphics* g, const TClockFace& face) {
     FillDots(g, brush.get(), face.MinuteDots(), face.MinuteTickWidth());
 }
 
-void TRyxGDIPClock::PaintHands(GpGraphics* g, const TClockFace& face, const TClockTime& time) {
-    const THandInsets insets = HandInsets(face.Width(), HandStyle, FaceStyle);
-    const THandAngles angles = VectorHandAngles(time);
-    auto pen = MakePen(Ink(), face.MinuteHandWidth());
+TGdipPtr<GpPen> TRyxGDIPClock::HandPen(double width) const {
+    auto pen = MakePen(Ink(), width);
     switch (HandStyle) {
     case 0: SetCaps(pen.get(), LineCapFlat, LineCapFlat); break;
     case 1: SetCaps(pen.get(), LineCapRound, LineCapRound); break;
     case 2: SetCaps(pen.get(), LineCapArrowAnchor, LineCapRoundAnchor); break;
     default: break;
     }
+    return pen;
+}
+
+void TRyxGDIPClock::PaintHands(GpGraphics* g, const TClockFace& face, const TClockTime& time) {
+    const THandInsets insets = HandInsets(face.Width(), HandStyle, FaceStyle);
+    const THandAngles angles = VectorHandAngles(time);
+    auto pen = HandPen(face.MinuteHandWidth());
     // Drawn from the tip inwards, so the start cap is the tip; the hour hand lies on top.
     GdipSetPenWidth(pen.get(), REAL(face.SecondHandWidth()));
     DrawFaceLine(g, pen.get(), face.Hand(insets.Second, angles.Second));

@@ -12,11 +12,13 @@
 #include "elements/Win.h"
 #include "gdip/ryxGDIPPanel.h"
 #include "platform/MemoryStream.h"
+#include "platform/PixelRuns.h"
 #include "toolkit/Timer.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TRyxGDIPClock : public TRyxWin {
 public:
@@ -66,6 +68,8 @@ private:
     void PaintBackground(Gdiplus::GpGraphics* g, int w, int h);
     void PaintTicks(Gdiplus::GpGraphics* g, const TClockFace& face);
     void PaintDots(Gdiplus::GpGraphics* g, const TClockFace& face);
+    // The hands' pen: ink, and the caps of the hand style.
+    TGdipPtr<Gdiplus::GpPen> HandPen(double width) const;
     void PaintHands(Gdiplus::GpGraphics* g, const TClockFace& face, const TClockTime& time);
     void PaintCap(Gdiplus::GpGraphics* g, const TClockFace& face);
     void PaintNumerals(Gdiplus::GpGraphics* g, const TClockFace& face);
@@ -80,16 +84,36 @@ private:
         std::uint8_t HandStyle = 0, FaceStyle = 0;
         friend bool operator==(const TFaceKey&, const TFaceKey&) = default;
     };
-    TFaceKey FaceKeyOf(const toolkit::Control& control, int w, int h) const;
+    TFaceKey FaceKeyOf(const toolkit::Control& control) const;
     // Draws the still part of the face (the gradient and the ticks or dots under the hands, the
-    // numerals over them) into transparent layers, once per size and set of properties.
+    // cap and the numerals over them) into transparent layers, once per size and set of
+    // properties, and forgets the hands drawn for the old ones.
     void BuildFaceLayers(const TFaceKey& key, const TClockFace& face);
-    void PaintCachedVectorFace(platform::DC& canvas, Gdiplus::GpGraphics* g, const TClockFace& face, int w, int h);
+    bool KeptFaceFits(const toolkit::Control& control) const;
+    void PaintKeptVectorFace(toolkit::Control& control, platform::DC& canvas);
+    // The erase, only where the kept face leaves the background showing.
+    void EraseUncovered(toolkit::Control& control, platform::DC& dc);
+    // The part of the control the kept face does not cover opaquely, in dc's device coordinates.
+    platform::Region Uncovered(const platform::DC& dc) const;
+    void PaintKeptHands(platform::DC& canvas, const TClockFace& face, const TClockTime& time);
+    // One hand at one angle, drawn alone into a layer just large enough for it.
+    platform::PixelRuns HandLayer(const TClockFace& face, double inset, double angle, double width) const;
 
     bool m_Resizing = false;
     TFaceKey m_FaceKey;
-    std::unique_ptr<platform::DC> m_UnderHands; // null until the first cached paint
-    std::unique_ptr<platform::DC> m_OverHands;  // null without numerals
+    bool m_HasFaceLayers = false;
+    platform::PixelRuns m_UnderHands;
+    platform::Region m_Gaps; // of the client area, where the layer under the hands lets the background show
+    platform::PixelRuns m_OverHands;
+    // Hands as drawn at one angle. The second hand takes its sixty places over and over, so all
+    // of them are kept; the others move on rarely, and only their latest place is.
+    struct TKeptHand {
+        double Angle = -1;
+        platform::PixelRuns Layer;
+    };
+    std::vector<platform::PixelRuns> m_SecondHands; // by second; empty until first needed
+    TKeptHand m_MinuteHand;
+    TKeptHand m_HourHand;
 };
 
 // The clock's picture drawing: kind 0 draws the picture at (x, y) as every GDI+ element does;

@@ -548,3 +548,53 @@ TEST_F(ClockTest, KeptFaceFollowsResizesAndPropertyChanges) {
         ExpectSameAsLive(clock, c.what);
     }
 }
+
+// The hands are kept as drawn at each place: the second hand's sixty, the minute and hour hands'
+// latest. Through a minute's turn and the hour hand's step, kept and live still agree.
+TEST_F(ClockTest, KeptHandsFollowTheTimeAsTheLiveDrawing) {
+    const struct {
+        const char* what;
+        std::function<void(TRyxGDIPClock&)> configure;
+    } cases[] = {
+        {"round hands", {}},
+        {"arrow hands on dots", [](TRyxGDIPClock& c) { c.FaceStyle = 0, c.HandStyle = 2; }},
+    };
+    for (const auto& c : cases) {
+        SetTime(10, 11, 55); // the hour hand steps at 10:12 (306 to 306) and 10:13 (to 307)
+        TRyxGDIPClock* clock = MakeClock(100, 100, c.configure);
+        Process();
+        for (int s = 0; s < 75; ++s) {
+            ExpectSameAsLive(clock, std::string(c.what) + ", second " + std::to_string(s));
+            Live(1000);
+        }
+        Clocks.clear();
+    }
+}
+
+// Where the face does not cover the control (its rounded corners), each tick shows what the
+// parent paints there now, and the clock's own colour where the parent paints nothing.
+TEST_F(ClockTest, TheCornersShowTheBackgroundOfEachTick) {
+    SetTime(10, 10, 30, 500); // a tick in each second lived
+    int shade = 0;
+    Form->on_paint = [&shade](toolkit::Control& c, platform::DC& dc) {
+        dc.fill_rect(c.client_rect(), platform::Brush::solid(platform::rgb(10 * shade, 40, 200 - 10 * shade)));
+    };
+    TRyxGDIPClock* clock = MakeClock();
+    Process();
+    for (shade = 1; shade <= 3; ++shade) {
+        Live(1000);
+        const std::uint32_t want = 0xFF000000u | std::uint32_t(10 * shade) << 16 | 40 << 8 | (200 - 10 * shade);
+        for (platform::Point corner : {platform::Point{0, 0}, {99, 0}, {0, 99}, {99, 99}})
+            EXPECT_EQ(ScreenPixel(clock->Control, corner), want) << shade << " at " << corner.x << "," << corner.y;
+        EXPECT_LE(platform::probe::distance(ScreenPixel(clock->Control, {70, 8}), 0xFFFFFFFF), 24); // the face
+    }
+    // A parent that paints nothing leaves the clock's erase: its own colour, changed here.
+    Form->on_paint = [](toolkit::Control&, platform::DC&) {};
+    Form->set_color(platform::kNoColor);
+    for (platform::ColorRef colour : {platform::rgb(200, 0, 0), platform::rgb(0, 200, 0)}) {
+        clock->Control->set_color(colour);
+        Live(1000);
+        EXPECT_EQ(ScreenPixel(clock->Control, {0, 0}), 0xFF000000u | platform::red_of(colour) << 16 |
+                                                           platform::green_of(colour) << 8 | platform::blue_of(colour));
+    }
+}

@@ -1,0 +1,149 @@
+#include "platform/PixelRuns.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kRB = 0x00FF00FF;
+
+// Opaque stretches shorter than this are blended with their neighbours rather than copied
+// apart: a copy of its own costs more than the few pixels it saves.
+constexpr int kLongRun = 16;
+
+// Two 8-bit channels at once (red and blue, or alpha and green, in the low bytes of each half):
+// x · a / 255 rounded, plus y, held at 255. The same rounding as pixman's OVER, so a picture
+// drawn here and one cairo paints give the same bytes.
+std::uint32_t MulAddChannels(std::uint32_t x, std::uint32_t a, std::uint32_t y) {
+    std::uint32_t t = x * a + 0x00800080;
+    t = ((t + ((t >> 8) & kRB)) >> 8) & kRB;
+    t += y;
+    t |= 0x10000100 - ((t >> 8) & kRB);
+    return t & kRB;
+}
+
+std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t ia = 255 - (src >> 24);
+    return MulAddChannels(dst & kRB, ia, src & kRB) | (MulAddChannels((dst >> 8) & kRB, ia, (src >> 8) & kRB) << 8);
+}
+
+bool IsArgbImage(cairo_surface_t* s) {
+    return s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+}
+
+} // namespace
+
+PixelRuns PixelRuns::from_surface(cairo_surface_t* surface, Point at) {
+    PixelRuns out;
+    if (!IsArgbImage(surface)) return out;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return out;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        auto add = [&](int from, int to, bool opaque) {
+            if (from >= to) return;
+            out.m_runs.push_back({from + at.x, y + at.y, to - from, opaque, out.m_pixels.size()});
+            out.m_pixels.insert(out.m_pixels.end(), row + from, row + to);
+            out.m_bounds = out.m_bounds.unite(Rect{from + at.x, y + at.y, to + at.x, y + at.y + 1});
+        };
+        for (int x = 0; x < w;) {
+            // Transparent pixels leave what is under them as it is; a pixel with colour but no
+            // alpha (not made by drawing, but possible) still adds its colour, as OVER does.
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            // A stretch of visible pixels: its long opaque parts are runs of their own, to be
+            // copied; the rest are blended pixel by pixel.
+            int mixed = x, end = x;
+            while (end < w && row[end] != 0) {
+                int solid = end;
+                while (solid < w && row[solid] >> 24 == 255) ++solid;
+                if (solid - end >= kLongRun) {
+                    add(mixed, end, false);
+                    add(end, solid, true);
+                    mixed = solid;
+                }
+                end = std::max(solid, end + 1);
+                while (end < w && row[end] != 0 && row[end] >> 24 != 255) ++end;
+            }
+            add(mixed, end, false);
+            x = end;
+        }
+    }
+    return out;
+}
+
+void PixelRuns::draw(DC& dc) const {
+    cairo_surface_t* surface = dc.surface();
+    if (m_runs.empty() || !IsArgbImage(surface)) return;
+    // Logical to surface coordinates, and the clip in surface coordinates.
+    const Point shift = dc.logical_to_device({0, 0}) + dc.surface_offset();
+    const Region clip = dc.effective_clip().offset(dc.surface_offset().x, dc.surface_offset().y);
+    const Rect reach = m_bounds.offset(shift.x, shift.y);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return;
+    Rect touched;
+    for (const Rect& c : clip.rects()) {
+        const Rect area = c.intersect(reach);
+        if (area.is_empty()) continue;
+        touched = touched.unite(area);
+        for (const Run& r : m_runs) {
+            const int y = r.y + shift.y;
+            if (y < area.top) continue;
+            if (y >= area.bottom) break;
+            const int x0 = std::max(r.x + shift.x, area.left), x1 = std::min(r.x + shift.x + r.length, area.right);
+            if (x0 >= x1) continue;
+            const std::uint32_t* src = m_pixels.data() + r.first + (x0 - r.x - shift.x);
+            auto* dst = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride) + x0;
+            if (r.opaque) {
+                std::memcpy(dst, src, std::size_t(x1 - x0) * 4);
+                continue;
+            }
+            for (int i = 0; i < x1 - x0; ++i) dst[i] = src[i] >> 24 == 255 ? src[i] : Over(src[i], dst[i]);
+        }
+    }
+    if (!touched.is_empty())
+        cairo_surface_mark_dirty_rectangle(surface, touched.left, touched.top, touched.width(), touched.height());
+}
+
+Region PixelRuns::uncovered(const Rect& area) const {
+    std::vector<Rect> out;
+    std::vector<Rect> band; // the rows so far whose gaps match in number, their union gap by gap
+    std::vector<Rect> gaps;
+    auto run = m_runs.begin();
+    for (int y = area.top; y < area.bottom; ++y) {
+        gaps.clear();
+        while (run != m_runs.end() && run->y < y) ++run;
+        int from = area.left;
+        for (auto r = run; r != m_runs.end() && r->y == y; ++r) {
+            if (!r->opaque) continue;
+            const int l = std::max(r->x, area.left), e = std::min(r->x + r->length, area.right);
+            if (l >= e) continue;
+            if (l > from) gaps.push_back({from, y, l, y + 1});
+            from = std::max(from, e);
+        }
+        if (from < area.right) gaps.push_back({from, y, area.right, y + 1});
+        if (gaps.size() == band.size() && !band.empty()) {
+            for (std::size_t i = 0; i < gaps.size(); ++i) band[i] = band[i].unite(gaps[i]);
+            continue;
+        }
+        out.insert(out.end(), band.begin(), band.end());
+        band = gaps;
+    }
+    out.insert(out.end(), band.begin(), band.end());
+    return Region(std::move(out));
+}
+
+} // namespace platform
