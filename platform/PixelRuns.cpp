@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -29,6 +33,29 @@ std::uint32_t MulAddChannels(std::uint32_t x, std::uint32_t a, std::uint32_t y) 
 std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
     const std::uint32_t ia = 255 - (src >> 24);
     return MulAddChannels(dst & kRB, ia, src & kRB) | (MulAddChannels((dst >> 8) & kRB, ia, (src >> 8) & kRB) << 8);
+}
+
+// src OVER dst for n pixels: four at a time where the processor can, with the same rounding.
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), k0101 = _mm_set1_epi16(0x0101);
+    const __m128i k255 = _mm_set1_epi16(255);
+    // One half of the four pixels as 16-bit channels: dst · (255 − src alpha) / 255, rounded.
+    auto scale = [&](__m128i d, __m128i s) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i t = _mm_adds_epu16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, alpha)), half);
+        return _mm_mulhi_epu16(t, k0101);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), s));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i] >> 24 == 255 ? src[i] : Over(src[i], dst[i]);
 }
 
 bool IsArgbImage(cairo_surface_t* s) {
@@ -111,7 +138,7 @@ void PixelRuns::draw(DC& dc) const {
                 std::memcpy(dst, src, std::size_t(x1 - x0) * 4);
                 continue;
             }
-            for (int i = 0; i < x1 - x0; ++i) dst[i] = src[i] >> 24 == 255 ? src[i] : Over(src[i], dst[i]);
+            BlendRow(dst, src, x1 - x0);
         }
     }
     if (!touched.is_empty())
