@@ -35,6 +35,10 @@ public:
         m_Bytes.append(text);
         return *this;
     }
+    TLookKey& AddFont(const platform::LogFont& f) {
+        AddText(f.face).Add(f.height).Add(f.weight).Add(f.italic).Add(f.underline).Add(f.strike_out);
+        return Add(f.char_set).Add(f.quality);
+    }
     const std::string& Bytes() const { return m_Bytes; }
 
 private:

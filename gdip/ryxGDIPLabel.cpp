@@ -67,9 +67,27 @@ void TRyxGDIPLabel::Init() {
 void TRyxGDIPLabel::Paint() {
     PaintParentBackground(Control);
     if (!Control) return;
+    // A picture learns its size while it is drawn, so a label with one always draws.
+    platform::DC* dc = Control->canvas().dc();
+    const platform::Rect area = Control->client_rect();
+    const TLookKey key = Picture ? TLookKey{} : LookKey();
+    if (!Picture && m_Look.Restore(dc, area, key)) return;
     PaintCaption();
     // Over the caption.
     if (Picture) DrawPicture(this, Picture, PicturePos.x, PicturePos.y, Control->enabled(), PictureDrawing(true));
+    if (!Control) return;
+    if (Picture)
+        m_Look.Clear();
+    else
+        m_Look.Keep(dc, area, key);
+}
+
+TLookKey TRyxGDIPLabel::LookKey() const {
+    TLookKey k;
+    const platform::Rect client = Control->client_rect();
+    k.Add(client.width()).Add(client.height()).AddText(Caption).AddFont(Control->font());
+    k.Add(Control->enabled()).Add(Control->font_color()).Add(HorzAlign).Add(VertAlign).Add(Font.Size).Add(PictureGap);
+    return k.Add(TextRect.left).Add(TextRect.top).Add(TextRect.right).Add(TextRect.bottom);
 }
 
 void TRyxGDIPLabel::PaintCaption() {

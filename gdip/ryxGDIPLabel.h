@@ -5,6 +5,7 @@
 // several lines gets a bold first line; the caption can change colour and gain an underline
 // while the mouse is over the label; a click fires OnClick.
 
+#include "gdip/KeptLook.h"
 #include "gdip/ryxGDIPPanel.h"
 
 #include <cstdint>
@@ -45,4 +46,7 @@ private:
     void HoverEnter();
     void HoverLeave();
     TPictureDrawing PictureDrawing(bool painting);
+    TLookKey LookKey() const;
+
+    TKeptLook m_Look; // the last paint's picture, without a picture of the label's own
 };

@@ -166,21 +166,35 @@ void TRyxGDIPPanel::Init() {
 void TRyxGDIPPanel::Paint(toolkit::Control&, platform::DC&) {
     PaintParentBackground(Control);
     if (!Control) return;
-    if (Picture) DrawPicture(this, Picture, 10, 10, Control->enabled());
-    if (!Control) return;
     const platform::Rect client = Control->client_rect();
     const platform::Rect r{client.left + MarginLeft, client.top + MarginTop, client.right - MarginRight,
                            client.bottom - MarginBottom};
     const std::int32_t w = r.width(), h = r.height();
+    const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
+    const ARGB top = ToARGB(ResolvedTopColor, top_alpha), bottom = ToARGB(ResolvedBottomColor, bottom_alpha);
+    const ARGB outline = ToARGB(ShiftColor(BottomColor, 48, false), top_alpha);
+    // Without a picture of its own (decoded on every paint) the panel keeps its last picture.
+    platform::DC* dc = Control->canvas().dc();
+    TLookKey key;
+    if (!Picture) {
+        key.Add(client.width()).Add(client.height()).Add(w).Add(h).Add(top).Add(bottom).Add(outline).Add(Border);
+        key.Add(CornerSizes.TopLeft).Add(CornerSizes.TopRight).Add(CornerSizes.BottomRight).Add(CornerSizes.BottomLeft);
+        key.AddText(Caption).AddFont(Control->font()).Add(Control->font_color()).Add(Control->enabled());
+        if (m_Look.Restore(dc, client, key)) return;
+    }
+    if (Picture) DrawPicture(this, Picture, 10, 10, Control->enabled());
+    if (!Control) return;
     if (auto g = CanvasGraphics(Control)) {
         // The shape starts at the control's origin, whatever the margins.
         TGdipPtr<GpPath> path(RoundRectPath(0, 0, w, h, CornerSizes));
-        const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
-        FillGradientPath(g.get(), path.get(), w, h, ToARGB(ResolvedTopColor, top_alpha),
-                         ToARGB(ResolvedBottomColor, bottom_alpha), Border,
-                         ToARGB(ShiftColor(BottomColor, 48, false), top_alpha));
+        FillGradientPath(g.get(), path.get(), w, h, top, bottom, Border, outline);
     }
     PaintCaption(r);
+    if (!Control) return;
+    if (Picture)
+        m_Look.Clear();
+    else
+        m_Look.Keep(dc, client, key);
 }
 
 void TRyxGDIPPanel::PaintCaption(const platform::Rect& r) {

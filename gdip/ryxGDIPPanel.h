@@ -10,6 +10,7 @@
 // TPictureDrawing, so every difference is visible in one place.
 
 #include "elements/Win.h"
+#include "gdip/KeptLook.h"
 #include "platform/Gdiplus.h"
 #include "platform/MemoryStream.h"
 
@@ -129,4 +130,6 @@ public:
 
 private:
     void PaintCaption(const platform::Rect& r);
+
+    TKeptLook m_Look; // the last paint's picture, without a picture of the panel's own
 };

@@ -9,9 +9,36 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <utility>
 
 namespace toolkit {
+
+namespace {
+
+// Pictures of cycles past kept for reuse take at most this many bytes.
+constexpr std::size_t kSparePictureBytes = 8u << 20;
+
+bool is_argb32_image(cairo_surface_t* s) {
+    return s && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+}
+
+// Copies a w x h block of ARGB32 pixels between image surfaces, as they are.
+void copy_pixels(cairo_surface_t* from, int fx, int fy, cairo_surface_t* to, int tx, int ty, int w, int h) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    if (!src || !dst || w <= 0 || h <= 0) return;
+    const int ss = cairo_image_surface_get_stride(from), ds = cairo_image_surface_get_stride(to);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(dst + std::ptrdiff_t(ty + y) * ds + tx * 4, src + std::ptrdiff_t(fy + y) * ss + fx * 4,
+                    std::size_t(w) * 4);
+    cairo_surface_mark_dirty_rectangle(to, tx, ty, w, h);
+}
+
+} // namespace
 
 void WindowManager::invalidate(Control* c, const Rect& rect, bool erase, bool all_children) {
     if (!c || rec(c).m_destroyed || !c->is_showing()) return;
@@ -137,20 +164,44 @@ void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& are
         has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;
     if (!has_children) return;
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, buf, -area.left, -area.top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    cairo_surface_t* copy = spare_picture(area.width(), area.height());
+    copy_pixels(buf, area.left, area.top, copy, 0, 0, area.width(), area.height());
     CyclePicture& kept = m_cycle_pictures[w];
     if (kept.surface) cairo_surface_destroy(kept.surface);
     kept = {copy, area, origin};
 }
 
+cairo_surface_t* WindowManager::spare_picture(int width, int height) {
+    for (auto it = m_spare_pictures.begin(); it != m_spare_pictures.end(); ++it)
+        if (cairo_image_surface_get_width(*it) == width && cairo_image_surface_get_height(*it) == height) {
+            cairo_surface_t* s = *it;
+            m_spare_pictures.erase(it);
+            return s;
+        }
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
 void WindowManager::clear_cycle_pictures() {
-    for (auto& [c, picture] : m_cycle_pictures) cairo_surface_destroy(picture.surface);
+    std::size_t bytes = 0;
+    for (cairo_surface_t* s : m_spare_pictures)
+        bytes += std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+    for (auto& [c, picture] : m_cycle_pictures) {
+        cairo_surface_t* s = picture.surface;
+        const std::size_t size =
+            std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+        if (bytes + size > kSparePictureBytes) {
+            cairo_surface_destroy(s);
+            continue;
+        }
+        bytes += size;
+        m_spare_pictures.push_back(s);
+    }
     m_cycle_pictures.clear();
+}
+
+void WindowManager::free_spare_pictures() {
+    for (cairo_surface_t* s : m_spare_pictures) cairo_surface_destroy(s);
+    m_spare_pictures.clear();
 }
 
 bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_pair) {
@@ -165,11 +216,22 @@ bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_
                                                             dc.window_origin().y - dc.viewport_origin().y);
     const Rect have = kept.area.offset(-kept.origin.x, -kept.origin.y);
     if (wanted.is_empty() || wanted.intersect(have) != wanted) return false;
-    cairo_t* cr = dc.create_cairo();
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, kept.surface, have.left, have.top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    if (is_argb32_image(dc.surface())) {
+        // Each part of the clip is a plain copy of the picture's pixels: the same as painting the
+        // picture there with the source operator, without setting up a cairo context for it.
+        const Point to_logical = dc.window_origin() - dc.viewport_origin();
+        const Point surface = dc.surface_offset();
+        const platform::Region clip = dc.effective_clip();
+        for (const Rect& r : clip.rects())
+            copy_pixels(kept.surface, r.left + to_logical.x - have.left, r.top + to_logical.y - have.top, dc.surface(),
+                        r.left + surface.x, r.top + surface.y, r.width(), r.height());
+    } else {
+        cairo_t* cr = dc.create_cairo();
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, kept.surface, have.left, have.top);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     if (!second_of_pair) m_served_erase = {c, &dc, dc.viewport_origin()};
     return true;
 }

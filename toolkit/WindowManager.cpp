@@ -18,6 +18,8 @@ WindowManager& WindowManager::instance() {
 
 WindowManager::WindowManager() { register_builtin_classes(); }
 
+WindowManager::~WindowManager() { free_spare_pictures(); }
+
 void WindowManager::register_builtin_classes() {
     register_class({std::string(kApplicationClass), 0, IDC_ARROW, platform::kSysBtnFace, false});
     register_class({std::string(kFormClass), CS_DBLCLKS, IDC_ARROW, platform::kSysBtnFace, false});
@@ -157,6 +159,7 @@ void WindowManager::reset() {
     flush_graveyard();
     m_queue.clear();
     m_timers.clear();
+    free_spare_pictures();
     m_quit = false;
     m_quit_refused = false;
     m_exit_code = 0;

@@ -128,6 +128,7 @@ private:
     static WindowRecord& rec(Control* c) { return c->record(CoreKey{}); }
     static const WindowRecord& rec(const Control* c) { return c->record(CoreKey{}); }
     WindowManager();
+    ~WindowManager();
     void register_builtin_classes();
     void handle_event(const BackendEvent& e);
     void handle_mouse(const BackendEvent& e);
@@ -182,6 +183,11 @@ private:
         Point origin;                       // the window's client corner in the back buffer
     };
     std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
+    // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes: a
+    // repaint keeps the same few dozen pictures as the one before it.
+    std::vector<cairo_surface_t*> m_spare_pictures;
+    cairo_surface_t* spare_picture(int width, int height);
+    void free_spare_pictures();
     struct ServedErase {
         const Control* control = nullptr;
         const DC* dc = nullptr;

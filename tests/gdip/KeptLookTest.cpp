@@ -1,8 +1,9 @@
-// A GDI+ button keeps its last picture between paints and puts it back while nothing that
-// decides its look has changed. Whatever does change, the repaint must show what a button
-// drawn afresh with the same properties shows, never the kept picture.
+// GDI+ buttons, labels and panels keep their last picture between paints and put it back while
+// nothing that decides their look has changed. Whatever does change, the repaint must show what
+// an element drawn afresh with the same properties shows, never the kept picture.
 
 #include "gdip/GDIPButton.h"
+#include "gdip/ryxGDIPLabel.h"
 
 #include "GdipFixture.h"
 
@@ -41,15 +42,36 @@ protected:
         return b;
     }
     // The button's client pixels as the screen shows them (a size change shows in the count).
-    std::vector<std::uint32_t> Pixels(const TRyxGDIPButton& b) {
+    std::vector<std::uint32_t> Pixels(const TRyxWin& e) {
         std::vector<std::uint32_t> out;
-        for (int y = 0; y < b.Control->height(); ++y)
-            for (int x = 0; x < b.Control->width(); ++x) out.push_back(Pixel(b.Control, x, y));
+        for (int y = 0; y < e.Control->height(); ++y)
+            for (int x = 0; x < e.Control->width(); ++x) out.push_back(Pixel(e.Control, x, y));
         return out;
     }
-    void Repaint(TRyxGDIPButton& b) {
-        b.Control->invalidate();
+    void Repaint(TRyxWin& e) {
+        e.Control->invalidate();
         Process();
+    }
+    // Paints an element twice (the second from its kept picture), changes it, and compares its
+    // repaint with one made afresh with the change; make(slot) builds one at a slot of the grid.
+    template <class T>
+    void ExpectChangeShows(const char* name, const std::function<T&(int)>& make, const std::function<void(T&)>& change,
+                           int& slot) {
+        SCOPED_TRACE(name);
+        T& kept = make(slot++);
+        Process();
+        Repaint(kept);
+        const std::vector<std::uint32_t> before = Pixels(kept);
+        change(kept);
+        Repaint(kept);
+        const std::vector<std::uint32_t> after = Pixels(kept);
+        EXPECT_NE(after, before) << "the change shows";
+        Repaint(kept);
+        EXPECT_EQ(Pixels(kept), after);
+        T& fresh = make(slot++);
+        change(fresh);
+        Process();
+        EXPECT_EQ(after, Pixels(fresh));
     }
 };
 
@@ -148,4 +170,65 @@ TEST_F(KeptLookTest, ARecordingCanvasGetsEveryCallOfAButtonWhosePictureIsKept) {
     toolkit::invalidate_rect(b.Control->handle(), &part, true);
     Process();
     EXPECT_EQ(Pixels(b), shown);
+}
+
+TEST_F(KeptLookTest, LabelsAndPanelsShowEveryChangeAtTheNextPaint) {
+    int slot = 0;
+    const std::function<TRyxGDIPLabel&(int)> label = [this](int at) -> TRyxGDIPLabel& {
+        auto& l = Make<TRyxGDIPLabel>();
+        l.Left = 16 + 48 * (at % 7), l.Top = 16 + 40 * (at / 7), l.Width = 40, l.Height = 24;
+        l.HorzAlign = l.VertAlign = 1;
+        l.Caption = "Mo";
+        l.Font = MakeFontRec("Arial", 9, 0, platform::rgb(20, 20, 20), 1);
+        l.HoverColor = std::int32_t(platform::rgb(0, 0, 230));
+        l.Init();
+        return l;
+    };
+    ExpectChangeShows<TRyxGDIPLabel>(
+        "label caption", label, [](TRyxGDIPLabel& l) { l.Caption = "Tu"; }, slot);
+    ExpectChangeShows<TRyxGDIPLabel>(
+        "label hover", label,
+        [this](TRyxGDIPLabel& l) {
+            Screen->mouse_move(l.Control->client_to_screen({5, 5}));
+            Screen->mouse_move(l.Control->client_to_screen({6, 6}));
+        },
+        slot);
+    Screen->mouse_move({390, 290});
+    ExpectChangeShows<TRyxGDIPLabel>(
+        "label font", label,
+        [](TRyxGDIPLabel& l) {
+            l.Control->set_font({"Arial", -16, 700});
+        },
+        slot);
+    const std::function<TRyxGDIPPanel&(int)> panel = [this](int at) -> TRyxGDIPPanel& {
+        auto& p = Make<TRyxGDIPPanel>();
+        p.Left = 16 + 48 * (at % 7), p.Top = 16 + 40 * (at / 7), p.Width = 40, p.Height = 32;
+        p.TopColor = platform::rgb(250, 250, 250), p.BottomColor = platform::rgb(40, 90, 160);
+        p.TopAlpha = 255, p.BottomAlpha = 120;
+        p.Caption = "A";
+        p.Init();
+        return p;
+    };
+    ExpectChangeShows<TRyxGDIPPanel>(
+        "panel caption", panel, [](TRyxGDIPPanel& p) { p.Caption = "B"; }, slot);
+    ExpectChangeShows<TRyxGDIPPanel>(
+        "panel disabled", panel, [](TRyxGDIPPanel& p) { p.Control->set_enabled(false); }, slot);
+    // Over a parent whose picture changed, both show the new one where it shows through.
+    auto& l = label(slot++);
+    auto& p = panel(slot++);
+    Process();
+    Repaint(l), Repaint(p);
+    const std::vector<std::uint32_t> label_before = Pixels(l), panel_before = Pixels(p);
+    Host->on_paint = [](toolkit::Control& c, platform::DC& dc) {
+        dc.fill_rect(c.client_rect(), platform::Brush::solid(platform::rgb(200, 30, 30)));
+    };
+    Host->invalidate_all(true);
+    Process();
+    auto& fresh_label = label(slot++);
+    auto& fresh_panel = panel(slot++);
+    Process();
+    EXPECT_NE(Pixels(l), label_before);
+    EXPECT_NE(Pixels(p), panel_before);
+    EXPECT_EQ(Pixels(l), Pixels(fresh_label));
+    EXPECT_EQ(Pixels(p), Pixels(fresh_panel));
 }

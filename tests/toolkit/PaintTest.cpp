@@ -60,6 +60,42 @@ TEST_F(PaintTest, ChildGetsItsParentsPixelsAtTheRightOffsetThroughPrintClient) {
     EXPECT_EQ(pixel(parent, {60, 30}), kBlue);
 }
 
+// The parent's picture a child asks for comes from the one the parent painted in this cycle:
+// into each part of a clip of several rectangles, at the child's offset, and from this cycle's
+// picture after the parent's look changed (the surfaces of pictures are reused between cycles).
+TEST_F(PaintTest, ParentsPictureOfThisCycleFillsEachPartOfTheChildsClip) {
+    Form* f = make_form();
+    Control* parent = make_panel(f, {10, 10, 110, 70});
+    std::uint32_t left = rgb(255, 0, 0), right = rgb(0, 0, 255);
+    parent->on_paint = [&](Control&, DC& dc) {
+        dc.fill_rect({0, 0, 50, 60}, Brush::solid(left));
+        dc.fill_rect({50, 0, 100, 60}, Brush::solid(right));
+    };
+    Control* child = make_panel(parent, {40, 10, 60, 30});
+    child->on_erase_background = [](Control&, DC&) {};
+    child->on_paint = [](Control& c, DC& dc) {
+        dc.fill_rect(c.client_rect(), Brush::solid(rgb(0, 0, 0)));
+        const Point o = dc.logical_to_device({0, 0});
+        dc.select_clip_region(platform::Region({Rect{0, 0, 5, 20}.offset(o), Rect{12, 4, 20, 8}.offset(o)}));
+        paint_parent_background(c, dc);
+        dc.select_clip_region(std::nullopt);
+    };
+    for (std::uint32_t green : {0u, 255u}) {
+        SCOPED_TRACE(green);
+        if (green) left = rgb(0, 255, 0), right = rgb(255, 255, 0);
+        parent->invalidate_all(true);
+        process();
+        const std::uint32_t l = green ? kGreen : kRed, r = green ? 0xFFFFFF00 : kBlue;
+        EXPECT_EQ(pixel(child, {0, 0}), l);
+        EXPECT_EQ(pixel(child, {4, 19}), l);
+        EXPECT_EQ(pixel(child, {5, 0}), 0xFF000000u) << "outside the clip";
+        EXPECT_EQ(pixel(child, {12, 4}), r); // parent (52, 14)
+        EXPECT_EQ(pixel(child, {19, 7}), r);
+        EXPECT_EQ(pixel(child, {12, 8}), 0xFF000000u);
+        EXPECT_EQ(pixel(child, {9, 10}), 0xFF000000u);
+    }
+}
+
 TEST_F(PaintTest, OnlyTheInvalidWindowsArePaintedAndPresented) {
     Form* f = make_form();
     Control* parent = make_panel(f, {10, 10, 210, 110});
