@@ -29,7 +29,15 @@ std::vector<toolkit::HWND> GroupOf(toolkit::Control* control) {
     return out;
 }
 
+// The bodies of buttons drawn lately, shared by every button.
+TKeptLooks& Bodies() {
+    static TKeptLooks bodies(kKeptBodyBytes);
+    return bodies;
+}
+
 } // namespace
+
+void ForgetKeptButtonBodies() { Bodies().Clear(); }
 
 TRyxGDIPButton::~TRyxGDIPButton() = default;
 
@@ -125,7 +133,12 @@ void TRyxGDIPButton::Paint() {
     const platform::Rect area = Control->client_rect();
     const TLookKey key = keep ? LookKey() : TLookKey{};
     if (keep && m_Look.Restore(dc, area, key)) return;
-    PaintBackground();
+    // The body under the caption: the cells of a calendar's row in one state share one.
+    const TLookKey body = keep ? BodyKey() : TLookKey{};
+    if (!keep || !Bodies().Restore(dc, area, body)) {
+        PaintBackground();
+        if (keep) Bodies().Keep(dc, area, body);
+    }
     PaintPicture();
     if (Control) PaintCaption();
     if (Control && KeepsState() && Control->focused()) PaintFocus();
@@ -136,7 +149,7 @@ void TRyxGDIPButton::Paint() {
         m_Look.Clear();
 }
 
-TLookKey TRyxGDIPButton::LookKey() const {
+TLookKey TRyxGDIPButton::BodyKey() const {
     TLookKey k;
     const platform::Rect client = Control->client_rect();
     k.Add(client.width()).Add(client.height());
@@ -146,6 +159,11 @@ TLookKey TRyxGDIPButton::LookKey() const {
     k.Add(Pressed).Add(a).Add(b).Add(std::uint8_t(TopAlpha)).Add(std::uint8_t(BottomAlpha)).Add(Border);
     k.Add(ShiftColor(Pressed ? HotColor : b, 48, false));
     k.Add(CornerSizes.TopLeft).Add(CornerSizes.TopRight).Add(CornerSizes.BottomRight).Add(CornerSizes.BottomLeft);
+    return k;
+}
+
+TLookKey TRyxGDIPButton::LookKey() const {
+    TLookKey k = BodyKey();
     k.AddText(Caption).AddText(Font.Name).Add(Font.Size).Add(Font.Style).Add(ScreenDPI).Add(CaptionColor());
     k.Add(KeepsState() && Control->focused());
     return k;

@@ -13,6 +13,7 @@
 #include "gdip/KeptLook.h"
 #include "gdip/ryxGDIPPanel.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@
 inline constexpr const char* kGDIPButtonName = "TRyxGDIPButton";
 // The window property that holds a group-mode button's checked state.
 inline constexpr const char* kLockProperty = "LOCK";
+// The bodies of buttons (gradient and outline over a background) kept for any button that
+// looks alike take at most this many bytes.
+inline constexpr std::size_t kKeptBodyBytes = 2u << 20;
+// Forgets the kept bodies, so that the next button paints draw theirs (for tests).
+void ForgetKeptButtonBodies();
 // Sent to the other buttons of the group when one becomes checked; wParam is its window.
 inline constexpr toolkit::UINT kGroupNotifyMessage = toolkit::WM_USER + 150;
 
@@ -97,8 +103,10 @@ private:
     void NotifyGroup();
     void LearnPictureSize(int width, int height);
     std::uint32_t CaptionColor() const;
-    // Everything but the background under it that decides how the button looks now.
+    // Everything but the background under it that decides how the button looks now; of its
+    // body alone (gradient and outline, without picture, caption and focus).
     TLookKey LookKey() const;
+    TLookKey BodyKey() const;
     // Toggle and group buttons: the checked state decides the look.
     bool KeepsState() const { return ButtonMode == ModeToggle || ButtonMode == ModeGroup; }
     // Whether the element is still there after an event it fired (nothing of the element may

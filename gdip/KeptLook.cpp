@@ -5,8 +5,10 @@
 #include <cstring>
 #include <utility>
 
+namespace kept_look {
+
 // The pixels of a rectangle of an ARGB32 image surface, row by row.
-struct TKeptLook::TArea {
+struct TArea {
     unsigned char* Data = nullptr;
     int Stride = 0;
     platform::Rect At; // surface coordinates
@@ -17,7 +19,9 @@ struct TKeptLook::TArea {
 
 // Where r lies on dc's surface, when a paint through dc may touch all of it and nothing else and
 // lands in pixels that can be read back.
-bool TKeptLook::AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
+namespace {
+
+bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
     if (!dc || dc->record() || r.is_empty()) return false;
     cairo_surface_t* s = dc->surface();
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -34,7 +38,9 @@ bool TKeptLook::AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& o
     return out.Data != nullptr;
 }
 
-bool TKeptLook::TPixels::Holds(const TArea& a) const {
+} // namespace
+
+bool TPixels::Holds(const TArea& a) const {
     if (Width != a.At.width() || Height != a.At.height()) return false;
     const std::size_t row = std::size_t(Width) * sizeof(std::uint32_t);
     for (int y = 0; y < Height; ++y)
@@ -42,17 +48,22 @@ bool TKeptLook::TPixels::Holds(const TArea& a) const {
     return true;
 }
 
-void TKeptLook::TPixels::Take(const TArea& a) {
+void TPixels::Take(const TArea& a) {
     Width = a.At.width(), Height = a.At.height();
     Words.resize(std::size_t(Width) * std::size_t(Height));
     for (int y = 0; y < Height; ++y)
         std::memcpy(&Words[std::size_t(y) * std::size_t(Width)], a.Row(y), std::size_t(Width) * sizeof(std::uint32_t));
 }
 
-void TKeptLook::TPixels::Put(const TArea& a) const {
+void TPixels::Put(const TArea& a) const {
     for (int y = 0; y < Height; ++y)
         std::memcpy(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], std::size_t(Width) * sizeof(std::uint32_t));
 }
+
+} // namespace kept_look
+
+using kept_look::AreaOf;
+using kept_look::TArea;
 
 bool TKeptLook::Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
     m_HasBegun = false;
@@ -86,4 +97,41 @@ void TKeptLook::Clear() {
     m_HasPicture = m_HasBegun = false;
     m_Key.clear();
     m_Under = m_Picture = m_Began = {};
+}
+
+bool TKeptLooks::Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
+    m_HasBegun = false;
+    TArea area;
+    if (!AreaOf(dc, r, area)) return false;
+    const auto it = m_Entries.find(key.Bytes());
+    if (it != m_Entries.end())
+        for (const TEntry& e : it->second)
+            if (e.Under.Holds(area)) {
+                e.Picture.Put(area);
+                cairo_surface_mark_dirty_rectangle(dc->surface(), area.At.left, area.At.top, area.At.width(),
+                                                   area.At.height());
+                return true;
+            }
+    m_Began.Take(area);
+    m_HasBegun = true;
+    return false;
+}
+
+void TKeptLooks::Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
+    TArea area;
+    if (!m_HasBegun || !AreaOf(dc, r, area) || area.At.width() != m_Began.Width || area.At.height() != m_Began.Height)
+        return;
+    m_HasBegun = false;
+    TEntry e{std::exchange(m_Began, {}), {}};
+    e.Picture.Take(area);
+    const std::size_t cost = e.Under.Bytes() + e.Picture.Bytes() + key.Bytes().size() + 64;
+    if (m_Bytes + cost > m_Budget) Clear();
+    m_Bytes += cost;
+    m_Entries[key.Bytes()].push_back(std::move(e));
+}
+
+void TKeptLooks::Clear() {
+    m_Entries.clear();
+    m_Bytes = 0;
+    m_HasBegun = false;
 }

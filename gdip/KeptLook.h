@@ -7,6 +7,9 @@
 // never show a look that drawing would not. Anything else draws as usual and keeps the new
 // picture.
 //
+// TKeptLooks keeps many such pictures of parts that look alike, whichever element drew them: the
+// bodies of the day cells of one row of a calendar in one state are one picture.
+//
 // Only a paint that may touch the whole rectangle and nothing else (the DC's clip is exactly the
 // rectangle) and that draws pixels (not a recording canvas) uses it: a recording canvas gets
 // every call.
@@ -14,10 +17,12 @@
 #include "platform/DC.h"
 #include "platform/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 // The bytes of a look's key, appended one value at a time.
@@ -45,6 +50,19 @@ private:
     std::string m_Bytes;
 };
 
+namespace kept_look {
+struct TArea; // a rectangle of a DC's surface, its pixels reachable
+// A copy of the pixels of a rectangle.
+struct TPixels {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Words; // row-major
+    bool Holds(const TArea& area) const;
+    void Take(const TArea& area);
+    void Put(const TArea& area) const;
+    std::size_t Bytes() const { return Words.size() * sizeof(std::uint32_t); }
+};
+} // namespace kept_look
+
 class TKeptLook {
 public:
     // Called once the background is in and before anything of the element's is drawn. Puts the
@@ -58,20 +76,31 @@ public:
     void Clear();
 
 private:
-    struct TArea; // a rectangle of the DC's surface, its pixels reachable
-    static bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out);
-    struct TPixels {
-        int Width = 0, Height = 0;
-        std::vector<std::uint32_t> Words; // row-major
-        bool Holds(const TArea& area) const;
-        void Take(const TArea& area);
-        void Put(const TArea& area) const;
-    };
-
     std::string m_Key;
-    TPixels m_Under;   // the background the picture was drawn over
-    TPixels m_Picture; // what was drawn
-    TPixels m_Began;   // the background Restore took, until Keep
+    kept_look::TPixels m_Under;   // the background the picture was drawn over
+    kept_look::TPixels m_Picture; // what was drawn
+    kept_look::TPixels m_Began;   // the background Restore took, until Keep
     bool m_HasBegun = false;
     bool m_HasPicture = false;
+};
+
+class TKeptLooks {
+public:
+    // The pictures kept take at most budget bytes; a full store starts afresh.
+    explicit TKeptLooks(std::size_t budget) : m_Budget(budget) {}
+    // As TKeptLook's: puts a picture drawn with this key over the background now under r.
+    bool Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    void Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    void Clear();
+    std::size_t Bytes() const { return m_Bytes; }
+
+private:
+    struct TEntry {
+        kept_look::TPixels Under, Picture;
+    };
+    std::unordered_map<std::string, std::vector<TEntry>> m_Entries;
+    kept_look::TPixels m_Began;
+    bool m_HasBegun = false;
+    std::size_t m_Bytes = 0;
+    std::size_t m_Budget;
 };

@@ -114,7 +114,8 @@ TEST_F(CalendarPixelTest, SnapshotShowsCellsBackgroundCornersWeekendAndOutline) 
     cal.reset();
 }
 
-// The calendar and its parts keep their last pictures between paints; a calendar that has been
+// The calendar and its parts keep their last pictures between paints, and the day cells of a row
+// in one state share their body; a calendar that has been
 // painted over one parent and one month, and then sees its parent change colour and the month
 // turn, must look exactly as one built afresh over the new parent and turned to that month.
 TEST_F(CalendarPixelTest, AfterItsParentAndMonthChangeACalendarLooksAsOneBuiltAfresh) {
@@ -162,6 +163,7 @@ TEST_F(CalendarPixelTest, AfterItsParentAndMonthChangeACalendarLooksAsOneBuiltAf
     // Built on the day the arrow went to, the fresh one draws everything; the focus (on the
     // checked day) moves to it, hence the pixels taken before.
     time_source.emplace([] { return platform::SystemTime{2025, 1, 3, 1, 13, 57, 5, 0}; });
+    ForgetKeptButtonBodies();
     auto fresh = calendar(parent(330, &second));
     EXPECT_EQ(DateOf(fresh.get()), DateOf(kept.get()));
     EXPECT_EQ(after, pixels(fresh->Control));

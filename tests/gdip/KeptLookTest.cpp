@@ -131,7 +131,9 @@ TEST_F(KeptLookTest, EveryChangeOfWhatDecidesTheLookShowsAtTheNextPaint) {
         Repaint(kept); // and the picture it keeps of the new look is that look
         EXPECT_EQ(Pixels(kept), after);
         EXPECT_NE(after, before) << "the change shows";
-        // Focus, hover and press move to the fresh button, hence the pixels taken before.
+        // Focus, hover and press move to the fresh button, hence the pixels taken before. It
+        // draws all of itself: no body kept for another button may stand in.
+        ForgetKeptButtonBodies();
         TRyxGDIPButton& fresh = MakeCell(slot++, change.Mode);
         change.Apply(fresh);
         Process();
@@ -150,6 +152,7 @@ TEST_F(KeptLookTest, EveryChangeOfWhatDecidesTheLookShowsAtTheNextPaint) {
     dark_parent = true;
     Host->invalidate_all(true);
     Process();
+    ForgetKeptButtonBodies();
     TRyxGDIPButton& fresh = MakeCell(slot++, group);
     Process();
     EXPECT_NE(Pixels(kept), before);
@@ -231,4 +234,30 @@ TEST_F(KeptLookTest, LabelsAndPanelsShowEveryChangeAtTheNextPaint) {
     EXPECT_NE(Pixels(p), panel_before);
     EXPECT_EQ(Pixels(l), Pixels(fresh_label));
     EXPECT_EQ(Pixels(p), Pixels(fresh_panel));
+}
+
+// Buttons that look alike share one kept body (gradient and outline), but only over the same
+// background: one moved by half a checker square shows its own background, and one with another
+// caption shows its own caption over the shared body.
+TEST_F(KeptLookTest, ButtonsThatLookAlikeShareABodyOnlyOverTheSameBackground) {
+    const auto group = TRyxGDIPButton::ModeGroup;
+    auto make = [&](int slot, int shift, const char* caption) -> TRyxGDIPButton& {
+        TRyxGDIPButton& b = MakeCell(slot, group);
+        b.Control->set_left(b.Control->left() + shift);
+        b.Caption = caption;
+        b.Control->invalidate();
+        Process();
+        return b;
+    };
+    const std::vector<std::pair<int, const char*>> looks = {{0, "15"}, {4, "15"}, {0, "16"}};
+    std::vector<std::vector<std::uint32_t>> shared;
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        shared.push_back(Pixels(make(int(i), looks[i].first, looks[i].second)));
+    EXPECT_NE(shared[0], shared[1]);
+    EXPECT_NE(shared[0], shared[2]);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(i);
+        ForgetKeptButtonBodies();
+        EXPECT_EQ(Pixels(make(int(7 + i), looks[i].first, looks[i].second)), shared[i]);
+    }
 }
