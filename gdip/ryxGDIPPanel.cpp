@@ -173,8 +173,12 @@ void TRyxGDIPPanel::Paint(toolkit::Control&, platform::DC&) {
     const auto top_alpha = std::uint8_t(TopAlpha), bottom_alpha = std::uint8_t(BottomAlpha);
     const ARGB top = ToARGB(ResolvedTopColor, top_alpha), bottom = ToARGB(ResolvedBottomColor, bottom_alpha);
     const ARGB outline = ToARGB(ShiftColor(BottomColor, 48, false), top_alpha);
-    // Without a picture of its own (decoded on every paint) the panel keeps its last picture.
     platform::DC* dc = Control->canvas().dc();
+    // Fully transparent and without caption or picture (a calendar's rows) it shows its parent
+    // alone, which is in already; a recording canvas still gets every call.
+    const bool clear = (top >> 24) == 0 && (bottom >> 24) == 0 && (!Border || (outline >> 24) == 0);
+    if (clear && !Picture && Caption.empty() && dc && !dc->record()) return;
+    // Without a picture of its own (decoded on every paint) the panel keeps its last picture.
     TLookKey key;
     if (!Picture) {
         key.Add(client.width()).Add(client.height()).Add(w).Add(h).Add(top).Add(bottom).Add(outline).Add(Border);

@@ -96,6 +96,24 @@ TEST_F(PanelTest, OutlineTakesTopAlphaSoItVanishesAtTopAlphaZero) {
     EXPECT_EQ(Pixel(panels[1]->Control, 25, 0), checker_at(74 + 25, 10));
 }
 
+// A calendar's rows: fully transparent, no caption. The screen shows the parent exactly (the
+// panel draws nothing), and a recording canvas still gets the panel's fill and outline.
+TEST_F(PanelTest, AFullyTransparentPanelShowsItsParentAndStillRecordsItsDrawing) {
+    auto& p = MakePanel(12, 8, 40, 20);
+    p.TopColor = platform::rgb(0, 0, 255);
+    p.BottomColor = platform::rgb(250, 250, 250);
+    p.TopAlpha = p.BottomAlpha = 0;
+    p.Border = true;
+    p.Init();
+    Process();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(Pixel(p.Control, x, y), checker_at(12 + x, 8 + y)) << x << "," << y;
+    platform::DrawRecord record;
+    PrintRecorded(p.Control, record);
+    EXPECT_EQ(record.count("GdipFillPath"), 1u);
+    EXPECT_EQ(record.count("GdipDrawPath"), 1u);
+}
+
 TEST_F(PanelTest, CornersFollowRoundSizeAndTheFlags) {
     struct Case {
         std::int32_t round;
