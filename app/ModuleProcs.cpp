@@ -5,6 +5,7 @@
 #include "elements/Win.h"
 #include "elements/ryxHintManager.h"
 #include "elements/ryxMainForm.h"
+#include "gdip/GDIPButton.h"
 #include "gdip/ryxWinGDIPSplitter.h"
 #include "platform/Gdiplus.h"
 #include "runtime/Share.h"
@@ -39,6 +40,7 @@ void gdipobj_init() {
 }
 
 void gdipobj_fin() {
+    ForgetKeptButtonBodies();
     Gdiplus::GdiplusShutdown(g_gdiplus_token);
     g_gdiplus_token = 0;
 }

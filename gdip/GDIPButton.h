@@ -25,7 +25,8 @@ inline constexpr const char* kLockProperty = "LOCK";
 // The bodies of buttons (gradient and outline over a background) kept for any button that
 // looks alike take at most this many bytes.
 inline constexpr std::size_t kKeptBodyBytes = 2u << 20;
-// Forgets the kept bodies, so that the next button paints draw theirs (for tests).
+// Forgets the kept bodies, so that the next button paints draw theirs (the GDI+ module's end;
+// tests).
 void ForgetKeptButtonBodies();
 // Sent to the other buttons of the group when one becomes checked; wParam is its window.
 inline constexpr toolkit::UINT kGroupNotifyMessage = toolkit::WM_USER + 150;
