@@ -18,6 +18,8 @@ constexpr std::uint32_t kRB = 0x00FF00FF;
 // Opaque stretches shorter than this are blended with their neighbours rather than copied
 // apart: a copy of its own costs more than the few pixels it saves.
 constexpr int kLongRun = 16;
+// Transparent gaps up to this wide inside a row's visible pixels are blended with them.
+constexpr int kShortGap = 3;
 
 // Two 8-bit channels at once (red and blue, or alpha and green, in the low bytes of each half):
 // x · a / 255 rounded, plus y, held at 255. The same rounding as pixman's OVER, so a picture
@@ -89,10 +91,11 @@ PixelRuns PixelRuns::from_surface(cairo_surface_t* surface, Point at) {
                 ++x;
                 continue;
             }
-            // A stretch of visible pixels: its long opaque parts are runs of their own, to be
-            // copied; the rest are blended pixel by pixel.
+            // A stretch of visible pixels, short gaps of transparent ones bridged (blending one
+            // changes nothing): its long opaque parts are runs of their own, to be copied; the
+            // rest is blended, four pixels at a time where it can.
             int mixed = x, end = x;
-            while (end < w && row[end] != 0) {
+            for (;;) {
                 int solid = end;
                 while (solid < w && row[solid] >> 24 == 255) ++solid;
                 if (solid - end >= kLongRun) {
@@ -102,6 +105,11 @@ PixelRuns PixelRuns::from_surface(cairo_surface_t* surface, Point at) {
                 }
                 end = std::max(solid, end + 1);
                 while (end < w && row[end] != 0 && row[end] >> 24 != 255) ++end;
+                if (end < w && row[end] != 0) continue;
+                int gap = end;
+                while (gap < w && row[gap] == 0) ++gap;
+                if (gap == w || gap - end > kShortGap) break;
+                end = gap;
             }
             add(mixed, end, false);
             x = end;

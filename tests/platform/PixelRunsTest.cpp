@@ -14,7 +14,7 @@ namespace {
 cairo_surface_t* NewSurface(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h); }
 
 // A picture with every kind of pixel: anti-aliased edges, opaque and translucent areas, holes,
-// a one-pixel line at the edge, and pixels of every alpha.
+// a one-pixel line at the edge, pixels of every alpha and dots with gaps between them.
 cairo_surface_t* MixedPicture() {
     cairo_surface_t* s = NewSurface(60, 50);
     cairo_t* cr = cairo_create(s);
@@ -39,6 +39,8 @@ cairo_surface_t* MixedPicture() {
         const std::uint32_t c = std::uint32_t(a) / 2;
         px[45 * stride + a % 60] = (std::uint32_t(a) << 24) | (c << 16) | (c << 8) | c;
     }
+    // Dots ever further apart along row 3: gaps of 1 to 6 transparent pixels between them.
+    for (int x = 1, gap = 1; x < 60; x += gap + 1, ++gap) px[3 * stride + x] = 0x80402010u + std::uint32_t(x);
     cairo_surface_mark_dirty(s);
     return s;
 }
