@@ -1,6 +1,7 @@
 // The demo window's clock alone in a real window on the SDL backend, 100 × 100 like the xclock it
 // is measured beside (bench/clock_cpu.sh). It prints one line per paint ("paint HH:MM:SS.mmm",
-// the local time the paint read) when started with --log, so a script can see that it ticks;
+// the local time the paint read) when started with --log, so a script can see that it ticks; the
+// lines are kept and written at the end, so that logging adds no write to the ticks measured;
 // --face N, --hands N and --no-numerals change the demo's FaceStyle, HandStyle and Numerals, to
 // see what each part of the face costs (--face 2 sets no pictures: a tick without any face).
 //   clock_window [--log] [--face N] [--hands N] [--no-numerals]
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     toolkit::install_backend(std::move(backend));
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    static char kept_lines[1 << 16];
+    std::setvbuf(stdout, kept_lines, _IOFBF, sizeof kept_lines);
 
     toolkit::Application* application = toolkit::Application::create();
     toolkit::Form* form = toolkit::new_form(application, "clock");
