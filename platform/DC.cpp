@@ -378,8 +378,12 @@ bool DC::fill_pixels(const Rect& device, ColorRef color) {
     const Region parts = effective_clip().intersect(device);
     for (const Rect& part : parts.rects()) {
         const Rect q = part.offset(m_surface_offset.x, m_surface_offset.y);
-        for (int y = q.top; y < q.bottom; ++y)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride) + q.left, q.width(), px);
+        // One row filled, the others copied from it: the copy runs at the memory's speed.
+        auto* first = reinterpret_cast<std::uint32_t*>(data + std::size_t(q.top) * stride) + q.left;
+        std::fill_n(first, q.width(), px);
+        for (int y = q.top + 1; y < q.bottom; ++y)
+            std::memcpy(reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride) + q.left, first,
+                        std::size_t(q.width()) * 4);
         touched = touched.unite(q);
     }
     if (!touched.is_empty())
