@@ -44,6 +44,8 @@ void block_ending_signals();
 void unblock_ending_signals(); // SDL did not start after all
 void start_signal_watch();
 void set_signal_queue_open(bool open);
+int signal_wake_fd();     // readable once a quit request has been posted; -1 when there is none
+void drain_signal_wake(); // takes the wake-ups in
 class MessageBoxSignalScope {
 public:
     MessageBoxSignalScope();
@@ -58,6 +60,9 @@ public:
 unsigned long x11_window(SDL_Window* w);
 unsigned long x11_input_focus(SDL_Window* w);
 void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
+// The descriptor of w's X11 connection once everything Xlib holds is sent and nothing has come
+// in; -1 when an event is waiting, or off X11.
+int x11_idle_connection(SDL_Window* w);
 
 // The Motif window-manager hints (_MOTIF_WM_HINTS) in full: which decorations (border, title,
 // sizing handles, menu, minimise and maximise buttons) and which actions (resize, minimise,
@@ -112,6 +117,7 @@ private:
     NativeWindowId id_of(Uint32 sdl_window_id) const;
     // False for SDL events the toolkit has no use for.
     bool translate(const SDL_Event& e, BackendEvent& out);
+    bool sleep_until_input(int timeout_ms);
     bool translate_window_event(const SDL_WindowEvent& e, BackendEvent& out);
     void fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const;
 

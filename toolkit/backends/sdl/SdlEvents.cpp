@@ -3,6 +3,8 @@
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 #include "toolkit/backends/sdl/SdlKeys.h"
 
+#include <poll.h>
+
 #include <cmath>
 
 namespace toolkit::sdl {
@@ -22,6 +24,23 @@ MouseButton button_from_sdl(Uint8 button) {
 
 } // namespace
 
+// A wait that ends on a timer (a clock's tick, a caret's blink) mostly sees nothing come in.
+// SDL's own wait reads the connection a dozen times before and after it sleeps; this one sleeps
+// on the X11 connection itself and leaves the reading to SDL only once something has come (or
+// may have: SDL's queue is not empty, a quit request was posted). SDL's own wait sleeps on the
+// same connection; the one event posted from another thread, the signal watcher's quit request,
+// also writes to a descriptor of its own, so nothing that would have woken SDL is missed.
+bool SdlBackend::sleep_until_input(int timeout_ms) {
+    if (m_windows.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    const int connection = sdl::x11_idle_connection(m_windows.begin()->second.sdl.get());
+    if (connection < 0) return true;
+    pollfd fds[2] = {{connection, POLLIN, 0}, {sdl::signal_wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+    if (ready == 0) return false;
+    sdl::drain_signal_wake();
+    return true;
+}
+
 bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
@@ -32,6 +51,7 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
         } else {
             const Uint64 spent = SDL_GetTicks64() - start;
             const int left = spent >= static_cast<Uint64>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(spent);
+            if (left > 0 && !sleep_until_input(left)) return false;
             // SDL sleeps on the display connection here, so an idle program costs nothing.
             got = left == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, left);
         }

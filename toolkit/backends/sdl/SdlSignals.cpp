@@ -2,6 +2,7 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,6 +25,12 @@ struct SignalState {
     bool box_interrupted = false;
     bool watching = false;
     sigset_t previous_mask{};
+    // A quit request comes from the watcher thread; the backend may sleep on descriptors of its
+    // own rather than in SDL, so the request also writes here to wake it.
+    int wake[2] = {-1, -1};
+    SignalState() {
+        if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
+    }
 };
 
 SignalState& state() {
@@ -58,6 +65,7 @@ void push_quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
+    if (state().wake[1] >= 0) (void)!write(state().wake[1], "q", 1);
 }
 
 void watch(sigset_t set) {
@@ -87,6 +95,14 @@ void block_ending_signals() {
 }
 
 void unblock_ending_signals() { pthread_sigmask(SIG_SETMASK, &state().previous_mask, nullptr); }
+
+int signal_wake_fd() { return state().wake[0]; }
+
+void drain_signal_wake() {
+    char bytes[16];
+    if (state().wake[0] >= 0)
+        while (read(state().wake[0], bytes, sizeof bytes) > 0) {}
+}
 
 void start_signal_watch() {
     SignalState& s = state();

@@ -141,4 +141,18 @@ void watch_x11_connection() {
 
 bool display_lost() { return g_connection.display_lost; }
 
+int x11_idle_connection(SDL_Window* w) {
+#if RYX_SDL_HAS_X11
+    Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, nullptr);
+    if (!display) return -1;
+    // Sends what Xlib still holds (a request must not wait for the sleep's end) and takes in
+    // what the server has sent.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return -1;
+    return ConnectionNumber(display);
+#else
+    (void)w;
+    return -1;
+#endif
+}
+
 } // namespace toolkit::sdl
