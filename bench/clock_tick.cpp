@@ -3,6 +3,7 @@
 // into the clock included) and presents it. Beside it, the clock's paint alone into a memory DC,
 // and the same for the dotted and the picture faces.
 
+#include "bench/VirtualTime.h"
 #include "clock/ryxGDIPClock.h"
 #include "platform/LocalTime.h"
 #include "toolkit/Api.h"
@@ -30,15 +31,7 @@ struct Scene {
     explicit Scene(std::uint8_t face_style, platform::MemoryStream* layer = nullptr) {
         toolkit::WindowManager::instance().reset();
         screen = &toolkit::install_headless_backend();
-        previous = platform::set_local_time_source([this] {
-            const std::int64_t ms = 36630000 + screen->now_ms();
-            platform::SystemTime t{2026, 12, 3, 23};
-            t.hour = std::uint16_t(ms / 3600000 % 24);
-            t.minute = std::uint16_t(ms / 60000 % 60);
-            t.second = std::uint16_t(ms / 1000 % 60);
-            t.milliseconds = std::uint16_t(ms % 1000);
-            return t;
-        });
+        previous = platform::set_local_time_source(bench::virtual_time_from_ten_past_ten(*screen));
         toolkit::Application::create();
         form = toolkit::new_form(nullptr, "GDIPCalendar v.0 test");
         form->set_bounds(platform::Rect::from_xywh(0, 0, 740, 629));

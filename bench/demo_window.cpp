@@ -7,6 +7,7 @@
 
 #include "app/ModuleTable.h"
 #include "app/ryxMainForm_3CBCAD0.h"
+#include "bench/VirtualTime.h"
 #include "platform/LocalTime.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
@@ -61,15 +62,7 @@ struct Scene {
         toolkit::WindowManager::instance().reset();
         screen = &toolkit::install_headless_backend();
         screen->auto_advance = false;
-        previous = platform::set_local_time_source([this] {
-            const std::int64_t ms = 36630000 + screen->now_ms();
-            platform::SystemTime t{2026, 12, 3, 23};
-            t.hour = std::uint16_t(ms / 3600000 % 24);
-            t.minute = std::uint16_t(ms / 60000 % 60);
-            t.second = std::uint16_t(ms / 1000 % 60);
-            t.milliseconds = std::uint16_t(ms % 1000);
-            return t;
-        });
+        previous = platform::set_local_time_source(bench::virtual_time_from_ten_past_ten(*screen));
         Open();
     }
     ~Scene() {

@@ -8,6 +8,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzSandbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,22 +16,9 @@
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
-
 namespace {
 
-const std::filesystem::path& sandbox() {
-    static const std::filesystem::path path = [] {
-        const char* shm = "/dev/shm";
-        std::string pattern =
-            (std::filesystem::is_directory(shm) ? std::filesystem::path(shm) : std::filesystem::temp_directory_path()) /
-            "ryx-placement-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) fuzz::fail();
-        std::atexit([] { std::filesystem::remove_all(sandbox()); });
-        return std::filesystem::path(pattern);
-    }();
-    return path;
-}
+const std::filesystem::path& sandbox() { return fuzz::sandbox("placement-fuzz"); }
 
 // File names as a schema writes them: plain letters, digits and dots.
 std::string file_name(fuzz::Input& in) {

@@ -4,6 +4,7 @@
 
 #include "platform/SettingsStore.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/FuzzSandbox.h"
 
 #include <cctype>
 #include <cstddef>
@@ -12,24 +13,11 @@
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
-
 namespace {
 
 // One folder for the whole run, in memory where there is a tmpfs: the root of the store and,
 // beside it, nothing at all.
-const std::filesystem::path& sandbox() {
-    static const std::filesystem::path path = [] {
-        const char* shm = "/dev/shm";
-        std::string pattern =
-            (std::filesystem::is_directory(shm) ? std::filesystem::path(shm) : std::filesystem::temp_directory_path()) /
-            "ryx-settings-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) fuzz::fail();
-        std::atexit([] { std::filesystem::remove_all(sandbox()); });
-        return std::filesystem::path(pattern);
-    }();
-    return path;
-}
+const std::filesystem::path& sandbox() { return fuzz::sandbox("settings-fuzz"); }
 
 bool inside(const std::filesystem::path& root, const std::filesystem::path& p) {
     const auto rel = p.lexically_normal().lexically_relative(root.lexically_normal());
