@@ -22,7 +22,23 @@ fail() {
   echo "FAIL: $*"
   echo "--- program output:"
   cat "$out/program.log" 2>/dev/null || true
+  describe_program
   exit 1
+}
+
+# A program still running when a test fails is shown as it stands: its processes (a message box
+# runs in a child) and, where gdb is there, where each of their threads is.
+describe_program() {
+  [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null || return 0
+  local pids pid
+  mapfile -t pids < <(echo "$program_pid"; pgrep -P "$program_pid")
+  echo "--- still running:"
+  ps -o pid,ppid,stat,wchan:24,args -p "$(IFS=,; echo "${pids[*]}")" 2>/dev/null || true
+  command -v gdb >/dev/null || return 0
+  for pid in "${pids[@]}"; do
+    echo "--- threads of $pid:"
+    timeout 15 gdb -p "$pid" -batch -ex "thread apply all bt 20" 2>/dev/null | grep -E "^(Thread|#)" || true
+  done
 }
 
 start_xvfb() {

@@ -54,8 +54,9 @@ xdotool key Return
 wait_for_exit "the information box did not end the program"
 [ "$status" -eq 0 ] || fail "\"/ih\" ended with status $status"
 
-# ---- SIGTERM and SIGINT end the information box as its OK does.
-for sig in TERM INT; do
+# ---- SIGTERM and SIGINT end the information box as its OK does. The box comes up every time:
+# it runs in a forked copy of the program, which must not inherit a lock another thread held.
+for sig in TERM INT TERM INT TERM INT TERM INT; do
   "$program" /ih >"$out/program.log" 2>&1 &
   program_pid=$!
   wait_for_window "Ryx Info" >/dev/null || fail "no box captioned 'Ryx Info' for SIG$sig"

@@ -42,7 +42,7 @@ bool display_lost();
 // that looks at no queue; the box then answers as its close (OK for a box with only OK).
 void block_ending_signals();
 void unblock_ending_signals(); // SDL did not start after all
-void start_signal_watch();
+void start_signal_watch();     // returns once the watcher sleeps in sigwait, holding no lock a fork could copy
 void set_signal_queue_open(bool open);
 int signal_wake_fd();     // readable once a quit request has been posted; -1 when there is none
 void drain_signal_wake(); // takes the wake-ups in

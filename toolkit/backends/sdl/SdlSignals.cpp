@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -24,6 +25,8 @@ struct SignalState {
     int box_depth = 0;
     bool box_interrupted = false;
     bool watching = false;
+    pid_t watcher = 0; // the watcher's thread id, once it is about to wait for a signal
+    std::condition_variable watcher_started;
     sigset_t previous_mask{};
     // A quit request comes from the watcher thread; the backend may sleep on descriptors of its
     // own rather than in SDL, so the request also writes here to wake it.
@@ -68,8 +71,30 @@ void push_quit() {
     if (state().wake[1] >= 0) (void)!write(state().wake[1], "q", 1);
 }
 
+// A message box forks this process, and a fork copies only the forking thread: a lock another
+// thread held at that moment (the allocator's, say, while a thread is being set up) stays locked
+// in the copy for ever, and the box never comes up. The watcher is the only other thread, and it
+// holds nothing while it sleeps in sigwait; so the watch counts as started only once the watcher
+// sleeps there (its state in /proc reads "S"), not as soon as the thread exists.
+bool sleeping(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true; // no /proc to ask: the start is all we can wait for
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || line.compare(name_end, 4, ") S ") == 0;
+}
+
+void wait_until_watcher_sleeps(pid_t tid) {
+    for (int i = 0; i < 1000 && !sleeping(tid); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 void watch(sigset_t set) {
     SignalState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        s.watcher = gettid();
+    }
+    s.watcher_started.notify_all();
     for (;;) {
         int sig = 0;
         if (sigwait(&set, &sig) != 0) continue;
@@ -106,10 +131,14 @@ void drain_signal_wake() {
 
 void start_signal_watch() {
     SignalState& s = state();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.watching) return;
     s.watching = true;
     std::thread(watch, ending_signals()).detach();
+    s.watcher_started.wait(lock, [&] { return s.watcher != 0; });
+    const pid_t watcher = s.watcher;
+    lock.unlock();
+    wait_until_watcher_sleeps(watcher);
 }
 
 void set_signal_queue_open(bool open) {
