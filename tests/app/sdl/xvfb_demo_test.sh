@@ -218,6 +218,11 @@ read -r bw bh bx by < <(echo "$bbox" | sed 's/[x+]/ /g')
 read -r csx csy < <(to_screen "$cx" "$cy")
 [ "$bx" -ge "$csx" ] && [ "$by" -ge "$csy" ] && [ $((bx + bw)) -le $((csx + cw)) ] && [ $((by + bh)) -le $((csy + ch)) ] ||
   fail "in a second $bbox changed, outside the clock at ${cw}x${ch}+$csx+$csy"
+# A tick goes to the screen another way than the first paint of the window; its face still has
+# the colours the headless backend draws.
+read -r _ _ fx fy _ < <(awk '$1 == "hand" && $2 == "face"' "$out/start.layout")
+got=$(pixel idle-b "$fx" "$fy")
+near "$got" "$face_want" 8 || fail "after its ticks the clock's face shows $got at ($fx, $fy), not $face_want"
 expect_text "01.01.2027 Friday"
 
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"

@@ -277,9 +277,16 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
     // are: a plain copy instead of a general blit, on every tick of a clock.
     const Uint32 format = target->format ? target->format->format : 0;
-    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target) &&
-        target->pixels) {
-        const int stride = cairo_image_surface_get_stride(back_buffer);
+    const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    const int stride = cairo_image_surface_get_stride(back_buffer);
+    // A small area (a clock's tick, a caret, a hover) goes straight from the back buffer through
+    // the connection. SDL's shared-memory image would need a round trip to the server each time,
+    // to know the server has read it before it is written again; that costs more than the bytes.
+    constexpr long kDirectPutBytes = 64 * 1024;
+    if (same_layout && long(area.width()) * area.height() * 4 <= kDirectPutBytes &&
+        sdl::x11_put_image(w, data, bw, bh, stride, format == SDL_PIXELFORMAT_RGB888 ? 24 : 32, area))
+        return;
+    if (same_layout && !SDL_MUSTLOCK(target) && target->pixels) {
         const std::size_t row = static_cast<std::size_t>(area.width()) * 4;
         for (int y = area.top; y < area.bottom; ++y)
             std::memcpy(static_cast<unsigned char*>(target->pixels) + std::size_t(y) * target->pitch +
@@ -290,8 +297,7 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
         return;
     }
     // cairo's ARGB32 is native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
-    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, cairo_image_surface_get_stride(back_buffer),
-                                                         SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, stride, SDL_PIXELFORMAT_ARGB8888));
     if (!source) return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_Rect rect{area.left, area.top, area.width(), area.height()};

@@ -64,6 +64,14 @@ void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
 // in; -1 when an event is waiting, or off X11.
 int x11_idle_connection(SDL_Window* w);
 
+// Puts the area of an image of 32-bit 0xAARRGGBB words (stride bytes a row) onto w's X11 window
+// at the same place, through the connection itself: no shared memory, so no round trip to learn
+// that the server has read it. False (nothing sent) off X11 or for a depth other than the screen's.
+bool x11_put_image(SDL_Window* w, const unsigned char* pixels, int width, int height, int stride, int depth,
+                   const Rect& area);
+// Sends what Xlib still holds for w's connection, such as the last x11_put_image.
+void x11_flush(SDL_Window* w);
+
 // The Motif window-manager hints (_MOTIF_WM_HINTS) in full: which decorations (border, title,
 // sizing handles, menu, minimise and maximise buttons) and which actions (resize, minimise,
 // maximise) the window has; and a tool window's type (_NET_WM_WINDOW_TYPE_UTILITY, which window

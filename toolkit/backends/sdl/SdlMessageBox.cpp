@@ -75,6 +75,8 @@ int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8,
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
 
+    // The box holds the program until it is answered: what the windows last drew is shown first.
+    if (!m_windows.empty()) x11_flush(m_windows.begin()->second.sdl.get());
     int pressed = -1;
     const MessageBoxSignalScope signals;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return signals.interrupted() ? escape_id : 0;

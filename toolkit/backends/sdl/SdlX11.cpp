@@ -2,6 +2,7 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,6 +88,50 @@ void x11_set_input_focus(SDL_Window* w, unsigned long xwindow) {
 #else
     (void)w;
     (void)xwindow;
+#endif
+}
+
+bool x11_put_image(SDL_Window* w, const unsigned char* pixels, int width, int height, int stride, int depth,
+                   const Rect& area) {
+#if RYX_SDL_HAS_X11
+    Window xwindow = 0;
+    Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, &xwindow);
+    if (!display || !xwindow) return false;
+    // The screen's own graphics context serves every window of the screen's depth.
+    const int screen = DefaultScreen(display);
+    if (depth != DefaultDepth(display, screen)) return false;
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<unsigned char*>(pixels));
+    // The words are in this machine's byte order; Xlib swaps them for a server of the other one.
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0x00FF00;
+    image.blue_mask = 0x0000FF;
+    if (!XInitImage(&image)) return false;
+    // Sent with the next flush, which comes at the latest before the program next sleeps.
+    XPutImage(display, xwindow, DefaultGC(display, screen), &image, area.left, area.top, area.left, area.top,
+              area.width(), area.height());
+    return true;
+#else
+    (void)w, (void)pixels, (void)width, (void)height, (void)stride, (void)depth, (void)area;
+    return false;
+#endif
+}
+
+void x11_flush(SDL_Window* w) {
+#if RYX_SDL_HAS_X11
+    if (Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, nullptr)) XFlush(display);
+#else
+    (void)w;
 #endif
 }
 
