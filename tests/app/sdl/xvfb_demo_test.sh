@@ -108,6 +108,7 @@ expect_text() {
 }
 
 start_xvfb 1280x900x24
+launched=$(date +%s%N)
 faketime "$start" "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 window=$(wait_for_window "GDIPCalendar v.0 test") || fail "no window captioned 'GDIPCalendar v.0 test'"
@@ -224,6 +225,23 @@ read -r _ _ fx fy _ < <(awk '$1 == "hand" && $2 == "face"' "$out/start.layout")
 got=$(pixel idle-b "$fx" "$fy")
 near "$got" "$face_want" 8 || fail "after its ticks the clock's face shows $got at ($fx, $fy), not $face_want"
 expect_text "01.01.2027 Friday"
+# A tick sends only the part of the clock that changed; what the screen shows after many ticks
+# is still what a whole repaint shows. Right after a tick (the program's seconds began when it
+# started) the clock is taken from the screen, the window is unmapped and mapped again, which
+# repaints all of it, and the clock is taken again; a tick in between makes it try again.
+clock_crop="${cw}x${ch}+$csx+$csy"
+same=""
+for _ in 1 2 3; do
+  until [ $((($(date +%s%N) - launched) % 1000000000)) -ge 150000000 ] &&
+    [ $((($(date +%s%N) - launched) % 1000000000)) -lt 300000000 ]; do sleep 0.02; done
+  import -window root "$out/ticked.png"
+  xdotool windowunmap --sync "$window" windowmap --sync "$window"
+  screenshot_showing "$out/repainted.png" $((wx + 718)) $((wy + 586)) "240,240,240" || fail "the window did not repaint"
+  differ=$(compare -metric AE -crop "$clock_crop" "$out/ticked.png" "$out/repainted.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] && { same=1; break; }
+  echo "the clock after its ticks and repainted whole: $differ pixels differ"
+done
+[ -n "$same" ] || fail "the clock on the screen after its ticks is not what a whole repaint shows"
 
 "$closer" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_exit "the program is still running after its window was closed"

@@ -256,6 +256,41 @@ void SdlBackend::activate_window(NativeWindowId id) {
     if (SDL_Window* w = find(id)) SDL_RaiseWindow(w);
 }
 
+namespace {
+
+// The smallest rectangle of area outside which the back buffer's rows (stride bytes apart) hold
+// what the window surface holds; empty when nothing differs.
+Rect changed_part(const unsigned char* data, int stride, const SDL_Surface& shown, const Rect& area) {
+    const auto back_row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(data + std::size_t(y) * stride) + area.left;
+    };
+    const auto shown_row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(shown.pixels) +
+                                               std::size_t(y) * shown.pitch) +
+               area.left;
+    };
+    const std::size_t bytes = std::size_t(area.width()) * 4;
+    int top = area.top;
+    while (top < area.bottom && std::memcmp(back_row(top), shown_row(top), bytes) == 0) ++top;
+    if (top == area.bottom) return {};
+    int bottom = area.bottom;
+    while (std::memcmp(back_row(bottom - 1), shown_row(bottom - 1), bytes) == 0) --bottom;
+    int left = area.width(), right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const Uint32* a = back_row(y);
+        const Uint32* b = shown_row(y);
+        int l = 0;
+        while (l < left && a[l] == b[l]) ++l;
+        left = l;
+        int r = area.width();
+        while (r > right && a[r - 1] == b[r - 1]) --r;
+        right = r;
+    }
+    return Rect{area.left + left, top, area.left + right, bottom};
+}
+
+} // namespace
+
 void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) {
     SDL_Window* w = find(id);
     if (!w || !back_buffer || cairo_surface_get_type(back_buffer) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -277,22 +312,31 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
     // are: a plain copy instead of a general blit, on every tick of a clock.
     const Uint32 format = target->format ? target->format->format : 0;
-    const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     const int stride = cairo_image_surface_get_stride(back_buffer);
-    // A small area (a clock's tick, a caret, a hover) goes straight from the back buffer through
-    // the connection. SDL's shared-memory image would need a round trip to the server each time,
-    // to know the server has read it before it is written again; that costs more than the bytes.
-    constexpr long kDirectPutBytes = 64 * 1024;
-    if (same_layout && long(area.width()) * area.height() * 4 <= kDirectPutBytes &&
-        sdl::x11_put_image(w, data, bw, bh, stride, format == SDL_PIXELFORMAT_RGB888 ? 24 : 32, area))
-        return;
-    if (same_layout && !SDL_MUSTLOCK(target) && target->pixels) {
-        const std::size_t row = static_cast<std::size_t>(area.width()) * 4;
-        for (int y = area.top; y < area.bottom; ++y)
+    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target) &&
+        target->pixels) {
+        Window& win = m_windows.at(id);
+        if (win.shown != target) {
+            win.shown = target;
+            win.screen_known = false;
+        }
+        // A small area (a clock's tick, a caret, a hover) sends only the part that differs from
+        // what the window shows, straight from the back buffer through the connection: SDL's
+        // shared-memory image would need a round trip to the server each time, to know the
+        // server has read it before it is written again, and that costs more than the bytes.
+        constexpr long kDirectPutBytes = 64 * 1024;
+        const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
+        const Rect send = small && win.screen_known ? changed_part(data, stride, *target, area) : area;
+        if (send.is_empty()) return;
+        const std::size_t row = static_cast<std::size_t>(send.width()) * 4;
+        for (int y = send.top; y < send.bottom; ++y)
             std::memcpy(static_cast<unsigned char*>(target->pixels) + std::size_t(y) * target->pitch +
-                            std::size_t(area.left) * 4,
-                        data + std::size_t(y) * stride + std::size_t(area.left) * 4, row);
-        SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+                            std::size_t(send.left) * 4,
+                        data + std::size_t(y) * stride + std::size_t(send.left) * 4, row);
+        if (send == Rect{0, 0, target->w, target->h}) win.screen_known = true;
+        if (small && sdl::x11_put_image(w, data, bw, bh, stride, format == SDL_PIXELFORMAT_RGB888 ? 24 : 32, send))
+            return;
+        SDL_Rect rect{send.left, send.top, send.width(), send.height()};
         SDL_UpdateWindowSurfaceRects(w, &rect, 1);
         return;
     }

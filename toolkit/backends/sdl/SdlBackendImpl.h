@@ -119,6 +119,11 @@ private:
     struct Window {
         WindowPtr sdl;
         NativeWindowKind kind = NativeWindowKind::Normal;
+        // SDL's window surface holds what was last presented. Once a present has covered the
+        // whole of it, it is also what the screen shows, until the server loses the window's
+        // pixels (an expose) or SDL makes a new surface (a resize).
+        SDL_Surface* shown = nullptr;
+        bool screen_known = false;
     };
 
     SDL_Window* find(NativeWindowId id) const;

@@ -138,6 +138,7 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& 
     out.window = id;
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED: {
+        m_windows.at(id).screen_known = false;
         int w = 0, h = 0;
         SDL_GetWindowSize(find(id), &w, &h);
         out.type = BackendEventType::Expose;
@@ -145,6 +146,7 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& 
         return true;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_windows.at(id).screen_known = false; // SDL makes a new surface, which may reuse the old one's address
         out.type = BackendEventType::Resized;
         out.size = {e.data1, e.data2};
         return true;
