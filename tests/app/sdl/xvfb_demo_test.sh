@@ -108,7 +108,6 @@ expect_text() {
 }
 
 start_xvfb 1280x900x24
-launched=$(date +%s%N)
 faketime "$start" "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 window=$(wait_for_window "GDIPCalendar v.0 test") || fail "no window captioned 'GDIPCalendar v.0 test'"
@@ -226,20 +225,22 @@ got=$(pixel idle-b "$fx" "$fy")
 near "$got" "$face_want" 8 || fail "after its ticks the clock's face shows $got at ($fx, $fy), not $face_want"
 expect_text "01.01.2027 Friday"
 # A tick sends only the part of the clock that changed; what the screen shows after many ticks
-# is still what a whole repaint shows. Right after a tick (the program's seconds began when it
-# started) the clock is taken from the screen, the window is unmapped and mapped again, which
+# is still what a whole repaint shows. Right after a tick (seen as the clock changing on the
+# screen) the clock is taken from the screen, the window is unmapped and mapped again, which
 # repaints all of it, and the clock is taken again; a tick in between makes it try again.
 clock_crop="${cw}x${ch}+$csx+$csy"
+clock_differs() { [ "$(compare -metric AE -crop "$clock_crop" "$1" "$2" null: 2>&1 || true)" != 0 ]; }
 same=""
 for _ in 1 2 3; do
-  until [ $((($(date +%s%N) - launched) % 1000000000)) -ge 150000000 ] &&
-    [ $((($(date +%s%N) - launched) % 1000000000)) -lt 300000000 ]; do sleep 0.02; done
-  import -window root "$out/ticked.png"
+  import -window root "$out/before-tick.png"
+  for _ in $(seq 40); do
+    import -window root "$out/ticked.png"
+    clock_differs "$out/before-tick.png" "$out/ticked.png" && break
+  done
   xdotool windowunmap --sync "$window" windowmap --sync "$window"
   screenshot_showing "$out/repainted.png" $((wx + 718)) $((wy + 586)) "240,240,240" || fail "the window did not repaint"
-  differ=$(compare -metric AE -crop "$clock_crop" "$out/ticked.png" "$out/repainted.png" null: 2>&1 || true)
-  [ "$differ" = 0 ] && { same=1; break; }
-  echo "the clock after its ticks and repainted whole: $differ pixels differ"
+  clock_differs "$out/ticked.png" "$out/repainted.png" || { same=1; break; }
+  echo "the clock after its ticks and repainted whole differ (a tick in between?)"
 done
 [ -n "$same" ] || fail "the clock on the screen after its ticks is not what a whole repaint shows"
 

@@ -316,8 +316,9 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target) &&
         target->pixels) {
         Window& win = m_windows.at(id);
-        if (win.shown != target) {
+        if (win.shown != target || win.shown_size != Size{target->w, target->h}) {
             win.shown = target;
+            win.shown_size = {target->w, target->h};
             win.screen_known = false;
         }
         // A small area (a clock's tick, a caret, a hover) sends only the part that differs from

@@ -123,6 +123,7 @@ private:
         // whole of it, it is also what the screen shows, until the server loses the window's
         // pixels (an expose) or SDL makes a new surface (a resize).
         SDL_Surface* shown = nullptr;
+        Size shown_size{}; // a new surface of another size may reuse the old one's address
         bool screen_known = false;
     };
 
