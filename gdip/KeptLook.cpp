@@ -9,6 +9,7 @@ namespace kept_look {
 
 // The pixels of a rectangle of an ARGB32 image surface, row by row.
 struct TArea {
+    cairo_surface_t* Surface = nullptr;
     unsigned char* Data = nullptr;
     int Stride = 0;
     platform::Rect At; // surface coordinates
@@ -32,6 +33,7 @@ bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
     const platform::Region clip = dc->effective_clip();
     if (clip.rects().size() != 1 || clip.rects().front() != device) return false;
     cairo_surface_flush(s);
+    out.Surface = s;
     out.Data = cairo_image_surface_get_data(s);
     out.Stride = cairo_image_surface_get_stride(s);
     out.At = device.offset(dc->surface_offset().x, dc->surface_offset().y);
@@ -58,6 +60,8 @@ void TPixels::Take(const TArea& a) {
 void TPixels::Put(const TArea& a) const {
     for (int y = 0; y < Height; ++y)
         std::memcpy(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], std::size_t(Width) * sizeof(std::uint32_t));
+    // Written behind cairo's back: it must not trust what it may hold of these pixels.
+    cairo_surface_mark_dirty_rectangle(a.Surface, a.At.left, a.At.top, a.At.width(), a.At.height());
 }
 
 } // namespace kept_look
@@ -72,7 +76,6 @@ bool TKeptLook::Restore(platform::DC* dc, const platform::Rect& r, const TLookKe
     if (m_HasPicture && key.Bytes() == m_Key && m_Under.Holds(area) && m_Picture.Width == m_Under.Width &&
         m_Picture.Height == m_Under.Height) {
         m_Picture.Put(area);
-        cairo_surface_mark_dirty_rectangle(dc->surface(), area.At.left, area.At.top, area.At.width(), area.At.height());
         return true;
     }
     m_Began.Take(area);
@@ -108,8 +111,6 @@ bool TKeptLooks::Restore(platform::DC* dc, const platform::Rect& r, const TLookK
         for (const TEntry& e : it->second)
             if (e.Under.Holds(area)) {
                 e.Picture.Put(area);
-                cairo_surface_mark_dirty_rectangle(dc->surface(), area.At.left, area.At.top, area.At.width(),
-                                                   area.At.height());
                 return true;
             }
     m_Began.Take(area);
