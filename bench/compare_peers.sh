@@ -26,11 +26,13 @@ done
 gtk=""
 if [ -f "$peers/gtk_calendars.c" ] && pkg-config --exists gtk+-3.0; then
   gtk=$work/gtk_calendars
-  gcc -O2 -o "$gtk" "$peers/gtk_calendars.c" $(pkg-config --cflags --libs gtk+-3.0)
+  read -ra gtk_flags < <(pkg-config --cflags --libs gtk+-3.0)
+  gcc -O2 -o "$gtk" "$peers/gtk_calendars.c" "${gtk_flags[@]}"
 else
   echo "# no GTK peer (needs $peers/gtk_calendars.c and libgtk-3-dev): frame costs without it"
 fi
 
+# shellcheck source=scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
 pid=""
 stop() {
@@ -60,7 +62,9 @@ soak_input() {
   while [ "$SECONDS" -lt "$end" ]; do
     xdotool mousemove --window "$window" $((RANDOM % 724)) $((RANDOM % 590)) \
       click $((RANDOM % 5 == 0 ? 3 : 1)) key --window "$window" Escape 2>/dev/null || true
-    [ $((RANDOM % 4)) -eq 0 ] && xdotool key --window "$window" Tab Right 2>/dev/null || true
+    if [ $((RANDOM % 4)) -eq 0 ]; then
+      xdotool key --window "$window" Tab Right 2>/dev/null || true
+    fi
   done
 }
 
