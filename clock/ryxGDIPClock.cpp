@@ -1,5 +1,6 @@
 #include "clock/ryxGDIPClock.h"
 
+#include "platform/Caches.h"
 #include "platform/LocalTime.h"
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
@@ -202,8 +203,10 @@ TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control
 }
 
 bool TRyxGDIPClock::KeptFaceFits(const toolkit::Control& control) const {
-    // A resize clears PositionsValid, so the numerals (and the layers) are made anew.
-    return m_HasFaceLayers && FaceKeyOf(control) == m_FaceKey && (!Numerals || PositionsValid);
+    // A resize clears PositionsValid, so the numerals (and the layers) are made anew. Without
+    // the caches every paint makes them anew.
+    return platform::caches_enabled() && m_HasFaceLayers && FaceKeyOf(control) == m_FaceKey &&
+           (!Numerals || PositionsValid);
 }
 
 void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face) {
@@ -297,6 +300,13 @@ platform::PixelRuns TRyxGDIPClock::HandLayer(const TClockFace& face, double inse
 void TRyxGDIPClock::PaintKeptHands(platform::DC& canvas, const TClockFace& face, const TClockTime& time) {
     const THandInsets insets = HandInsets(face.Width(), HandStyle, FaceStyle);
     const THandAngles angles = VectorHandAngles(time);
+    if (!platform::caches_enabled()) {
+        // The same layers, made for this paint alone.
+        HandLayer(face, insets.Second, angles.Second, face.SecondHandWidth()).draw(canvas);
+        HandLayer(face, insets.Minute, angles.Minute, face.MinuteHandWidth()).draw(canvas);
+        HandLayer(face, insets.Hour, angles.Hour, face.HourHandWidth()).draw(canvas);
+        return;
+    }
     if (m_SecondHands.empty()) {
         // All sixty at once, so that the first minute's ticks are as light as all the others.
         m_SecondHands.reserve(60);

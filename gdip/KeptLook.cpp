@@ -1,5 +1,7 @@
 #include "gdip/KeptLook.h"
 
+#include "platform/Caches.h"
+
 #include <cairo.h>
 
 #include <cstring>
@@ -72,7 +74,7 @@ using kept_look::TArea;
 bool TKeptLook::Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
     m_HasBegun = false;
     TArea area;
-    if (!AreaOf(dc, r, area)) return false;
+    if (!platform::caches_enabled() || !AreaOf(dc, r, area)) return false;
     if (m_HasPicture && key.Bytes() == m_Key && m_Under.Holds(area) && m_Picture.Width == m_Under.Width &&
         m_Picture.Height == m_Under.Height) {
         m_Picture.Put(area);
@@ -105,7 +107,7 @@ void TKeptLook::Clear() {
 bool TKeptLooks::Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
     m_HasBegun = false;
     TArea area;
-    if (!AreaOf(dc, r, area)) return false;
+    if (!platform::caches_enabled() || !AreaOf(dc, r, area)) return false;
     const auto it = m_Entries.find(key.Bytes());
     if (it != m_Entries.end())
         for (const TEntry& e : it->second)

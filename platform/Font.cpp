@@ -1,3 +1,4 @@
+#include "platform/Caches.h"
 #include "platform/DC.h"
 #include "platform/FontData.h"
 
@@ -217,6 +218,7 @@ FontData::FontData(const LogFont& lf, double em_pixels) : m_log_font(lf), m_seri
 std::shared_ptr<const FontData> font_for_em(const std::string& family, double em_pixels, int style_bits) {
     static std::map<std::tuple<std::string, double, int>, std::shared_ptr<const FontData>> cache;
     auto key = std::make_tuple(family, em_pixels, style_bits);
+    if (!caches_enabled()) cache.clear();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     if (cache.size() >= 256) cache.clear();
@@ -244,6 +246,7 @@ Font::Font(const LogFont& lf) {
         cache;
     auto key =
         std::make_tuple(lf.face, lf.height, lf.weight, lf.italic, lf.underline, lf.strike_out, lf.char_set, lf.quality);
+    if (!caches_enabled()) cache.clear();
     auto it = cache.find(key);
     if (it != cache.end()) {
         m_data = it->second;

@@ -1,5 +1,6 @@
 #include "platform/Locale.h"
 
+#include "platform/Caches.h"
 #include "platform/CivilDate.h"
 #include "platform/CodePage.h"
 
@@ -76,7 +77,7 @@ DateNames load_names(const std::string& name) {
 const DateNames& names_for(const std::string& locale) {
     static DateNames cached;
     static bool loaded = false;
-    if (!loaded || cached.locale != locale) {
+    if (!loaded || cached.locale != locale || !caches_enabled()) {
         cached = load_names(locale);
         loaded = true;
     }

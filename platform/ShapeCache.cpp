@@ -1,5 +1,6 @@
 #include "platform/ShapeCache.h"
 
+#include "platform/Caches.h"
 #include "platform/GdiplusInternal.h"
 
 #include <cmath>
@@ -169,7 +170,8 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
     local.y0 -= iy;
 
     Key key = key_of(m, local.x0, local.y0, path, pen, aa);
-    Mask* mask = cache().find(key);
+    Mask* mask = platform::caches_enabled() ? cache().find(key) : nullptr;
+    Mask fresh; // without the caches: made for this drawing alone, as the cache would have made it
     if (!mask) {
         int x0, y0, x1, y1;
         if (!device_extents(local, path, pen, x0, y0, x1, y1)) {
@@ -184,13 +186,19 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
                 cairo_fill(cr);
             return;
         }
-        mask = cache().add(std::move(key), make_mask(local, path, pen, aa, x0, y0, x1, y1));
+        if (platform::caches_enabled()) {
+            mask = cache().add(std::move(key), make_mask(local, path, pen, aa, x0, y0, x1, y1));
+        } else {
+            fresh = make_mask(local, path, pen, aa, x0, y0, x1, y1);
+            mask = &fresh;
+        }
     }
     if (!mask->surface) return;
     // The source stays locked to the drawing's user space; the mask goes on in device space.
     cairo_identity_matrix(cr);
     cairo_mask_surface(cr, mask->surface, ix + mask->x, iy + mask->y);
     cairo_set_matrix(cr, &m);
+    if (fresh.surface) cairo_surface_destroy(fresh.surface);
 }
 
 std::size_t shape_cache_bytes() { return cache().bytes(); }

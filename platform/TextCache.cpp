@@ -1,5 +1,6 @@
 #include "platform/TextCache.h"
 
+#include "platform/Caches.h"
 #include "platform/FontData.h"
 
 #include <pango/pangocairo.h>
@@ -72,7 +73,6 @@ public:
         m_bytes = 0;
     }
 
-private:
     static ShapedText shape(const FontData& font, std::string_view utf8) {
         ShapedText s;
         s.layout = pango_layout_new(text_context());
@@ -97,6 +97,7 @@ private:
         return s;
     }
 
+private:
     std::list<Entry> m_entries; // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
     std::size_t m_bytes = 0;
@@ -109,7 +110,14 @@ Cache& cache() {
 
 } // namespace
 
-const ShapedText& shape_text(const FontData& font, std::string_view utf8) { return cache().get(font, utf8); }
+const ShapedText& shape_text(const FontData& font, std::string_view utf8) {
+    if (caches_enabled()) return cache().get(font, utf8);
+    // Shaped anew at every call; the one result lives until the next, as a cached one would.
+    static ShapedText last;
+    release(last);
+    last = Cache::shape(font, utf8);
+    return last;
+}
 
 std::size_t shaped_text_bytes() { return cache().bytes(); }
 

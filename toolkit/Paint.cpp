@@ -3,6 +3,7 @@
 // client corner and whose clip is the part it must repaint: what was invalidated in it, plus
 // whatever a window painted before it has drawn over it. Only that part reaches the screen.
 
+#include "platform/Caches.h"
 #include "platform/DC.h"
 #include "toolkit/Api.h"
 #include "toolkit/WindowManager.h"
@@ -158,7 +159,7 @@ void WindowManager::paint_window(Control* w, Point origin, const Rect& area, boo
 // Only child windows with visible children keep theirs: nobody else is asked for it. A form's
 // erase is one colour fill, cheaper to repeat than to copy.
 void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& area) {
-    if (w->is_top_level()) return;
+    if (w->is_top_level() || !platform::caches_enabled()) return;
     bool has_children = false;
     for (const Control* k : rec(w).m_children)
         has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;

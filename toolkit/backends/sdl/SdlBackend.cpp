@@ -2,6 +2,7 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include "platform/Caches.h"
 #include "platform/DC.h"
 
 #include <cairo.h>
@@ -327,7 +328,8 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
         // server has read it before it is written again, and that costs more than the bytes.
         constexpr long kDirectPutBytes = 64 * 1024;
         const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
-        const Rect send = small && win.screen_known ? changed_part(data, stride, *target, area) : area;
+        const bool diff = small && win.screen_known && platform::caches_enabled();
+        const Rect send = diff ? changed_part(data, stride, *target, area) : area;
         if (send.is_empty()) return;
         const std::size_t row = static_cast<std::size_t>(send.width()) * 4;
         for (int y = send.top; y < send.bottom; ++y)
