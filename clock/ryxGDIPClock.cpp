@@ -62,11 +62,26 @@ template <std::size_t N> void StrokeLines(GpGraphics* g, GpPen* pen, const std::
 }
 
 template <std::size_t N>
-void FillDots(GpGraphics* g, GpBrush* brush, const std::array<TFacePoint, N>& centres, double diameter) {
+void DrawEachLine(GpGraphics* g, GpPen* pen, const std::array<TFaceLine, N>& lines, platform::MarkRecording marks) {
+    if (marks == platform::MarkRecording::AsDrawn) {
+        StrokeLines(g, pen, lines);
+        return;
+    }
+    for (const TFaceLine& l : lines) DrawFaceLine(g, pen, l);
+}
+
+template <std::size_t N>
+void FillDots(GpGraphics* g, GpBrush* brush, const std::array<TFacePoint, N>& centres, double diameter,
+              platform::MarkRecording marks) {
+    const double r = diameter / 2;
+    if (marks == platform::MarkRecording::EachMark) {
+        for (const TFacePoint& c : centres)
+            GdipFillEllipse(g, brush, REAL(c.X - r), REAL(c.Y - r), REAL(diameter), REAL(diameter));
+        return;
+    }
     GpPath* raw = nullptr;
     GdipCreatePath(FillModeWinding, &raw);
     TGdipPtr<GpPath> path(raw);
-    const double r = diameter / 2;
     for (const TFacePoint& c : centres)
         GdipAddPathEllipse(raw, REAL(c.X - r), REAL(c.Y - r), REAL(diameter), REAL(diameter));
     GdipFillPath(g, brush, raw);
@@ -166,11 +181,13 @@ void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
     auto g = CanvasGraphics(&control);
     if (!g) return;
     const TClockFace face(control.width());
+    const platform::MarkRecording marks =
+        canvas && canvas->record() ? canvas->record()->marks() : platform::MarkRecording::AsDrawn;
     PaintBackground(g.get(), w, h);
     if (FaceStyle == 1)
-        PaintTicks(g.get(), face);
+        PaintTicks(g.get(), face, marks);
     else if (FaceStyle == 0)
-        PaintDots(g.get(), face);
+        PaintDots(g.get(), face, marks);
     PaintHands(g.get(), face, ClockTimeOf(platform::local_time()));
     PaintCap(g.get(), face);
     if (Numerals) PaintNumerals(g.get(), face);
@@ -215,9 +232,9 @@ void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face)
     if (auto g = LayerGraphics(*under)) {
         PaintBackground(g.get(), key.W, key.H);
         if (FaceStyle == 1)
-            PaintTicks(g.get(), face);
+            PaintTicks(g.get(), face, platform::MarkRecording::AsDrawn);
         else if (FaceStyle == 0)
-            PaintDots(g.get(), face);
+            PaintDots(g.get(), face, platform::MarkRecording::AsDrawn);
     }
     m_UnderHands = platform::PixelRuns::from_surface(under->surface());
     m_Gaps = m_UnderHands.uncovered({0, 0, key.ClientWidth, key.ClientHeight});
@@ -330,21 +347,21 @@ void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {
                      ToARGB(ShiftColor(BottomColor, 48, false), top_alpha));
 }
 
-void TRyxGDIPClock::PaintTicks(GpGraphics* g, const TClockFace& face) {
+void TRyxGDIPClock::PaintTicks(GpGraphics* g, const TClockFace& face, platform::MarkRecording marks) {
     auto pen = MakePen(Ink(), face.HourTickWidth());
     if (HandStyle == 0)
         SetCaps(pen.get(), LineCapFlat, LineCapFlat);
     else if (HandStyle == 1)
         SetCaps(pen.get(), LineCapRound, LineCapRound);
-    StrokeLines(g, pen.get(), face.HourTicks());
+    DrawEachLine(g, pen.get(), face.HourTicks(), marks);
     GdipSetPenWidth(pen.get(), REAL(face.MinuteTickWidth()));
-    StrokeLines(g, pen.get(), face.MinuteTicks());
+    DrawEachLine(g, pen.get(), face.MinuteTicks(), marks);
 }
 
-void TRyxGDIPClock::PaintDots(GpGraphics* g, const TClockFace& face) {
+void TRyxGDIPClock::PaintDots(GpGraphics* g, const TClockFace& face, platform::MarkRecording marks) {
     auto brush = MakeSolidBrush(Ink());
-    FillDots(g, brush.get(), face.HourDots(), face.HourTickWidth());
-    FillDots(g, brush.get(), face.MinuteDots(), face.MinuteTickWidth());
+    FillDots(g, brush.get(), face.HourDots(), face.HourTickWidth(), marks);
+    FillDots(g, brush.get(), face.MinuteDots(), face.MinuteTickWidth(), marks);
 }
 
 TGdipPtr<GpPen> TRyxGDIPClock::HandPen(double width) const {

@@ -11,6 +11,7 @@
 #include "clock/ClockFace.h"
 #include "elements/Win.h"
 #include "gdip/ryxGDIPPanel.h"
+#include "platform/DrawRecord.h"
 #include "platform/MemoryStream.h"
 #include "platform/PixelRuns.h"
 #include "toolkit/Timer.h"
@@ -66,8 +67,10 @@ private:
     // The ink of ticks, dots, hands, cap and numerals: the bottom colour 48 darker, opaque.
     Gdiplus::ARGB Ink() const;
     void PaintBackground(Gdiplus::GpGraphics* g, int w, int h);
-    void PaintTicks(Gdiplus::GpGraphics* g, const TClockFace& face);
-    void PaintDots(Gdiplus::GpGraphics* g, const TClockFace& face);
+    // The marks as one path per size; a record that asks for them one by one gets a line per
+    // tick or an ellipse per dot, hour marks first, each size counter-clockwise from 3 o'clock.
+    void PaintTicks(Gdiplus::GpGraphics* g, const TClockFace& face, platform::MarkRecording marks);
+    void PaintDots(Gdiplus::GpGraphics* g, const TClockFace& face, platform::MarkRecording marks);
     // The hands' pen: ink, and the caps of the hand style.
     TGdipPtr<Gdiplus::GpPen> HandPen(double width) const;
     void PaintHands(Gdiplus::GpGraphics* g, const TClockFace& face, const TClockTime& time);

@@ -36,9 +36,16 @@ struct DrawOp {
     unsigned flags = 0;   // DrawText format; string format alignments (align | line << 8)
 };
 
+// How a drawing that puts many equal marks (a clock's ticks or dots) is recorded: as the one
+// path per size that pixels get, or one call per mark (a line per tick, an ellipse per dot) in
+// the order the drawing is designed in, to be read against that design.
+enum class MarkRecording { AsDrawn, EachMark };
+
 class DrawRecord {
 public:
+    explicit DrawRecord(MarkRecording marks = MarkRecording::AsDrawn) : m_marks(marks) {}
     void add(DrawOp op) { m_ops.push_back(std::move(op)); }
+    MarkRecording marks() const { return m_marks; }
     const std::vector<DrawOp>& ops() const { return m_ops; }
     void clear() { m_ops.clear(); }
     bool empty() const { return m_ops.empty(); }
@@ -52,6 +59,7 @@ public:
 
 private:
     std::vector<DrawOp> m_ops;
+    MarkRecording m_marks;
 };
 
 // 0xAARRGGBB of an opaque GDI colour (system colour codes resolved).
