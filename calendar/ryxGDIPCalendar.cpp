@@ -332,24 +332,30 @@ void TRyxGDIPCalendar::YearPicked() {
     });
 }
 
-void TRyxGDIPCalendar::CellPressed(TData&, std::uint16_t) { m_swallow_release_of = 0; }
+void TRyxGDIPCalendar::CellPressed(TData&, std::uint16_t cell) { CellGesture(TDayGesture::Press, cell); }
 
-void TRyxGDIPCalendar::CellReleased(TData&, std::uint16_t cell) {
-    // The release that ends a double click: its first release already chose the day, and the
-    // cell under the pointer may show another day by now.
-    if (m_swallow_release_of == cell) {
-        m_swallow_release_of = 0;
-        Navigate([] { return false; });
-        return;
-    }
-    m_swallow_release_of = 0;
-    SelectCell(cell);
-}
+void TRyxGDIPCalendar::CellReleased(TData&, std::uint16_t cell) { CellGesture(TDayGesture::Release, cell); }
 
 void TRyxGDIPCalendar::CellKeyUp(TData& data, std::uint16_t cell) {
-    if (ToInteger(data) != std::int32_t(kVkSpace)) return;
-    m_swallow_release_of = 0;
-    SelectCell(cell);
+    CellGesture(ToInteger(data) == std::int32_t(kVkSpace) ? TDayGesture::SpaceUp : TDayGesture::OtherKeyUp, cell);
+}
+
+void TRyxGDIPCalendar::CellDoubleClicked(TData&, std::uint16_t cell) { CellGesture(TDayGesture::DoubleClick, cell); }
+
+// Every gesture on a day cell goes through the one table of calendar/DayCellRules.
+void TRyxGDIPCalendar::CellGesture(TDayGesture gesture, int cell) {
+    const TDayCellRule& rule = DayCellRuleFor(gesture, m_picked_cell == cell);
+    switch (rule.Then) {
+    case TPickMemory::Forget: m_picked_cell = 0; break;
+    case TPickMemory::RememberThis: m_picked_cell = cell; break;
+    case TPickMemory::Keep: break;
+    }
+    switch (rule.Action) {
+    case TDayAction::Nothing: break;
+    case TDayAction::SelectDay: SelectCell(cell); break;
+    case TDayAction::KeepDate: Navigate([] { return false; }); break;
+    case TDayAction::Pick: Pick(); break;
+    }
 }
 
 void TRyxGDIPCalendar::SelectCell(int cell) {
@@ -361,8 +367,7 @@ void TRyxGDIPCalendar::SelectCell(int cell) {
 }
 
 // The pick: a double click of any button on a day cell, after its first release selected the day.
-void TRyxGDIPCalendar::CellDoubleClicked(TData&, std::uint16_t cell) {
-    m_swallow_release_of = cell;
+void TRyxGDIPCalendar::Pick() {
     const std::string text = Model.DateText();
     if (toolkit::Control* target = Target()) {
         target->set_text(text);

@@ -19,6 +19,7 @@
 // a cell's own group behaviour only reaches the cells of its row.
 
 #include "calendar/DateModel.h"
+#include "calendar/DayCellRules.h"
 #include "elements/Win.h"
 #include "gdip/GDIPButton.h"
 #include "gdip/ryxGDIPLabel.h"
@@ -152,13 +153,15 @@ private:
     void CellReleased(TData& data, std::uint16_t cell);
     void CellKeyUp(TData& data, std::uint16_t cell);
     void CellDoubleClicked(TData& data, std::uint16_t cell);
+    void CellGesture(TDayGesture gesture, int cell);
     void SelectCell(int cell);
+    void Pick();
 
     // The TargetControl's answer when it is a live control; null otherwise.
     toolkit::Control* Target();
     void ForgetParts();
 
-    bool m_shown = false;         // ShowCells ran during the current operation
-    int m_swallow_release_of = 0; // the cell whose double click's release is already handled
-    TKeptLook m_Look;             // the background's last picture
+    bool m_shown = false;  // ShowCells ran during the current operation
+    int m_picked_cell = 0; // the cell whose double click was picked, until its release
+    TKeptLook m_Look;      // the background's last picture
 };
