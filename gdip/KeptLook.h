@@ -12,7 +12,7 @@
 //
 // Only a paint that may touch the whole rectangle and nothing else (the DC's clip is exactly the
 // rectangle) and that draws pixels (not a recording canvas) uses it: a recording canvas gets
-// every call.
+// every call. With the caches bypassed (platform/Caches.h) every paint draws.
 
 #include "platform/DC.h"
 #include "platform/Geometry.h"

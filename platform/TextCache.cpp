@@ -113,10 +113,13 @@ Cache& cache() {
 const ShapedText& shape_text(const FontData& font, std::string_view utf8) {
     if (caches_enabled()) return cache().get(font, utf8);
     // Shaped anew at every call; the one result lives until the next, as a cached one would.
-    static ShapedText last;
-    release(last);
-    last = Cache::shape(font, utf8);
-    return last;
+    static struct Last {
+        ShapedText shaped;
+        ~Last() { release(shaped); }
+    } last;
+    release(last.shaped);
+    last.shaped = Cache::shape(font, utf8);
+    return last.shaped;
 }
 
 std::size_t shaped_text_bytes() { return cache().bytes(); }
