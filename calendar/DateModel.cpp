@@ -97,6 +97,122 @@ std::string CapitalizeWords(const std::string& s) {
     return out;
 }
 
+namespace {
+
+// One piece of a date picture: a run of one format letter, or text copied as it is.
+struct TPicturePiece {
+    char Letter = 0; // 'd', 'M' or 'y'; 0 for copied text
+    std::size_t Count = 0;
+    std::string Text; // copied text, or the letters themselves
+};
+
+std::vector<TPicturePiece> SplitPicture(const std::string& picture) {
+    std::vector<TPicturePiece> out;
+    auto literal = [&out](char c) {
+        if (out.empty() || out.back().Letter != 0) out.push_back({});
+        out.back().Text += c;
+    };
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') { // quoted text; '' inside it is one quote
+            for (++i; i < picture.size(); ++i) {
+                if (picture[i] != '\'') {
+                    literal(picture[i]);
+                } else if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+                    literal('\'');
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == 'd' || c == 'M' || c == 'y') {
+            std::size_t n = 0;
+            while (i + n < picture.size() && picture[i + n] == c) ++n;
+            out.push_back({c, n, picture.substr(i, n)});
+            i += n;
+            continue;
+        }
+        literal(c);
+        ++i;
+    }
+    return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+TDateValue ParseDate(const std::string& picture, const std::string& text) {
+    const std::vector<TPicturePiece> pieces = SplitPicture(picture);
+    std::size_t begin = text.find_first_not_of(' '), end = text.find_last_not_of(' ');
+    if (begin == std::string::npos) return 0;
+    const std::string t = text.substr(begin, end - begin + 1);
+    // The calendar's texts have their words capitalised: copied text is matched in any case.
+    auto lower = [](std::string x) {
+        platform::char_lower(x);
+        return x;
+    };
+    const std::string folded = lower(t);
+    int day = 0, month = 0, year = 0;
+    bool month_by_name = false;
+    struct Name {
+        std::string Picture, Text;
+    };
+    std::vector<Name> names;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < pieces.size() && at < t.size(); ++k) {
+        const TPicturePiece& p = pieces[k];
+        if (p.Letter == 0) {
+            if (folded.compare(at, p.Text.size(), lower(p.Text)) != 0) return 0;
+            at += p.Text.size();
+            continue;
+        }
+        const bool name = (p.Letter == 'd' || p.Letter == 'M') && p.Count >= 3;
+        if (name) {
+            // A name reaches to the text the picture copies next, or to a digit, or to the end.
+            std::size_t stop = t.size();
+            if (k + 1 < pieces.size() && pieces[k + 1].Letter == 0) {
+                stop = folded.find(lower(pieces[k + 1].Text), at);
+                if (stop == std::string::npos) stop = t.size();
+            } else if (k + 1 < pieces.size()) {
+                stop = at;
+                while (stop < t.size() && !IsDigit(t[stop])) ++stop;
+            }
+            if (stop == at) return 0;
+            names.push_back({p.Text, t.substr(at, stop - at)});
+            if (p.Letter == 'M') month_by_name = true;
+            at = stop;
+            continue;
+        }
+        const std::size_t most = p.Letter == 'y' && p.Count >= 3 ? 4 : 2;
+        std::size_t n = 0;
+        int value = 0;
+        while (n < most && at + n < t.size() && IsDigit(t[at + n])) value = value * 10 + (t[at + n++] - '0');
+        // A year of four letters is written with four digits: fewer are a year still being typed.
+        if (n == 0 || (most == 4 && n < 4)) return 0;
+        at += n;
+        if (p.Letter == 'd')
+            day = value;
+        else if (p.Letter == 'M')
+            month = value;
+        else
+            year = p.Count >= 3 ? value : (value < 30 ? 2000 + value : 1900 + value);
+    }
+    if (at != t.size() || day == 0 || year == 0 || (month == 0 && !month_by_name)) return 0;
+    if (year > 9999) return 0;
+    for (int m = month ? month : 1; m <= (month ? month : 12); ++m) {
+        const TDateValue x = EncodeDate(std::uint16_t(year), std::uint16_t(m), std::uint16_t(day));
+        if (x == 0) continue;
+        bool all = true;
+        for (const Name& n : names) all = all && CapitalizeWords(FormatDate(n.Picture, x)) == CapitalizeWords(n.Text);
+        if (all) return x;
+    }
+    return 0;
+}
+
 // ---- The model ---------------------------------------------------------------------------------
 
 void TDateModel::ShowDate(TDateValue x) {
@@ -160,12 +276,39 @@ bool TDateModel::ChooseMonth(int index) {
     return Apply(m_year, index + 1, 1);
 }
 
-bool TDateModel::ChooseYear(int year) {
+bool TDateModel::ChooseYear(int year, bool release_follows) {
     // No month before the first ShowDate. The flag is set before Apply, so that OnChange
     // listeners already find the release pending.
     if (year < 1 || year > 9999 || m_month == 0) return false;
-    m_ignore_next_day_release = true;
+    if (release_follows) m_ignore_next_day_release = true;
     return Apply(year, m_month, 1);
+}
+
+bool TDateModel::ChooseDate(TDateValue x) {
+    if (m_month == 0 || !(x >= kFirstDay && x < kLastDay + 1)) return false;
+    std::uint16_t year = 0, month = 0, day = 0;
+    if (!DecodeDate(std::trunc(x), year, month, day)) return false;
+    if (year == m_year && month == m_month && day == m_day) return false;
+    return Apply(year, month, day);
+}
+
+bool TDateModel::MoveDays(int days) { return ChooseDate(std::trunc(m_date) + days); }
+
+bool TDateModel::MoveMonths(int months) {
+    if (m_month == 0) return false;
+    const long total = long(m_year) * 12 + (m_month - 1) + months;
+    const long year = total / 12, month = total % 12 + 1;
+    if (total < 0 || year < 1 || year > 9999) return false;
+    const int day = std::min<int>(m_day, MonthLength(int(year), int(month)));
+    return ChooseDate(EncodeDate(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day)));
+}
+
+bool TDateModel::MoveYears(int years) { return MoveMonths(years * 12); }
+
+TDateValue TDateModel::CellDate(int cell) const {
+    if (cell < 1 || cell > kGridCells || m_selected_cell == 0) return 0;
+    const TDateValue x = std::trunc(m_date) + (cell - m_selected_cell);
+    return x >= kFirstDay && x <= kLastDay ? x : 0;
 }
 
 bool TDateModel::SelectDay(TDayKind kind, int day) {

@@ -53,6 +53,13 @@ std::string FormatDate(const std::string& picture, TDateValue x);
 // Lower case in the ANSI code page, then an upper-case letter at the start and after each space.
 std::string CapitalizeWords(const std::string& s);
 
+// The date a text written in a date picture stands for, as CapitalizeWords(FormatDate(picture, x))
+// writes it (letter case aside); 0 when the text is not such a date. Day, month and year are read
+// from their digits (a two-digit year lies in 1930..2029); names of months and weekdays are
+// checked by writing the date found in the picture again. A text that stops after the numbers
+// (without the weekday's name the picture puts after them) still counts.
+TDateValue ParseDate(const std::string& picture, const std::string& text);
+
 // ---- The model ---------------------------------------------------------------------------------
 
 enum class TDayKind : std::uint8_t { PreviousMonth, CurrentMonth, NextMonth };
@@ -94,8 +101,18 @@ public:
     bool PreviousMonth();
     bool NextMonth();
     bool ChooseMonth(int index); // 0 = January
-    bool ChooseYear(int year);   // also makes the next current-month release be ignored
+    // A year chosen with the mouse (release_follows) also makes the next current-month release
+    // be ignored: the double click that chose it is still going on.
+    bool ChooseYear(int year, bool release_follows = true);
     bool SelectDay(TDayKind kind, int day);
+
+    // The keyboard's moves. Each lands on another date or does nothing at all: a move that would
+    // leave the years 1..9999, or one to the date already selected, changes nothing and fires
+    // nothing. Months and years keep the day of the month, clamped to the new month's length.
+    bool MoveDays(int days);
+    bool MoveMonths(int months);
+    bool MoveYears(int years);
+    bool ChooseDate(TDateValue x); // the whole day of x
 
     std::string DateText() const;
 
@@ -116,6 +133,8 @@ public:
     std::vector<std::string> YearEntries() const;
     // The entry of the shown year, or -1 when it is not in the list.
     int YearEntryIndex() const;
+    // The date cell c (1..42) shows; 0 when it lies outside the years there are.
+    TDateValue CellDate(int cell) const;
     // The seven weekday names taken from DayNames.
     std::array<std::string, 7> WeekdayNames() const;
 

@@ -5,10 +5,12 @@
 #include "toolkit/Forms.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/Menu.h"
+#include "toolkit/WindowManager.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 using namespace Gdiplus;
 
@@ -18,6 +20,7 @@ constexpr int kHeaderHeight = 20; // the header and the weekday row
 constexpr int kArrowWidth = 16;
 constexpr std::uint32_t kWeekendColor = 0x0000FF; // red
 constexpr unsigned kVkSpace = 0x20;
+constexpr int kYearTypingMs = 1000; // digits typed into the year list further apart start a new year
 
 // The arrows are centred across; the caption in both directions.
 constexpr unsigned kArrowFormat = platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
@@ -27,6 +30,12 @@ constexpr unsigned kCaptionFormat = kArrowFormat | platform::DT_VCENTER;
 // else, over the whole control: erasing first with the control's colour would only be painted over.
 void SkipErase(toolkit::Control* c) {
     if (c) c->on_erase_background = [](toolkit::Control&, platform::DC&) {};
+}
+
+// The calendars alive, for the start callback: it may come after a calendar has gone.
+std::set<const TRyxGDIPCalendar*>& LiveCalendars() {
+    static std::set<const TRyxGDIPCalendar*> live;
+    return live;
 }
 
 int ParseNumber(const std::string& text, int fallback) {
@@ -49,7 +58,16 @@ TCalendarLayout CalendarLayout(std::int32_t width, std::int32_t height, std::int
     return l;
 }
 
-TRyxGDIPCalendar::~TRyxGDIPCalendar() { ForgetParts(); }
+TRyxGDIPCalendar::~TRyxGDIPCalendar() {
+    LiveCalendars().erase(this);
+    ForgetParts();
+}
+
+// The links are filled once every element exists, and answer once the program starts.
+void TRyxGDIPCalendar::StartCallback(void* object) {
+    auto* calendar = static_cast<TRyxGDIPCalendar*>(object);
+    if (LiveCalendars().count(calendar)) calendar->ConnectTargetKeys();
+}
 
 // The toolkit controls the calendar made answer to it through their notifications; they go
 // with the calendar's control, after this object.
@@ -61,9 +79,27 @@ void TRyxGDIPCalendar::ForgetParts() {
         l->on_mouse_enter = nullptr;
         l->on_mouse_leave = nullptr;
     }
-    if (YearList) YearList->on_item_dblclk = nullptr;
+    if (YearList) {
+        YearList->on_item_dblclk = nullptr;
+        YearList->on_key_down = nullptr;
+    }
     if (MonthMenu) MonthMenu->on_item = nullptr;
     Model.OnShow = nullptr;
+    if (m_press_listener) toolkit::WindowManager::instance().remove_press_listener(m_press_listener);
+    m_press_listener = 0;
+    // The parts go after this object: none of their hooks may reach it.
+    auto unhook = [](toolkit::Control* c) {
+        if (!c) return;
+        c->on_mouse_wheel = nullptr;
+        c->on_key_down = nullptr;
+    };
+    unhook(Control);
+    for (auto& p : Panels)
+        if (p) unhook(p->Control);
+    for (auto& l : WeekdayLabels)
+        if (l) unhook(l->Control);
+    for (auto& b : DayCells)
+        if (b) unhook(b->Control);
 }
 
 // ---- Init -----------------------------------------------------------------------------------------
@@ -89,6 +125,11 @@ void TRyxGDIPCalendar::Init() {
     Control->set_width(layout.Width);
     for (int row = 0; row < 8 && Control; ++row) MakePanel(row);
     if (!Control) return;
+    HookWheel(Control);
+    m_press_listener = toolkit::WindowManager::instance().add_press_listener(
+        [this](toolkit::Control* target, bool down) { MousePressed(target, down); });
+    LiveCalendars().insert(this);
+    AddStartCallback(&TRyxGDIPCalendar::StartCallback, this);
     Model.ShowDate(CurrentDateTime());
     Control->invalidate_all(true);
     Control->set_height(layout.Height);
@@ -108,6 +149,7 @@ void TRyxGDIPCalendar::MakePanel(int row) {
     SkipErase(c);
     Panels[std::size_t(row)] = std::move(panel);
     if (!c) return;
+    HookWheel(c);
     if (row == 0)
         MakeHeader(c);
     else if (row == 1)
@@ -159,6 +201,7 @@ void TRyxGDIPCalendar::MakeWeekdayLabels(toolkit::Control* panel) {
         if (k >= 5) label->Font.Color = kWeekendColor;
         label->Init();
         SkipErase(label->Control);
+        HookWheel(label->Control);
         if (label->Control) label->Control->invalidate();
         WeekdayLabels[std::size_t(k)] = std::move(label);
     }
@@ -190,6 +233,18 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
     b->OnKeyUp = MakeLink(index, &TRyxGDIPCalendar::CellKeyUp, this);
     b->Init();
     SkipErase(b->Control);
+    HookWheel(b->Control);
+    if (toolkit::Control* c = b->Control) {
+        // The day keys come first; what they leave goes to the cell's own handling.
+        auto own = c->on_key_down;
+        c->on_key_down = [this, own](toolkit::Control& ctl, int& key, unsigned shift) {
+            if (CellKey(key, shift)) {
+                key = 0; // no character follows, and nothing else sees the key
+                return;
+            }
+            if (own) own(ctl, key, shift);
+        };
+    }
     DayCells[std::size_t(cell - 1)] = std::move(b);
 }
 
@@ -297,9 +352,18 @@ void TRyxGDIPCalendar::ShowYearList() {
             platform::Rect::from_xywh(at.x, at.y + CaptionLabel->height(), CaptionLabel->width(), height));
         for (const std::string& year : Model.YearEntries()) YearList->add(year);
         YearList->on_item_dblclk = [this](toolkit::ListBox&) { YearPicked(); };
+        YearList->on_key_down = [this](toolkit::Control&, int& key, unsigned) {
+            if (YearListKey(key)) key = 0;
+        };
     }
     if (!YearList) return;
-    YearList->set_visible(!YearList->visible());
+    // The press that began this release closed the list already: the release leaves it closed.
+    const bool shown = YearList->visible() || m_list_closed_by_press;
+    m_list_closed_by_press = false;
+    const bool had_focus = YearList->focused();
+    YearList->set_visible(!shown);
+    // Closed under the keyboard's user, the list gives the focus back to the day.
+    if (shown && had_focus) FocusSelectedCell();
     YearList->set_current(Model.YearEntryIndex());
     if (YearList->visible()) YearList->bring_to_front();
 }
@@ -372,6 +436,7 @@ void TRyxGDIPCalendar::Pick() {
     if (toolkit::Control* target = Target()) {
         target->set_text(text);
         if (HideOnPick && Control) {
+            m_dropped = false;
             Control->set_visible(false);
             // The drop-down closed: typing goes on where the date went.
             if (toolkit::Control* back = Target()) back->set_focus();
@@ -396,13 +461,19 @@ void TRyxGDIPCalendar::DropDown(TData&, std::uint16_t) {
 
 void TRyxGDIPCalendar::DropDownAt(TData& data, std::uint16_t) {
     if (!Control) return;
-    if (Control->visible()) {
+    // A press outside the drop-down closed it already when that press was on what drops it
+    // down ("Cal"): the click then closes it, as it always did, rather than opening it again.
+    const bool shown = Control->visible() || m_drop_closed_by_press;
+    m_drop_closed_by_press = false;
+    if (shown) {
+        m_dropped = false;
         Control->set_visible(false);
         if (toolkit::Control* target = Target()) {
             target->set_focus();
             target->invalidate();
         }
     } else {
+        m_dropped = true;
         Control->set_visible(true);
         if (Control) Control->bring_to_front();
     }
@@ -416,4 +487,242 @@ void TRyxGDIPCalendar::DropDownAt(TData& data, std::uint16_t) {
     SetInteger(top, std::int32_t(v >> 16) + p.y);
     SetLeft(left, 0);
     SetTop(top, 0);
+}
+
+// ---- Keyboard ---------------------------------------------------------------------------------------------
+
+namespace {
+constexpr unsigned kVkNumpad0 = 0x60;
+
+bool Held(unsigned shift, toolkit::WPARAM bit) { return (shift & bit) != 0; }
+} // namespace
+
+// The keys of a focused day cell. Each move is one date change through the model, as a click
+// is, so OnChange fires once and the focus follows the selected day to its new cell.
+bool TRyxGDIPCalendar::CellKey(int key, unsigned shift) {
+    const bool alt = Held(shift, toolkit::MK_ALT), ctrl = Held(shift, toolkit::MK_CONTROL);
+    const bool with_shift = Held(shift, toolkit::MK_SHIFT);
+    auto move = [this](auto op) {
+        Navigate(op);
+        return true;
+    };
+    const TDateValue date = std::trunc(Model.Date());
+    const int weekday = WeekdayOf(date);
+    switch (unsigned(key)) {
+    case toolkit::VK_LEFT:
+    case toolkit::VK_RIGHT:
+    case toolkit::VK_UP:
+        if (alt) return false;
+        return move([this, key] {
+            return Model.MoveDays(key == int(toolkit::VK_LEFT) ? -1 : key == int(toolkit::VK_RIGHT) ? 1 : -7);
+        });
+    case toolkit::VK_DOWN:
+        if (alt) {
+            OpenYearListByKey();
+            return true;
+        }
+        return move([this] { return Model.MoveDays(7); });
+    case toolkit::VK_F4:
+        if (alt || ctrl) return false;
+        OpenYearListByKey();
+        return true;
+    case toolkit::VK_PRIOR:
+    case toolkit::VK_NEXT: {
+        if (alt) return false;
+        const int step = key == int(toolkit::VK_PRIOR) ? -1 : 1;
+        return move([this, step, with_shift] { return with_shift ? Model.MoveYears(step) : Model.MoveMonths(step); });
+    }
+    case toolkit::VK_HOME:
+        if (alt) return false;
+        if (ctrl) return move([this] { return Model.ChooseDate(CurrentDateTime()); });
+        return move([this, date, weekday] { return Model.ChooseDate(date - (weekday - 1)); });
+    case toolkit::VK_END:
+        if (alt || ctrl) return false;
+        return move([this, date, weekday] { return Model.ChooseDate(date + (7 - weekday)); });
+    case toolkit::VK_RETURN:
+        if (alt) return false;
+        Pick();
+        return true;
+    case toolkit::VK_APPS: OpenMonthMenuByKey(); return true;
+    case toolkit::VK_F10:
+        if (!with_shift) return false;
+        OpenMonthMenuByKey();
+        return true;
+    case toolkit::VK_ESCAPE:
+        if (!m_dropped) return false;
+        HideDropDown();
+        return true;
+    default: return false;
+    }
+}
+
+void TRyxGDIPCalendar::OpenMonthMenuByKey() {
+    if (!CaptionLabel) return;
+    ShowMonthMenu();
+    // It starts on the shown month: Enter at once chooses what is shown.
+    if (MonthMenu && MonthMenu->is_open()) MonthMenu->highlight_item(Model.Month() - 1);
+}
+
+void TRyxGDIPCalendar::OpenYearListByKey() {
+    if (!CaptionLabel) return;
+    if (!YearList || !YearList->visible()) ShowYearList();
+    if (!YearList || !YearList->visible()) return;
+    YearList->set_current(Model.YearEntryIndex());
+    m_typed_year.clear();
+    YearList->set_focus();
+}
+
+// Up, Down, Page Up, Page Down, Home and End are the list's own.
+bool TRyxGDIPCalendar::YearListKey(int key) {
+    if (!YearList) return false;
+    if (key == int(toolkit::VK_RETURN)) {
+        const int year = ParseNumber(YearList->item_text(YearList->current()), 0);
+        if (year == 0) return true;
+        // A key chooses the year: no double click's release is on its way to the grid.
+        Navigate([this, year] {
+            YearList->set_visible(false);
+            return Model.ChooseYear(year, false);
+        });
+        FocusSelectedCell();
+        return true;
+    }
+    if (key == int(toolkit::VK_ESCAPE)) {
+        YearList->set_visible(false);
+        FocusSelectedCell();
+        return true;
+    }
+    if (key >= '0' && key <= '9') {
+        YearTyped(key - '0');
+        return true;
+    }
+    if (key >= int(kVkNumpad0) && key <= int(kVkNumpad0) + 9) {
+        YearTyped(key - int(kVkNumpad0));
+        return true;
+    }
+    return false;
+}
+
+// Digits typed in quick succession spell a year: the list goes to the first year that begins
+// with them, or, when none does, with the last digit alone; a digit that fits neither is left out.
+void TRyxGDIPCalendar::YearTyped(int digit) {
+    const std::uint32_t now = toolkit::get_tick_count();
+    if (now - m_typed_at > std::uint32_t(kYearTypingMs)) m_typed_year.clear();
+    m_typed_at = now;
+    m_typed_year += char('0' + digit);
+    const std::vector<std::string> years = Model.YearEntries();
+    for (const std::string& prefix : {m_typed_year, std::string(1, char('0' + digit))}) {
+        for (std::size_t i = 0; i < years.size(); ++i)
+            if (years[i].compare(0, prefix.size(), prefix) == 0) {
+                m_typed_year = prefix;
+                YearList->set_current(int(i));
+                return;
+            }
+    }
+    m_typed_year.pop_back(); // the digits before it still stand
+}
+
+void TRyxGDIPCalendar::FocusSelectedCell() {
+    const int cell = Model.SelectedCell();
+    if (cell < 1 || cell > kGridCells || !Control || !Control->is_showing()) return;
+    if (TRyxGDIPButton* b = DayCells[std::size_t(cell - 1)].get(); b && b->Control) b->Control->set_focus();
+}
+
+// Escape on the drop-down: hidden where it is, the focus back where the dates go, the text as it was.
+void TRyxGDIPCalendar::HideDropDown() {
+    if (!Control) return;
+    m_dropped = false;
+    Control->set_visible(false);
+    if (toolkit::Control* target = Target()) {
+        target->set_focus();
+        target->invalidate();
+    }
+}
+
+void TRyxGDIPCalendar::ConnectTargetKeys() {
+    toolkit::Control* target = Target();
+    if (!target || target == m_keys_target) return;
+    m_keys_target = target;
+    auto own = target->message_handler();
+    const std::weak_ptr<bool> life = m_life;
+    target->set_message_handler([this, life, own](toolkit::Message& m, toolkit::LRESULT& result) {
+        const bool key = m.msg == toolkit::WM_KEYDOWN || m.msg == toolkit::WM_SYSKEYDOWN;
+        const bool alt = (m.lparam & (toolkit::LPARAM(1) << 29)) != 0;
+        if (key && !life.expired() && ((m.wparam == toolkit::VK_DOWN && alt) || (m.wparam == toolkit::VK_F4 && !alt))) {
+            m.wparam = 0;
+            result = 0;
+            TargetDropKey();
+            return true;
+        }
+        return own ? own(m, result) : false;
+    });
+}
+
+// Alt+Down or F4 in the target: as "Cal", with the focus on the selected day. A date the target
+// holds in this calendar's picture is shown first, without a word to anyone.
+void TRyxGDIPCalendar::TargetDropKey() {
+    if (!Control) return;
+    const bool opening = !Control->visible();
+    if (opening)
+        if (toolkit::Control* target = Target()) {
+            const TDateValue x = ParseDate(DateFormat, target->text());
+            if (x != 0 && x != std::trunc(Model.Date())) {
+                ClearMarks();
+                Model.ShowDate(x);
+            }
+        }
+    TData none;
+    DropDown(none, 0);
+    if (opening && Control && Control->visible()) FocusSelectedCell();
+}
+
+// ---- Wheel and clicks elsewhere ---------------------------------------------------------------------------
+
+void TRyxGDIPCalendar::HookWheel(toolkit::Control* c) {
+    if (!c) return;
+    auto own = c->on_mouse_wheel;
+    c->on_mouse_wheel = [this, own](toolkit::Control& ctl, toolkit::MouseData& m) {
+        if (own) own(ctl, m);
+        Wheel(m);
+    };
+}
+
+// Up (away from the user) is the month before, as "<"; down the month after, as ">".
+void TRyxGDIPCalendar::Wheel(toolkit::MouseData& m) {
+    m_wheel_rest += toolkit::get_wheel_delta(m.keys);
+    while (m_wheel_rest >= toolkit::WHEEL_DELTA || m_wheel_rest <= -toolkit::WHEEL_DELTA) {
+        const bool back = m_wheel_rest > 0;
+        m_wheel_rest += back ? -toolkit::WHEEL_DELTA : toolkit::WHEEL_DELTA;
+        Navigate([this, back] { return back ? Model.PreviousMonth() : Model.NextMonth(); });
+        if (!Control) return;
+    }
+}
+
+// A press outside the open year list or the dropped-down calendar closes it; the press then
+// goes on to do what it does.
+void TRyxGDIPCalendar::MousePressed(toolkit::Control* target, bool down) {
+    if (!down) {
+        m_list_closed_by_press = m_drop_closed_by_press = false;
+        return;
+    }
+    m_list_closed_by_press = m_drop_closed_by_press = false;
+    // A press while a menu is open is the menu's: it closes the menu and nothing else, and the
+    // focus goes back where it was, maybe into the year list.
+    if (!Control || !target || dynamic_cast<toolkit::PopupMenu*>(target)) return;
+    auto holds = [](toolkit::Control* c, toolkit::Control* x) { return x && (c == x || c->is_ancestor_of(x)); };
+    auto inside = [&](toolkit::Control* c) { return holds(c, target); };
+    toolkit::Control* focus = toolkit::WindowManager::instance().focus();
+    if (YearList && YearList->visible() && !inside(YearList)) {
+        const bool had_focus = holds(YearList, focus);
+        YearList->set_visible(false);
+        m_list_closed_by_press = true;
+        if (had_focus) FocusSelectedCell();
+    }
+    if (m_dropped && Control->visible() && !inside(Control)) {
+        const bool had_focus = holds(Control, focus);
+        m_dropped = false;
+        Control->set_visible(false);
+        m_drop_closed_by_press = true;
+        if (had_focus)
+            if (toolkit::Control* t = Target()) t->set_focus();
+    }
 }

@@ -66,6 +66,11 @@ public:
     // bits, y in the high 16 bits, both unsigned.
     void DropDownAt(TData& data, std::uint16_t index);
 
+    // Lets the TargetControl drop the calendar down from the keyboard (Alt+Down or F4, as a
+    // combo box does). Runs by itself when the program starts (the links answer from then on);
+    // does nothing without a target, or for the target it has already been run for.
+    void ConnectTargetKeys();
+
     // ---- Fields, in their order ---------------------------------------------------------------------
     std::uint32_t ResolvedTopColor = 0;
     std::uint32_t ResolvedBottomColor = 0;
@@ -157,11 +162,34 @@ private:
     void SelectCell(int cell);
     void Pick();
 
+    // The keyboard (the focused day cell, the year list, the target control) and the wheel.
+    bool CellKey(int key, unsigned shift);
+    bool YearListKey(int key);
+    void OpenMonthMenuByKey();
+    void OpenYearListByKey();
+    void YearTyped(int digit);
+    void HideDropDown();
+    void TargetDropKey();
+    void FocusSelectedCell();
+    void Wheel(toolkit::MouseData& m);
+    void HookWheel(toolkit::Control* c);
+    void MousePressed(toolkit::Control* target, bool down);
+    static void StartCallback(void* object);
+
     // The TargetControl's answer when it is a live control; null otherwise.
     toolkit::Control* Target();
     void ForgetParts();
 
-    bool m_shown = false;  // ShowCells ran during the current operation
-    int m_picked_cell = 0; // the cell whose double click was picked, until its release
-    TKeptLook m_Look;      // the background's last picture
+    std::shared_ptr<bool> m_life = std::make_shared<bool>(true); // for hooks on controls not the calendar's
+    bool m_dropped = false;              // shown by DropDownAt: Escape and a click outside close it
+    bool m_list_closed_by_press = false; // the press being handled closed the year list
+    bool m_drop_closed_by_press = false; // ... or the drop-down
+    int m_press_listener = 0;
+    toolkit::Control* m_keys_target = nullptr; // the target ConnectTargetKeys hooked
+    int m_wheel_rest = 0;                      // wheel movement short of a notch
+    std::string m_typed_year;                  // digits typed into the year list
+    std::uint32_t m_typed_at = 0;              // when the last one came
+    bool m_shown = false;                      // ShowCells ran during the current operation
+    int m_picked_cell = 0;                     // the cell whose double click was picked, until its release
+    TKeptLook m_Look;                          // the background's last picture
 };

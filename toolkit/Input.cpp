@@ -7,6 +7,7 @@
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace toolkit {
@@ -184,6 +185,8 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
         m_last_down_time = now;
         m_last_down_pt = screen;
         m_last_was_dblclk = dbl;
+        tell_press_listeners(target, true);
+        if (rec(target).m_destroyed) break;
         // WM_xBUTTONDBLCLK is WM_xBUTTONDOWN + 2.
         deliver_mouse(target, dbl ? msg + 2 : msg, screen, 0);
         break;
@@ -191,6 +194,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     case BackendEventType::MouseUp: {
         UINT msg = down_message(e.button);
         if (msg) deliver_mouse(target, msg + 1, screen, 0);
+        if (msg) tell_press_listeners(rec(target).m_destroyed ? nullptr : target, false);
         break;
     }
     case BackendEventType::MouseWheel: {
@@ -199,6 +203,28 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
         break;
     }
     default: break;
+    }
+}
+
+int WindowManager::add_press_listener(PressListener fn) {
+    m_press_listeners.emplace_back(++m_next_listener_id, std::move(fn));
+    return m_next_listener_id;
+}
+
+void WindowManager::remove_press_listener(int id) {
+    std::erase_if(m_press_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void WindowManager::tell_press_listeners(Control* target, bool down) {
+    // A listener may add or remove listeners (a calendar it closes may go): each is looked up again.
+    std::vector<int> ids;
+    for (const auto& l : m_press_listeners) ids.push_back(l.first);
+    for (int id : ids) {
+        auto it = std::find_if(m_press_listeners.begin(), m_press_listeners.end(),
+                               [id](const auto& l) { return l.first == id; });
+        if (it == m_press_listeners.end()) continue;
+        auto fn = it->second;
+        fn(target, down);
     }
 }
 

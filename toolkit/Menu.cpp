@@ -231,6 +231,11 @@ void PopupMenu::set_hot(int pos) {
     invalidate();
 }
 
+void PopupMenu::highlight_item(int pos) {
+    if (!m_open || pos < 0 || pos >= item_count() || item_separator(pos)) return;
+    set_hot(pos);
+}
+
 void PopupMenu::step_hot(int dir) {
     const int n = item_count();
     int i = m_hot;

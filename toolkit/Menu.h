@@ -71,8 +71,11 @@ public:
     void close(); // EndMenu: nothing is chosen
     bool is_open() const { return m_open; }
     int hot_item() const { return m_hot; } // highlighted position, -1 none
-    Rect item_rect(int pos) const;         // client coordinates
-    int item_at(Point client) const;       // -1: none (separators count as none)
+    // Highlights an item of the open menu, as the pointer over it would (opened from the keyboard,
+    // the menu starts on the entry that stands for what is shown). Ignored when closed.
+    void highlight_item(int pos);
+    Rect item_rect(int pos) const;   // client coordinates
+    int item_at(Point client) const; // -1: none (separators count as none)
 
     // An item was chosen: after WM_COMMAND went to the owner.
     std::function<void(PopupMenu&, int pos)> on_item;

@@ -77,6 +77,12 @@ public:
     void deactivate(Control* top);
     // The form follows the pointer until the left button is released (WM_SYSCOMMAND SC_DRAGMOVE).
     void begin_drag_move(Control* form);
+    // Watches the mouse's presses and releases (a popup that closes on a click outside it): each
+    // listener hears of a press before the control under the pointer gets it, and of a release
+    // after the control handled it. target is the control the message goes to.
+    using PressListener = std::function<void(Control* target, bool down)>;
+    int add_press_listener(PressListener fn);
+    void remove_press_listener(int id);
     // Moves the focus to the next (or previous) tab stop of the focused control's form.
     void tab_next(Control* from, bool backwards);
     // The end of the user's session (WM_ENDSESSION with a non-zero wParam on the application
@@ -143,6 +149,7 @@ private:
     void clear_cycle_pictures();
     Control* hit_test(Control* top, Point client_in_top);
     void deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra);
+    void tell_press_listeners(Control* target, bool down);
     void run_due_timers();
     void dispatch_posted();
     void flush_graveyard();
@@ -204,6 +211,8 @@ private:
     Point m_drag_origin;
     Point m_cursor_pos;
     std::function<void()> m_end_session;
+    std::vector<std::pair<int, PressListener>> m_press_listeners;
+    int m_next_listener_id = 0;
 
     unsigned m_buttons = 0;
     unsigned m_modifiers = 0;

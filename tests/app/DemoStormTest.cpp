@@ -1,7 +1,8 @@
 // A storm of random mouse gestures over the whole window: moves, presses, releases, clicks and
-// double clicks of every button anywhere, menu and year-list choices, the Cal button. After each
-// one, every calendar has exactly one checked cell, its selected day, and the edit box holds the
-// date text that the calendar heard from last sent it.
+// double clicks of every button anywhere, menu and year-list choices, the Cal button; and, in the
+// second storm, the keys too, mixed in among them. After each one, every calendar has exactly one
+// checked cell, its selected day, the edit box holds the date text that the calendar heard from
+// last sent it, and the focus is on one control that is on the screen.
 
 #include "tests/app/DemoFixture.h"
 
@@ -82,7 +83,58 @@ protected:
         return form->client_to_screen({Pick(form->client_rect().width()), Pick(form->client_rect().height())});
     }
 
-    void Gesture() {
+    // A key a user of the calendars presses, to whatever has the focus. In the edit box only the
+    // keys that leave its text alone: typing there is not about the calendars' dates.
+    void KeyGesture() {
+        struct Key {
+            unsigned vk, mods;
+            const char* name;
+        };
+        using namespace toolkit;
+        static constexpr Key keys[] = {
+            {VK_LEFT, 0, "left"},
+            {VK_RIGHT, 0, "right"},
+            {VK_UP, 0, "up"},
+            {VK_DOWN, 0, "down"},
+            {VK_PRIOR, 0, "pgup"},
+            {VK_NEXT, 0, "pgdn"},
+            {VK_PRIOR, kModShift, "S-pgup"},
+            {VK_NEXT, kModShift, "S-pgdn"},
+            {VK_HOME, 0, "home"},
+            {VK_END, 0, "end"},
+            {VK_HOME, kModCtrl, "C-home"},
+            {VK_RETURN, 0, "enter"},
+            {VK_SPACE, 0, "space"},
+            {VK_APPS, 0, "menu"},
+            {VK_F10, kModShift, "S-F10"},
+            {VK_DOWN, kModAlt, "A-down"},
+            {VK_F4, 0, "F4"},
+            {VK_ESCAPE, 0, "esc"},
+            {VK_TAB, 0, "tab"},
+            {VK_TAB, kModShift, "S-tab"},
+            {'2', 0, "2"},
+            {'0', 0, "0"},
+            {'3', 0, "3"},
+        };
+        static constexpr Key edit_keys[] = {
+            {VK_DOWN, kModAlt, "A-down"}, {VK_F4, 0, "F4"},     {VK_TAB, 0, "tab"},
+            {VK_TAB, kModShift, "S-tab"}, {VK_LEFT, 0, "left"},
+        };
+        const bool in_edit = toolkit::WindowManager::instance().focus() == schema->Edit->Control;
+        const Key k = in_edit ? edit_keys[Pick(std::size(edit_keys))] : keys[Pick(std::size(keys))];
+        log << ' ' << k.name;
+        screen->advance_clock(Pick(4) == 0 ? 50 : 300);
+        screen->set_modifiers(k.mods);
+        screen->key_press(k.vk);
+        screen->set_modifiers(0);
+        Process();
+    }
+
+    void Gesture(bool with_keys) {
+        if (with_keys && Pick(2) == 0) {
+            KeyGesture();
+            return;
+        }
         const Point at = Target();
         MouseButton b = AnyButton();
         // The edit box's own menu (undo, paste, delete) edits its text as typing would; the storm
@@ -133,6 +185,21 @@ protected:
         } else {
             ASSERT_EQ(EditText(), "");
         }
+        toolkit::Control* focus = toolkit::WindowManager::instance().focus();
+        ASSERT_TRUE(focus && focus->is_showing())
+            << "gesture " << gesture << ":" << log.str() << " focus " << (focus ? focus->class_name() : "none");
+    }
+
+    void Storm(int gestures, bool with_keys) {
+        Build();
+        int index = 0;
+        for (TRyxGDIPCalendar* cal : Calendars()) Intercept(cal, ++index);
+        for (int g = 0; g < gestures; ++g) {
+            if (g % 16 == 0) log.str("");
+            Gesture(with_keys);
+            Check(g);
+            if (HasFatalFailure()) return;
+        }
     }
 };
 
@@ -143,16 +210,11 @@ constexpr int kGestures = 2000;
 constexpr int kGestures = 10000;
 #endif
 
-TEST_F(DemoStormTest, EveryGestureLeavesOneCheckedDayPerCalendarAndTheLastDateInTheEditBox) {
-    Build();
-    int index = 0;
-    for (TRyxGDIPCalendar* cal : Calendars()) Intercept(cal, ++index);
-    for (int g = 0; g < kGestures; ++g) {
-        if (g % 16 == 0) log.str("");
-        Gesture();
-        Check(g);
-        if (HasFatalFailure()) return;
-    }
+TEST_F(DemoStormTest, EveryGestureLeavesOneCheckedDayPerCalendarAndTheLastDateInTheEditBox) { Storm(kGestures, false); }
+
+TEST_F(DemoStormTest, KeysMixedIntoTheGesturesKeepTheSameOrder) {
+    rng.seed(20270102);
+    Storm(kGestures / 2, true);
 }
 
 } // namespace

@@ -395,4 +395,101 @@ TEST(CapitalizeWords, OnlySpacesStartWords) {
     for (const auto& [in, out] : cases) EXPECT_EQ(CapitalizeWords(in), out) << platform::ansi_to_utf8(in);
 }
 
+// What the edit box holds is read back in a calendar's picture: what the calendar writes, and
+// the same without the names, reads back; anything else is no date.
+TEST(ParseDate, ReadsBackWhatTheCalendarWrites) {
+    struct Case {
+        const char* locale;
+        const char* picture;
+        std::string text;
+        int y, m, d; // 0, 0, 0: no date
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21.12.2024 Saturday", 2024, 12, 21},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "  21.12.2024 saturday ", 2024, 12, 21},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21.12.2024", 2024, 12, 21},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21.12.2024 Friday", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21.12.2024 Saturdays", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21.12.24 Saturday", 0, 0, 0}, // a year still being typed
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "31.02.2024", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "29.02.2024 Thursday", 2024, 2, 29},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "29.02.2023", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "01.01.0001 Monday", 1, 1, 1},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "31.12.9999 Friday", 9999, 12, 31},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "00.01.2024", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "01.00.0000", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "", 0, 0, 0},
+        {"en_US.UTF-8", "dd.MM.yyyy dddd", "21-12-2024", 0, 0, 0},
+        {"ru_RU.UTF-8", "dd.MM.yyyy dddd", ansi("21.12.2024 Суббота"), 2024, 12, 21},
+        {"ru_RU.UTF-8", "dd.MM.yyyy dddd", ansi("21.12.2024 Пятница"), 0, 0, 0},
+        {"ru_RU.UTF-8", "dd-MM-yyyy", "21-12-2024", 2024, 12, 21},
+        {"ru_RU.UTF-8", "dd-MM-yyyy", "21-12-2024x", 0, 0, 0},
+        {"en_US.UTF-8", "d/M/yy", "5/3/29", 2029, 3, 5},
+        {"en_US.UTF-8", "d/M/yy", "5/3/30", 1930, 3, 5},
+        {"en_GB.UTF-8", "dddd, d MMMM yyyy", "Saturday, 21 December 2024", 2024, 12, 21},
+        {"en_GB.UTF-8", "d MMMM yyyy", "21 November 2024", 2024, 11, 21},
+        {"en_GB.UTF-8", "d MMMM yyyy", "21 Smarch 2024", 0, 0, 0},
+        {"en_US.UTF-8", "'day' d 'of' MMMM yyyy", "Day 21 Of December 2024", 2024, 12, 21},
+        {"en_US.UTF-8", "", "21.12.2024", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.picture + " [" + platform::ansi_to_utf8(c.text) + "]");
+        ScopedLocale locale(c.locale);
+        const TDateValue want =
+            c.y ? EncodeDate(std::uint16_t(c.y), std::uint16_t(c.m), std::uint16_t(c.d)) : TDateValue(0);
+        EXPECT_EQ(ParseDate(c.picture, c.text), want);
+    }
+}
+
+// The keyboard's moves: one OnChange each, or none at all at the edges of the years there are.
+TEST_F(DateModelTest, KeyMovesChangeTheDateOnceOrNotAtAll) {
+    struct Case {
+        int y, m, d;
+        std::function<bool(TDateModel&)> move;
+        const char* after; // null: no change
+    };
+    const Case cases[] = {
+        {2024, 1, 31, [](TDateModel& m) { return m.MoveMonths(1); }, "2024-02-29"},
+        {2024, 1, 31, [](TDateModel& m) { return m.MoveMonths(-13); }, "2022-12-31"},
+        {2024, 2, 29, [](TDateModel& m) { return m.MoveYears(4); }, "2028-02-29"},
+        {2024, 2, 29, [](TDateModel& m) { return m.MoveYears(-1); }, "2023-02-28"},
+        {2024, 12, 31, [](TDateModel& m) { return m.MoveDays(1); }, "2025-01-01"},
+        {1, 1, 1, [](TDateModel& m) { return m.MoveDays(-1); }, nullptr},
+        {1, 3, 15, [](TDateModel& m) { return m.MoveMonths(-3); }, nullptr},
+        {9999, 12, 31, [](TDateModel& m) { return m.MoveDays(1); }, nullptr},
+        {9999, 6, 30, [](TDateModel& m) { return m.MoveYears(1); }, nullptr},
+        {9999, 6, 30, [](TDateModel& m) { return m.MoveMonths(7); }, nullptr},
+        {9999, 6, 30, [](TDateModel& m) { return m.MoveMonths(6); }, "9999-12-30"},
+        {2024, 5, 5, [](TDateModel& m) { return m.ChooseDate(EncodeDate(2024, 5, 5) + 0.75); }, nullptr},
+        {2024, 5, 5, [](TDateModel& m) { return m.ChooseDate(0); }, nullptr},
+        {2024, 5, 5, [](TDateModel& m) { return m.ChooseDate(kLastDay + 1); }, nullptr},
+        {2024, 5, 5, [](TDateModel& m) { return m.ChooseDate(kLastDay + 0.5); }, "9999-12-31"},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        listener.texts.clear();
+        Show(c.y, c.m, c.d);
+        const std::string before = Shown();
+        const bool moved = c.move(model);
+        SCOPED_TRACE(before);
+        EXPECT_EQ(moved, c.after != nullptr);
+        EXPECT_EQ(Shown(), c.after ? c.after : before);
+        EXPECT_EQ(listener.texts.size(), c.after ? 1u : 0u);
+        EXPECT_EQ(shows, c.after ? 1 : 0);
+    }
+}
+
+// Each cell knows its date, the days of the months around the shown one included.
+TEST_F(DateModelTest, CellDates) {
+    Show(2024, 12, 21); // cells 1..6 show 25..30 November
+    EXPECT_EQ(model.CellDate(1), EncodeDate(2024, 11, 25));
+    EXPECT_EQ(model.CellDate(27), EncodeDate(2024, 12, 21));
+    EXPECT_EQ(model.CellDate(42), EncodeDate(2025, 1, 5));
+    EXPECT_EQ(model.CellDate(0), 0);
+    EXPECT_EQ(model.CellDate(43), 0);
+    Show(1, 1, 1); // the cells before the first day there is have no date
+    EXPECT_EQ(model.CellDate(model.SelectedCell() - 1), 0);
+    EXPECT_EQ(model.CellDate(model.SelectedCell()), kFirstDay);
+}
+
 } // namespace
