@@ -1,6 +1,7 @@
 #include "app/ModuleTable.h"
 
 #include "app/ModuleProcs.h"
+#include "toolkit/ProcessEnd.h"
 #include "toolkit/WindowManager.h"
 
 #include <array>
@@ -51,7 +52,7 @@ constexpr std::array<ModuleEntry, module_count> k_table{{
     {"GDIPCalendar"},
 }};
 
-// The lifetime whose modules are up, for the atexit path.
+// The lifetime whose modules are up, for the ways out that do not return through it.
 ModuleLifetime* g_active = nullptr;
 
 void finalise_at_exit() {
@@ -66,10 +67,13 @@ ModuleLifetime::ModuleLifetime(ModuleObserver* observer) : m_observer(observer) 
     if (g_active) return;
     // On exit() the finalisations still end windows: the window manager, made before the handler
     // is registered, is destroyed only after the handler has run.
+    // That is only a backstop for an exit() from outside the program: the program's own ways out
+    // of the loop's depths end the process through toolkit::end_process, which finalises first.
     static const bool registered = (toolkit::WindowManager::instance(), std::atexit(finalise_at_exit) == 0);
     (void)registered;
     g_active = this;
     m_active = true;
+    toolkit::set_process_end_hook(finalise_at_exit);
     for (const ModuleEntry& m : k_table) {
         if (m_observer) m_observer->module_initialising(m.name);
         if (m.init) m.init();
@@ -81,6 +85,7 @@ ModuleLifetime::~ModuleLifetime() { finalise(); }
 void ModuleLifetime::finalise() {
     if (!m_active) return;
     m_active = false;
+    toolkit::set_process_end_hook(nullptr);
     for (auto it = k_table.rbegin(); it != k_table.rend(); ++it) {
         if (m_observer) m_observer->module_finalising(it->name);
         if (it->fin) it->fin();

@@ -34,8 +34,9 @@ public:
 // destroyed. Only one may be alive at a time (the modules' state is process-wide); a second one
 // constructed while another lives does nothing.
 //
-// If the process ends through exit() while modules are up (the session ending under the loop),
-// the finalisations still run, from an atexit handler.
+// If the process ends from the loop's depths while modules are up (the session ending, the
+// display lost), toolkit::end_process runs the finalisations before anything static is
+// destroyed; an exit() from elsewhere still runs them, from an atexit handler.
 class ModuleLifetime {
 public:
     explicit ModuleLifetime(ModuleObserver* observer = nullptr);

@@ -29,9 +29,11 @@ std::vector<toolkit::HWND> GroupOf(toolkit::Control* control) {
     return out;
 }
 
-// The bodies of buttons drawn lately, shared by every button.
+// The bodies of buttons drawn lately, shared by every button. Never destroyed: the GDI+
+// module's end empties it, and on a way out through exit() that end may come after the
+// destructors of statics made at the first paint.
 TKeptLooks& Bodies() {
-    static TKeptLooks bodies(kKeptBodyBytes);
+    static TKeptLooks& bodies = *new TKeptLooks(kKeptBodyBytes);
     return bodies;
 }
 

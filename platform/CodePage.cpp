@@ -70,7 +70,9 @@ struct CodePageState {
 };
 
 CodePageState& state() {
-    static CodePageState s;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static CodePageState& s = *new CodePageState;
     return s;
 }
 

@@ -75,7 +75,9 @@ const FaceMapping* mapping_of(std::string_view face) {
 }
 
 const std::set<std::string>& installed_families() {
-    static const std::set<std::string> families = [] {
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static const std::set<std::string>& families = *new std::set<std::string>([] {
         std::set<std::string> out;
         PangoFontFamily** list = nullptr;
         int n = 0;
@@ -83,7 +85,7 @@ const std::set<std::string>& installed_families() {
         for (int i = 0; i < n; ++i) out.insert(lower(pango_font_family_get_name(list[i])));
         g_free(list);
         return out;
-    }();
+    }());
     return families;
 }
 
@@ -216,7 +218,10 @@ FontData::FontData(const LogFont& lf, double em_pixels) : m_log_font(lf), m_seri
 }
 
 std::shared_ptr<const FontData> font_for_em(const std::string& family, double em_pixels, int style_bits) {
-    static std::map<std::tuple<std::string, double, int>, std::shared_ptr<const FontData>> cache;
+    using Cache = std::map<std::tuple<std::string, double, int>, std::shared_ptr<const FontData>>;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static Cache& cache = *new Cache;
     auto key = std::make_tuple(family, em_pixels, style_bits);
     if (!caches_enabled()) cache.clear();
     auto it = cache.find(key);
@@ -241,9 +246,11 @@ FontData::~FontData() {
 // The set is small in practice; should it grow past the bound it is started afresh (fonts in
 // use keep their data through their shared pointers).
 Font::Font(const LogFont& lf) {
-    static std::map<std::tuple<std::string, int, int, bool, bool, bool, std::uint8_t, std::uint8_t>,
-                    std::shared_ptr<const FontData>>
-        cache;
+    using Cache = std::map<std::tuple<std::string, int, int, bool, bool, bool, std::uint8_t, std::uint8_t>,
+                           std::shared_ptr<const FontData>>;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static Cache& cache = *new Cache;
     auto key =
         std::make_tuple(lf.face, lf.height, lf.weight, lf.italic, lf.underline, lf.strike_out, lf.char_set, lf.quality);
     if (!caches_enabled()) cache.clear();
@@ -258,12 +265,14 @@ Font::Font(const LogFont& lf) {
 }
 
 const LogFont& Font::log_font() const {
-    static const LogFont null_font;
+    // Never destroyed: see font_for_em.
+    static const LogFont& null_font = *new LogFont;
     return m_data ? m_data->log_font() : null_font;
 }
 
 Font Font::default_gui() {
-    static const Font font([] {
+    // Never destroyed: see font_for_em.
+    static const Font& font = *new Font([] {
         LogFont lf;
         lf.face = "Tahoma";
         lf.height = -11;

@@ -75,7 +75,9 @@ DateNames load_names(const std::string& name) {
 
 // Names are loaded when the locale is first asked for and kept until it changes.
 const DateNames& names_for(const std::string& locale) {
-    static DateNames cached;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static DateNames& cached = *new DateNames;
     static bool loaded = false;
     if (!loaded || cached.locale != locale || !caches_enabled()) {
         cached = load_names(locale);

@@ -24,7 +24,9 @@ std::string executable_path() {
 
 std::string program_path() {
     if (path_override()) return *path_override();
-    static const std::string path = executable_path();
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static const std::string& path = *new std::string(executable_path());
     return path;
 }
 

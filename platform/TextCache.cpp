@@ -104,7 +104,9 @@ private:
 };
 
 Cache& cache() {
-    static Cache c;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static Cache& c = *new Cache;
     return c;
 }
 

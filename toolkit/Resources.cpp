@@ -29,7 +29,9 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry r;
+    // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
+    // runs that end after the destructors of statics made since start-up.
+    static Registry& r = *new Registry;
     return r;
 }
 

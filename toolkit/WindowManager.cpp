@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ProcessEnd.h"
 
 #include <cairo.h>
 
@@ -430,7 +431,7 @@ void WindowManager::end_session() {
     }
     destroy_all();
     flush_graveyard();
-    std::exit(0);
+    end_process(0);
 }
 
 WPARAM WindowManager::key_state_word() const {

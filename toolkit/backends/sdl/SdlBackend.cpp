@@ -37,6 +37,27 @@ bool init_video() {
     return false;
 }
 
+// The displays SDL was sent to, in the words of the variables that name them: "DISPLAY=:209",
+// "WAYLAND_DISPLAY=wayland-0" (libwayland's default name when only the runtime folder is set);
+// empty when neither was there to try.
+std::string displays_tried() {
+    std::string tried;
+    const auto add = [&](std::string_view variable, std::string_view value) {
+        if (!tried.empty()) tried += " or ";
+        tried += variable;
+        tried += '=';
+        tried += value;
+    };
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string_view driver = requested ? requested : "";
+    if (const char* x11 = SDL_getenv("DISPLAY"); x11 && *x11 && driver != "wayland") add("DISPLAY", x11);
+    if (wayland_reachable() && driver != "x11") {
+        const char* name = SDL_getenv("WAYLAND_DISPLAY");
+        add("WAYLAND_DISPLAY", name && *name ? name : "wayland-0");
+    }
+    return tried;
+}
+
 } // namespace
 
 std::unique_ptr<Backend> create_sdl_backend(std::string& error) {
@@ -52,12 +73,22 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error) {
     if (!wayland_reachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl::block_ending_signals();
+    // Opening the display reads files (the X input method's compose table, fontconfig's), and a
+    // read can hang: the signals must be able to end that too.
+    sdl::start_signal_watch();
     sdl::watch_x11_connection();
     if (!init_video()) {
         sdl::unblock_ending_signals();
-        error = "cannot open a display (";
-        error += SDL_GetError();
-        error += "); it needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY)";
+        const std::string tried = displays_tried();
+        if (tried.empty()) {
+            error = "cannot open a display (";
+            error += SDL_GetError();
+            error += "); it needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY)";
+        } else {
+            error = "cannot open a display: none answers at " + tried + " (";
+            error += SDL_GetError();
+            error += ')';
+        }
         SDL_Quit();
         return nullptr;
     }
@@ -66,13 +97,14 @@ std::unique_ptr<Backend> create_sdl_backend(std::string& error) {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
-        error = "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set or not "
-                "reachable)";
+        const std::string tried = displays_tried();
+        error = tried.empty() ? "cannot open a display (no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are "
+                                "not set or not reachable)"
+                              : "cannot open a display: none answers at " + tried;
         SDL_Quit();
         sdl::unblock_ending_signals();
         return nullptr;
     }
-    sdl::start_signal_watch();
     // On X11 the window surface is SDL's shared-memory image of the window itself. The
     // accelerated alternative remakes the native window on first use, which forgets where the
     // toolkit had moved it; only drivers without a surface of their own (Wayland) take it.
@@ -360,6 +392,7 @@ void SdlBackend::capture_mouse(NativeWindowId id, bool on) {
 }
 
 void SdlBackend::set_cursor(CursorShape shape) {
+    if (sdl::display_lost()) return;
     const auto index = static_cast<std::size_t>(shape);
     if (index >= m_cursors.size()) return;
     if (!m_cursors[index]) m_cursors[index].reset(SDL_CreateSystemCursor(system_cursor(shape)));
@@ -370,11 +403,12 @@ void SdlBackend::set_cursor(CursorShape shape) {
 
 Point SdlBackend::cursor_position() const {
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    if (!sdl::display_lost()) SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
 }
 
 void SdlBackend::set_text_input(bool on) {
+    if (sdl::display_lost()) return;
     if (on)
         SDL_StartTextInput();
     else

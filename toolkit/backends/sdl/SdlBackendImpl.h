@@ -34,16 +34,19 @@ using CursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 void watch_x11_connection();
 bool display_lost();
 
-// SIGTERM and SIGINT end the program as the window's close button would: a quit request the
-// toolkit turns into the main form's close. SDL's own handlers are off; the two signals are
+// SIGTERM, SIGINT and SIGHUP end the program as the window's close button would: a quit request
+// the toolkit turns into the main form's close. SDL's own handlers are off; the signals are
 // blocked in every thread (block_ending_signals runs before SDL starts any thread) and one
-// watcher thread takes them with sigwait, where it may call SDL: it posts SDL_QUIT while the
-// backend's queue is open, and ends a message box on screen, which SDL runs in a child process
-// that looks at no queue; the box then answers as its close (OK for a box with only OK).
+// watcher thread, started before the display is opened, takes them with sigwait, where it may
+// call SDL: it posts SDL_QUIT once the backend's queue is open, and ends a message box on screen,
+// whose processes (SDL's forked copy of this one, or zenity) look at no queue; the box then
+// answers as its close (OK for a box with only OK). A signal that comes while a quit request has
+// waited 2 s for the loop (the main thread stuck in a read) ends the process at once.
 void block_ending_signals();
 void unblock_ending_signals(); // SDL did not start after all
 void start_signal_watch();     // returns once the watcher sleeps in sigwait, holding no lock a fork could copy
 void set_signal_queue_open(bool open);
+void note_quit_taken();   // the loop has the quit request
 int signal_wake_fd();     // readable once a quit request has been posted; -1 when there is none
 void drain_signal_wake(); // takes the wake-ups in
 class MessageBoxSignalScope {

@@ -72,7 +72,10 @@ void SdlBackend::fill_mouse(NativeWindowId id, int client_x, int client_y, Backe
 
 bool SdlBackend::translate(const SDL_Event& e, BackendEvent& out) {
     switch (e.type) {
-    case SDL_QUIT: out.type = BackendEventType::Quit; return true;
+    case SDL_QUIT:
+        sdl::note_quit_taken();
+        out.type = BackendEventType::Quit;
+        return true;
     case SDL_WINDOWEVENT: return translate_window_event(e.window, out);
     case SDL_MOUSEMOTION: {
         const NativeWindowId id = id_of(e.motion.windowID);

@@ -1,4 +1,5 @@
-// SIGTERM and SIGINT: a quit request into SDL's queue, or the end of the message box on screen.
+// SIGTERM, SIGINT and SIGHUP: a quit request into SDL's queue, or the end of the message box on
+// screen; a second one ends a program whose loop has not taken the first in time.
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace toolkit::sdl {
 
@@ -25,6 +27,10 @@ struct SignalState {
     int box_depth = 0;
     bool box_interrupted = false;
     bool watching = false;
+    // A quit request the loop has not taken yet, and since when: a loop stuck in a read never
+    // takes it, and then the next signal ends the process.
+    bool request_pending = false;
+    std::chrono::steady_clock::time_point requested_at{};
     pid_t watcher = 0; // the watcher's thread id, once it is about to wait for a signal
     std::condition_variable watcher_started;
     sigset_t previous_mask{};
@@ -37,7 +43,8 @@ struct SignalState {
 };
 
 SignalState& state() {
-    static SignalState s;
+    // Never destroyed: the watcher thread uses it until the process is gone.
+    static SignalState& s = *new SignalState;
     return s;
 }
 
@@ -46,22 +53,44 @@ sigset_t ending_signals() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
-// SDL shows its X11 message box from a forked copy of this process; ending that copy ends the
-// box (SDL then reports a failed box, which message_box answers as the box's close).
-void end_box_processes() {
+// How long the loop may take to turn a quit request into the window's close before a second
+// signal counts as the user giving up on it.
+constexpr std::chrono::seconds k_quit_patience{2};
+
+// SDL shows a message box from a forked copy of this process, or through zenity, which it starts
+// from another fork (and when that fails, it tries the next way). The box's processes are this
+// process's only children: ending them all, with whatever they started, ends the box (SDL then
+// reports a failed box, which message_box answers as the box's close).
+void descendants_of(pid_t pid, std::vector<pid_t>& out) {
     std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         std::ifstream children(task.path() / "children");
-        for (pid_t pid; children >> pid;) {
-            std::error_code exe_ec;
-            const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", exe_ec);
-            if (!exe_ec && exe == self) kill(pid, SIGKILL);
+        for (pid_t child; children >> child;) {
+            out.push_back(child);
+            descendants_of(child, out);
         }
     }
+}
+
+void end_box_processes() {
+    std::vector<pid_t> pids;
+    descendants_of(getpid(), pids);
+    for (pid_t pid : pids) kill(pid, SIGKILL);
+}
+
+// The process's end when it would not close: as the signal itself would have ended it.
+[[noreturn]] void end_at_once(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    std::_Exit(128 + sig);
 }
 
 void push_quit() {
@@ -99,6 +128,12 @@ void watch(sigset_t set) {
         int sig = 0;
         if (sigwait(&set, &sig) != 0) continue;
         std::unique_lock lock(s.mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (s.request_pending && s.box_depth == 0 && now - s.requested_at >= k_quit_patience) end_at_once(sig);
+        if (!s.request_pending) {
+            s.request_pending = true;
+            s.requested_at = now;
+        }
         if (s.queue_open) push_quit();
         if (s.box_depth == 0) continue;
         s.box_interrupted = true;
@@ -144,6 +179,13 @@ void start_signal_watch() {
 void set_signal_queue_open(bool open) {
     std::lock_guard lock(state().mutex);
     state().queue_open = open;
+    // A signal that came while the display was being opened is the first thing the loop sees.
+    if (open && state().request_pending) push_quit();
+}
+
+void note_quit_taken() {
+    std::lock_guard lock(state().mutex);
+    state().request_pending = false;
 }
 
 MessageBoxSignalScope::MessageBoxSignalScope() {

@@ -2,6 +2,8 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include "toolkit/ProcessEnd.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +31,13 @@ X11ConnectionData g_connection;
 // before we answered it) is that client's business; Xlib's default would end our program.
 int on_x11_error(Display*, XErrorEvent*) { return 0; }
 
+// Xlib lets no call return once the connection is gone, so the program ends from inside the
+// failed call, through end_process: the modules' end first, while everything static still lives.
 int on_x11_io_error(Display*) {
     if (g_connection.display_lost) std::_Exit(1); // the way out itself touched the connection again
     g_connection.display_lost = true;
     std::fputs("gdipcalendar: the connection to the display was lost\n", stderr);
-    std::exit(1);
+    end_process(1);
 }
 
 Display* x11_display_of(SDL_Window* w, Window* xwindow) {
