@@ -9,7 +9,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -551,15 +553,28 @@ std::uint32_t DC::pixel(int x, int y) const {
     return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
 }
 
+DpiSetting dpi_setting(const char* value) {
+    DpiSetting setting;
+    if (!value || !*value) return setting;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value, &end, 10);
+    const std::string shown = std::string("RYX_DPI=") + value;
+    if (end == value || *end != '\0' || errno == ERANGE)
+        setting.warning = shown + " is not a whole number; using " + std::to_string(default_dpi);
+    else if (n < min_dpi || n > max_dpi)
+        setting.warning = shown + " is outside " + std::to_string(min_dpi) + " to " + std::to_string(max_dpi) +
+                          "; using " + std::to_string(default_dpi);
+    else
+        setting.dpi = int(n);
+    return setting;
+}
+
 int screen_dpi() {
     static const int dpi = [] {
-        const char* v = std::getenv("RYX_DPI");
-        if (v && *v) {
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (end && *end == '\0' && n > 0 && n <= 1000) return int(n);
-        }
-        return 96;
+        const DpiSetting setting = dpi_setting(std::getenv("RYX_DPI"));
+        if (!setting.warning.empty()) std::fprintf(stderr, "gdipcalendar: %s\n", setting.warning.c_str());
+        return setting.dpi;
     }();
     return dpi;
 }

@@ -261,7 +261,19 @@ private:
 };
 
 // The screen's logical resolution (GetDeviceCaps LOGPIXELSY of the screen DC): 96 unless the
-// environment variable RYX_DPI gives another positive number.
+// environment variable RYX_DPI gives a whole number from 48 to 480. Any other value is told
+// about once on standard error, and 96 holds.
 int screen_dpi();
+
+// What a value of RYX_DPI stands for: the resolution, and why the value was not taken (in words
+// for a person, without the program's name; empty when it was, or when null or empty).
+inline constexpr int default_dpi = 96;
+inline constexpr int min_dpi = 48;
+inline constexpr int max_dpi = 480;
+struct DpiSetting {
+    int dpi = default_dpi;
+    std::string warning;
+};
+DpiSetting dpi_setting(const char* value);
 
 } // namespace platform

@@ -28,9 +28,9 @@ std::string user_locale_name();
 //   yyy and more the full year, at least four digits
 //   '...'        text copied as it stands; '' gives one quote, inside quotes or out
 // Every other byte is copied. Names are converted to the ANSI code page (a character it cannot
-// hold becomes '?'). The weekday is computed from the date; day_of_week and the time fields are
-// not read. An invalid date (year outside 1..9999, month outside 1..12, day outside the month)
-// or an empty picture gives an empty string.
+// hold becomes its closest fit, else '?'; see utf16_to_ansi). The weekday is computed from the date; day_of_week and
+// the time fields are not read. An invalid date (year outside 1..9999, month outside 1..12, day outside the month) or
+// an empty picture gives an empty string.
 std::string format_date(std::string_view picture, const SystemTime& date);
 
 } // namespace platform

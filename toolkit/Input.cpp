@@ -276,7 +276,7 @@ bool WindowManager::click_default_button(Control* target) {
 void WindowManager::handle_text(const BackendEvent& e) {
     Control* target = m_focus ? m_focus : m_active;
     if (!target) return;
-    const std::string ansi = platform::utf8_to_ansi(e.text);
+    const std::string ansi = platform::utf8_to_ansi(e.text, platform::Fitting::None);
     for (unsigned char b : ansi) {
         if (rec(target).m_destroyed) return;
         target->send(WM_CHAR, WPARAM(b), 1);
