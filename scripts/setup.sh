@@ -13,9 +13,10 @@ program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev 
 # the core fonts SDL's message box asks the server for (a desktop's X server has its own); the
 # tools those tests drive and inspect a real window with, and a window manager to see it through;
 # the desktop-entry checker for the install test, the fixed clock of the demo window's test; the
-# format checker.
+# format checker; zenity, through which SDL shows a message box when its own fails (the signals
+# must end that box too).
 tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base xauth xdotool x11-utils openbox
-       imagemagick xclip desktop-file-utils faketime clang-format-14)
+       imagemagick xclip desktop-file-utils faketime clang-format-14 zenity)
 
 case "${1:-}" in
   program) packages=("${program[@]}") ;;

@@ -1,7 +1,10 @@
 // Random clipboard contents, typed text (UTF-8 from the windowing system), program texts, keys,
 // limits, selections and clicks through one edit control on the headless screen. Besides crashes
 // and sanitizer findings it checks that the caret and the selection stay inside the text and that
-// the user never takes the text past the limit (only the program and undo may).
+// the user never takes the text past the limit: at each change of the text, a text longer than
+// the one before and than the limit comes from the program, or from undo, which brings back the
+// text the change before replaced (one step of typed text can grow it and take it back, so the
+// text undo restores may never have been seen between steps).
 
 #include "toolkit/Api.h"
 #include "toolkit/Edit.h"
@@ -23,7 +26,22 @@ using namespace toolkit;
 constexpr unsigned kKeys[] = {VK_LEFT,   VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_INSERT,
                               VK_RETURN, 'A',      'C',     'V',    'X',       'Z'};
 
-void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, std::size_t& allowed) {
+// What the edit's text was at its last two changes, and whether the program is setting it.
+struct TextModel {
+    std::string last;
+    std::string before_last;
+    bool program = false;
+
+    void changed(const Edit& e) {
+        const std::string& now = e.text();
+        if (!program && now.size() > last.size() && now.size() > std::size_t(e.limit()))
+            fuzz::check(now == before_last);
+        before_last = std::move(last);
+        last = now;
+    }
+};
+
+void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, TextModel& model) {
     switch (in.in_range(0, 7)) {
     case 0: screen.clipboard = in.string(4096); break;
     case 1: screen.type_text(in.string(64)); break;
@@ -37,8 +55,9 @@ void step(fuzz::Input& in, HeadlessBackend& screen, Edit& e, std::size_t& allowe
     case 3: {
         // The program may set any text, past the limit too.
         const std::string text = in.string(512);
+        model.program = true;
         e.set_text(text);
-        allowed = std::max<std::size_t>(allowed, e.text().size());
+        model.program = false;
         break;
     }
     case 4: e.send(EM_LIMITTEXT, in.in_range<WPARAM>(0, 80)); break;
@@ -66,18 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Edit* e = new_edit(form, {}, in.flag() ? ES_LEFT | ES_AUTOHSCROLL : ES_CENTER);
     e->set_bounds({10, 10, 210, 31});
     e->set_focus();
-    std::size_t allowed = 0;
+    TextModel model;
+    e->on_change = [&model](Edit& edit) { model.changed(edit); };
     for (int i = 0; i < 24 && in.remaining() > 0; ++i) {
-        const std::size_t before = e->text().size();
-        step(in, screen, *e, allowed);
+        step(in, screen, *e, model);
         const int n = int(e->text().size());
         fuzz::check(e->caret() >= 0 && e->caret() <= n);
         fuzz::check(e->selection_start() >= 0 && e->selection_start() <= e->selection_end() && e->selection_end() <= n);
-        // The user only grows the text up to the limit; a longer one came from the program, or is
-        // one that undo brings back.
-        if (e->text().size() > before)
-            fuzz::check(e->text().size() <= std::max<std::size_t>(allowed, std::size_t(e->limit())));
-        allowed = std::max(allowed, e->text().size());
+        fuzz::check(e->text() == model.last); // every change was seen
         fuzz::check(e->text().find('\0') == std::string::npos);
     }
     WindowManager::instance().reset();
