@@ -2,11 +2,10 @@
 
 #include "app/Entry.h"
 #include "platform/CivilDate.h"
+#include "platform/ImageSurface.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <charconv>
@@ -111,15 +110,8 @@ cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolki
     platform::Rect all;
     for (const platform::Rect& s : screen.screens) all = all.unite(s);
     cairo_surface_t* whole = screen.screenshot();
-    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width(), client.height());
-    cairo_t* cr = cairo_create(shot);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_set_source_surface(cr, whole, all.left - client.left, all.top - client.top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(whole);
-    cairo_surface_flush(shot);
+    cairo_surface_t* shot = platform::image_part(whole, client.offset(-all.left, -all.top));
+    platform::destroy_image(whole);
     return shot;
 }
 
@@ -210,11 +202,11 @@ int take_snapshot(const SnapshotOptions& options, std::ostream& err) {
             options.whole_screen ? screen.screenshot() : client_area_shot(screen, form->native_window());
         if (!shot)
             failure = "the main form has no client area";
-        else if (cairo_surface_write_to_png(shot, options.path.c_str()) != CAIRO_STATUS_SUCCESS)
+        else if (!platform::write_png(shot, options.path))
             failure = "cannot write " + options.path;
         else
             failure.clear();
-        if (shot) cairo_surface_destroy(shot);
+        platform::destroy_image(shot);
         form->close();
     };
     run_entry({}, entry);

@@ -6,8 +6,6 @@
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>

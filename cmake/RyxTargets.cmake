@@ -1,12 +1,14 @@
-# ryx_library(<folder> [DEPS <targets>...])
+# ryx_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 #   A static library of every .cpp in the folder (not its subfolders), with the repository root
-#   on the include path, so headers are included as "folder/Name.h".
+#   on the include path, so headers are included as "folder/Name.h". DEPS are what its headers
+#   show to the libraries above it; PRIVATE_DEPS only its own sources use, so that a library
+#   above that includes them by mistake does not compile (scripts/check_layers.py has the rules).
 function(ryx_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # ryx_test(<name> DEPS <targets>... [SOURCES ...] [LABELS ...])

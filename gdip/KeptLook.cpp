@@ -1,8 +1,7 @@
 #include "gdip/KeptLook.h"
 
 #include "platform/Caches.h"
-
-#include <cairo.h>
+#include "platform/ImageSurface.h"
 
 #include <cstring>
 #include <utility>
@@ -27,17 +26,15 @@ namespace {
 bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
     if (!dc || dc->record() || r.is_empty()) return false;
     cairo_surface_t* s = dc->surface();
-    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
-        return false;
+    if (!platform::is_argb32_image(s)) return false;
     const platform::Point d = dc->logical_to_device({r.left, r.top});
     const platform::Rect device = platform::Rect::from_xywh(d.x, d.y, r.width(), r.height());
     const platform::Region clip = dc->effective_clip();
     if (clip.rects().size() != 1 || clip.rects().front() != device) return false;
-    cairo_surface_flush(s);
+    const platform::ImagePixels pixels = platform::image_pixels(s);
     out.Surface = s;
-    out.Data = cairo_image_surface_get_data(s);
-    out.Stride = cairo_image_surface_get_stride(s);
+    out.Data = pixels.data;
+    out.Stride = pixels.stride;
     out.At = device.offset(dc->surface_offset().x, dc->surface_offset().y);
     return out.Data != nullptr;
 }
@@ -63,7 +60,7 @@ void TPixels::Put(const TArea& a) const {
     for (int y = 0; y < Height; ++y)
         std::memcpy(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], std::size_t(Width) * sizeof(std::uint32_t));
     // Written behind cairo's back: it must not trust what it may hold of these pixels.
-    cairo_surface_mark_dirty_rectangle(a.Surface, a.At.left, a.At.top, a.At.width(), a.At.height());
+    platform::mark_written(a.Surface, a.At);
 }
 
 } // namespace kept_look

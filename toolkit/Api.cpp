@@ -1,4 +1,5 @@
 #include "toolkit/Api.h"
+#include "toolkit/WindowManager.h"
 
 #include "platform/CodePage.h"
 #include "platform/DC.h"

@@ -4,7 +4,6 @@
 // a window handle and does nothing (answers 0 / false) for an invalid one.
 
 #include "toolkit/Control.h"
-#include "toolkit/WindowManager.h"
 
 #include <string>
 #include <string_view>

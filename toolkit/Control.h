@@ -52,6 +52,9 @@ struct MouseData {
 // and calls it to pass a message on.
 using MessageHandler = std::function<bool(Message& msg, LRESULT& result)>;
 
+// What a timer set with a procedure calls at each tick, in place of sending WM_TIMER.
+using TimerProc = std::function<void()>;
+
 // A window class: its name, class style bits (CS_DBLCLKS, ...), default cursor and background.
 struct WindowClass {
     std::string name;

@@ -5,12 +5,10 @@
 
 #include "platform/Caches.h"
 #include "platform/DC.h"
+#include "platform/ImageSurface.h"
 #include "toolkit/Api.h"
 #include "toolkit/WindowManager.h"
 
-#include <cairo.h>
-
-#include <cstring>
 #include <utility>
 
 namespace toolkit {
@@ -19,25 +17,6 @@ namespace {
 
 // Pictures of cycles past kept for reuse take at most this many bytes.
 constexpr std::size_t kSparePictureBytes = 8u << 20;
-
-bool is_argb32_image(cairo_surface_t* s) {
-    return s && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
-           cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-}
-
-// Copies a w x h block of ARGB32 pixels between image surfaces, as they are.
-void copy_pixels(cairo_surface_t* from, int fx, int fy, cairo_surface_t* to, int tx, int ty, int w, int h) {
-    cairo_surface_flush(from);
-    cairo_surface_flush(to);
-    const unsigned char* src = cairo_image_surface_get_data(from);
-    unsigned char* dst = cairo_image_surface_get_data(to);
-    if (!src || !dst || w <= 0 || h <= 0) return;
-    const int ss = cairo_image_surface_get_stride(from), ds = cairo_image_surface_get_stride(to);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(dst + std::ptrdiff_t(ty + y) * ds + tx * 4, src + std::ptrdiff_t(fy + y) * ss + fx * 4,
-                    std::size_t(w) * 4);
-    cairo_surface_mark_dirty_rectangle(to, tx, ty, w, h);
-}
 
 } // namespace
 
@@ -77,9 +56,9 @@ void WindowManager::paint_top_level(Control* top) {
     rec(top).m_paint_pending = false;
     if (cs.cx <= 0 || cs.cy <= 0) return;
     cairo_surface_t*& buf = rec(top).m_back_buffer;
-    if (!buf || cairo_image_surface_get_width(buf) != cs.cx || cairo_image_surface_get_height(buf) != cs.cy) {
-        if (buf) cairo_surface_destroy(buf);
-        buf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cs.cx, cs.cy);
+    if (!buf || platform::image_size(buf) != cs) {
+        platform::destroy_image(buf);
+        buf = platform::create_image(cs.cx, cs.cy);
         rec(top).m_update = top->client_rect();
         rec(top).m_erase = true;
     }
@@ -90,7 +69,7 @@ void WindowManager::paint_top_level(Control* top) {
     paint_tree(top, {0, 0}, top->client_rect(), painted, dirty);
     clear_cycle_pictures();
     if (!rec(top).m_destroyed && !dirty.is_empty()) {
-        cairo_surface_flush(buf);
+        platform::finish_drawing(buf);
         backend().present(rec(top).m_native, buf, dirty);
     }
     leave_dispatch();
@@ -166,32 +145,30 @@ void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& are
     if (!has_children) return;
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     cairo_surface_t* copy = spare_picture(area.width(), area.height());
-    copy_pixels(buf, area.left, area.top, copy, 0, 0, area.width(), area.height());
+    platform::copy_image_pixels(buf, {area.left, area.top}, copy, {0, 0}, {area.width(), area.height()});
     CyclePicture& kept = m_cycle_pictures[w];
-    if (kept.surface) cairo_surface_destroy(kept.surface);
+    platform::destroy_image(kept.surface);
     kept = {copy, area, origin};
 }
 
 cairo_surface_t* WindowManager::spare_picture(int width, int height) {
     for (auto it = m_spare_pictures.begin(); it != m_spare_pictures.end(); ++it)
-        if (cairo_image_surface_get_width(*it) == width && cairo_image_surface_get_height(*it) == height) {
+        if (platform::image_size(*it) == Size{width, height}) {
             cairo_surface_t* s = *it;
             m_spare_pictures.erase(it);
             return s;
         }
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    return platform::create_image(width, height);
 }
 
 void WindowManager::clear_cycle_pictures() {
     std::size_t bytes = 0;
-    for (cairo_surface_t* s : m_spare_pictures)
-        bytes += std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+    for (cairo_surface_t* s : m_spare_pictures) bytes += platform::image_bytes(s);
     for (auto& [c, picture] : m_cycle_pictures) {
         cairo_surface_t* s = picture.surface;
-        const std::size_t size =
-            std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+        const std::size_t size = platform::image_bytes(s);
         if (bytes + size > kSparePictureBytes) {
-            cairo_surface_destroy(s);
+            platform::destroy_image(s);
             continue;
         }
         bytes += size;
@@ -201,7 +178,7 @@ void WindowManager::clear_cycle_pictures() {
 }
 
 void WindowManager::free_spare_pictures() {
-    for (cairo_surface_t* s : m_spare_pictures) cairo_surface_destroy(s);
+    for (cairo_surface_t* s : m_spare_pictures) platform::destroy_image(s);
     m_spare_pictures.clear();
 }
 
@@ -217,21 +194,18 @@ bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_
                                                             dc.window_origin().y - dc.viewport_origin().y);
     const Rect have = kept.area.offset(-kept.origin.x, -kept.origin.y);
     if (wanted.is_empty() || wanted.intersect(have) != wanted) return false;
-    if (is_argb32_image(dc.surface())) {
+    if (platform::is_argb32_image(dc.surface())) {
         // Each part of the clip is a plain copy of the picture's pixels: the same as painting the
         // picture there with the source operator, without setting up a cairo context for it.
         const Point to_logical = dc.window_origin() - dc.viewport_origin();
         const Point surface = dc.surface_offset();
         const platform::Region clip = dc.effective_clip();
         for (const Rect& r : clip.rects())
-            copy_pixels(kept.surface, r.left + to_logical.x - have.left, r.top + to_logical.y - have.top, dc.surface(),
-                        r.left + surface.x, r.top + surface.y, r.width(), r.height());
+            platform::copy_image_pixels(kept.surface,
+                                        {r.left + to_logical.x - have.left, r.top + to_logical.y - have.top},
+                                        dc.surface(), {r.left + surface.x, r.top + surface.y}, {r.width(), r.height()});
     } else {
-        cairo_t* cr = dc.create_cairo();
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, kept.surface, have.left, have.top);
-        cairo_paint(cr);
-        cairo_destroy(cr);
+        platform::put_image(dc, kept.surface, {have.left, have.top});
     }
     if (!second_of_pair) m_served_erase = {c, &dc, dc.viewport_origin()};
     return true;

@@ -1,11 +1,10 @@
 #include "toolkit/WindowManager.h"
 
 #include "platform/CodePage.h"
+#include "platform/ImageSurface.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ProcessEnd.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,7 +100,7 @@ void WindowManager::forget(Control* c) {
     std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == rec(c).m_handle; });
     if (rec(c).m_native) backend().destroy_window(rec(c).m_native);
     rec(c).m_native = 0;
-    if (rec(c).m_back_buffer) cairo_surface_destroy(rec(c).m_back_buffer);
+    platform::destroy_image(rec(c).m_back_buffer);
     rec(c).m_back_buffer = nullptr;
     std::erase(m_tops, c);
     rec(c).m_destroyed = true;

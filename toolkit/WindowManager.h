@@ -15,8 +15,6 @@
 
 namespace toolkit {
 
-using TimerProc = std::function<void()>;
-
 // A SetWindowPos flag of the toolkit's own (no Win32 flag uses the bit): the native window
 // already has these bounds (the user or the window manager changed them); do not tell it again.
 inline constexpr UINT kSwpFromNative = 0x40000000;

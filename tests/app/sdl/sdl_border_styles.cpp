@@ -7,6 +7,7 @@
 #include "elements/ryxMainForm.h"
 #include "runtime/Share.h"
 #include "toolkit/Api.h"
+#include "toolkit/WindowManager.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
 
 #include <cstdio>
