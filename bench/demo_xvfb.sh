@@ -19,7 +19,7 @@ source "$root/scripts/xvfb.sh"
 
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
   xvfb_stop
 }
 trap cleanup EXIT

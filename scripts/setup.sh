@@ -14,9 +14,9 @@ program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev 
 # tools those tests drive and inspect a real window with, and a window manager to see it through;
 # the desktop-entry checker for the install test, the fixed clock of the demo window's test; the
 # format checker; zenity, through which SDL shows a message box when its own fails (the signals
-# must end that box too).
+# must end that box too); the layering check's Python and the shell scripts' checker.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base xauth xdotool x11-utils openbox
-       imagemagick xclip desktop-file-utils faketime clang-format-14 zenity)
+       imagemagick xclip desktop-file-utils faketime clang-format-14 zenity python3 shellcheck)
 
 case "${1:-}" in
   program) packages=("${program[@]}") ;;

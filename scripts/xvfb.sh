@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private Xvfb for the window tests and the benchmarks, sourced by them. Xvfb picks a free
 # display itself and writes its number, so that runs side by side never clash.
 #   xvfb_start [WxHxD] [log]   starts one (screen 1024x768x24 by default, its messages to log or
@@ -30,7 +31,8 @@ xvfb_start() {
     xvfb_stop
     return 1
   fi
-  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  export DISPLAY
   rm -f "$number"
 }
 

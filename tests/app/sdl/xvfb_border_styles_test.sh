@@ -98,7 +98,7 @@ if command -v openbox >/dev/null; then
         sleep 0.05
       done
       [ -n "$extents" ] || fail "$name: the window manager did not frame it"
-      IFS=', ' read -r left right top bottom <<<"$extents"
+      IFS=', ' read -r left _ top bottom <<<"$extents"
       actions=$(xprop -id "${ids[$name]}" _NET_WM_ALLOWED_ACTIONS)
       if [ "$style" = 0 ]; then
         [ "$extents" = "0, 0, 0, 0" ] || fail "$name has a frame: $extents"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Xvfb tests (sourced): a private Xvfb on a free display, clean-up, failure report.
 #   needs: $out (output folder); sets DISPLAY; start_program records a pid to end at exit.
 
@@ -10,7 +11,7 @@ done
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb.sh"
 
-mkdir -p "$out"
+mkdir -p "${out:?the test sets out to its output folder before sourcing this}"
 program_pid=""
 cleanup() {
   stop_pids "$program_pid"
@@ -69,6 +70,7 @@ wait_for_window() {
 
 # Waits for the program to end (at most 10 s) and sets $status to its exit status; fails with
 # the message $1 if it does not end.
+# shellcheck disable=SC2034 # $status is for the test that sourced this
 wait_for_exit() {
   for _ in $(seq 200); do
     kill -0 "$program_pid" 2>/dev/null || break

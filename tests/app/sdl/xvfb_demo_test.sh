@@ -161,7 +161,7 @@ expect_text "10-12-2026"
 
 # ---- "Cal" drops Calendar3 under the edit box; again takes it away, the focus back in the edit
 # box (Ctrl+A, Ctrl+C there without a click copies its text).
-read -r ex ey ew eh <<<"$(rect start edit)"
+read -r ex ey _ eh <<<"$(rect start edit)"
 read -r dx dy _ _ < <(awk '$1 == "cal3" && $6 == "visible" { print $2, $3 }' "$out/start.layout")
 [ "$dx $dy" = "$ex $((ey + eh))" ] || fail "Calendar3 drops at ($dx, $dy), not under the edit box at ($ex, $((ey + eh)))"
 click_rect "$(rect start button)"
@@ -213,7 +213,7 @@ import -window root "$out/idle-b.png"
 check_calendars idle-b
 bbox=$(convert "$out/idle-a.png" "$out/idle-b.png" -compose difference -composite -threshold 0 -format "%@" info:)
 echo "changed in a second: $bbox"
-read -r bw bh bx by < <(echo "$bbox" | sed 's/[x+]/ /g')
+read -r bw bh bx by <<<"${bbox//[x+]/ }"
 [ "$bw" -gt 1 ] && [ "$bh" -gt 1 ] || fail "nothing changed on the screen in a second (the clock stands)"
 read -r csx csy < <(to_screen "$cx" "$cy")
 [ "$bx" -ge "$csx" ] && [ "$by" -ge "$csy" ] && [ $((bx + bw)) -le $((csx + cw)) ] && [ $((by + bh)) -le $((csy + ch)) ] ||

@@ -17,7 +17,7 @@ start_xvfb
 program_pid=$!
 wait_for_line "^ready$" || fail "the program did not start"
 window=$(wait_for_window "SDL hint test") || fail "no window captioned 'SDL hint test'"
-read -r hx hy hw hh < <(sed -n 's/^hinted at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log")
+read -r hx hy _ hh < <(sed -n 's/^hinted at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log")
 read -r px py < <(sed -n 's/^plain at \([0-9-]*\) \([0-9-]*\)$/\1 \2/p' "$out/program.log")
 [ -n "${py:-}" ] || fail "the program did not say where its panels are"
 

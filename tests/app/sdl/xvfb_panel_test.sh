@@ -30,11 +30,13 @@ read -r px py pw ph < <(sed -n 's/^panel at \([0-9-]*\) \([0-9-]*\) size \([0-9]
 screenshot_showing "$out/screen.png" $((px + pw / 2)) $((py + ph / 2)) "200,40,40" || true
 pixel() { pixel_rgb "$out/screen.png" "$1" "$2"; }
 for point in "$px $py" "$((px + pw - 1)) $((py + ph - 1))" "$((px + pw / 2)) $((py + ph / 2))"; do
-  colour=$(pixel $point)
+  read -r point_x point_y <<<"$point"
+  colour=$(pixel "$point_x" "$point_y")
   [ "$colour" = "200,40,40" ] || fail "the panel at ($point) on the screenshot is $colour, not 200,40,40"
 done
 for point in "$((px - 1)) $py" "$((px + pw)) $((py + ph - 1))"; do
-  colour=$(pixel $point)
+  read -r point_x point_y <<<"$point"
+  colour=$(pixel "$point_x" "$point_y")
   [ "$colour" = "240,240,240" ] || fail "the form at ($point) beside the panel is $colour, not the button face"
 done
 
@@ -100,7 +102,7 @@ open_menu() {
     sleep 0.05
   done
   [ "$(grep -c "^menu open at " "$out/program.log" || true)" -gt "$before" ] || fail "a right click did not open the menu ($1)"
-  read -r mx my mw mh < <(sed -n 's/^menu open at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log" | tail -n 1)
+  read -r mx my _ mh < <(sed -n 's/^menu open at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' "$out/program.log" | tail -n 1)
   # Time for the focus events of the showing to arrive and be handled.
   sleep 0.5
   [ "$(grep -c "^menu open at " "$out/program.log")" -gt "$(grep -c "^menu closed$" "$out/program.log" || true)" ] ||
