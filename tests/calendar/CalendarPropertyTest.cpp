@@ -114,9 +114,16 @@ protected:
     }
 };
 
+// The sanitizer build runs fewer sequences: each gesture repaints the calendar.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSequences = 400;
+#else
+constexpr int kSequences = 2000;
+#endif
+
 TEST_F(CalendarPropertyTest, EveryGestureLeavesExactlyTheSelectedCellChecked) {
     TRyxGDIPCalendar* cals[] = {Make(0), Make(4)}; // spacing 2 and 0
-    for (int sequence = 0; sequence < 2000; ++sequence) {
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
         TRyxGDIPCalendar* cal = cals[sequence % 2];
         log.str("");
         const int length = 1 + Pick(4);

@@ -58,6 +58,15 @@ Results run(TRyxTextBox& box, platform::Canvas& canvas, platform::DC& dc, const 
     return r;
 }
 
+// The sanitizer build compares every seventh case: the exact layout measures each span on its
+// own. Seven is prime to how many alignments, selections and tab sizes the cases cycle through,
+// so those still vary.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEveryNthCase = 7;
+#else
+constexpr int kEveryNthCase = 1;
+#endif
+
 } // namespace
 
 TEST(TextBoxWidths, SummedWidthsLayOutAsMeasuredSpans) {
@@ -83,6 +92,10 @@ TEST(TextBoxWidths, SummedWidthsLayOutAsMeasuredSpans) {
     for (const char* text : kTexts) {
         for (std::uint16_t options : kOptions) {
             for (const Rect& rect : kRects) {
+                if (compared % kEveryNthCase != 0) {
+                    ++compared;
+                    continue;
+                }
                 TRyxTextBox fast;
                 MeasuringEverySpan exact;
                 for (TRyxTextBox* box : {static_cast<TRyxTextBox*>(&fast), static_cast<TRyxTextBox*>(&exact)}) {
