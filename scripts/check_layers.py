@@ -38,9 +38,10 @@ PRIVATE = [
 # Outside libraries: (name, a pattern that matches its headers from their start, the places
 # whose files may include them). A place is a path prefix; "tests/" is every test folder.
 SYSTEM = [
-    ("SDL", r"SDL2?/|SDL[_.]", ["toolkit/backends/sdl/"]),
+    # The floors of the benchmarks are bare programs: what SDL, Xlib and cairo cost alone.
+    ("SDL", r"SDL2?/|SDL[_.]", ["toolkit/backends/sdl/", "bench/floors/"]),
     # The X clients of the window tests and benchmarks watch the program from outside.
-    ("X11", r"X11/", ["toolkit/backends/sdl/", "tests/app/sdl/", "bench/first_frame/"]),
+    ("X11", r"X11/", ["toolkit/backends/sdl/", "tests/app/sdl/", "bench/first_frame/", "bench/floors/"]),
     ("Wayland", r"wayland-|xkbcommon/|libdecor|.*-protocol\.h$", ["toolkit/backends/wayland/"]),
     ("ATK and GLib", r"atk/|atk-bridge|glib|gobject/|gio/|dbus/", ["toolkit/accessibility/"]),
     # Tests and benchmarks read the pixels their subject drew.
