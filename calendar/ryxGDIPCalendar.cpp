@@ -5,7 +5,6 @@
 #include "toolkit/Forms.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/Menu.h"
-#include "toolkit/WindowManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,7 +84,7 @@ void TRyxGDIPCalendar::ForgetParts() {
     }
     if (MonthMenu) MonthMenu->on_item = nullptr;
     Model.OnShow = nullptr;
-    if (m_press_listener) toolkit::WindowManager::instance().remove_press_listener(m_press_listener);
+    if (m_press_listener) toolkit::remove_press_listener(m_press_listener);
     m_press_listener = 0;
     // The parts go after this object: none of their hooks may reach it.
     auto unhook = [](toolkit::Control* c) {
@@ -126,8 +125,8 @@ void TRyxGDIPCalendar::Init() {
     for (int row = 0; row < 8 && Control; ++row) MakePanel(row);
     if (!Control) return;
     HookWheel(Control);
-    m_press_listener = toolkit::WindowManager::instance().add_press_listener(
-        [this](toolkit::Control* target, bool down) { MousePressed(target, down); });
+    m_press_listener =
+        toolkit::add_press_listener([this](toolkit::Control* target, bool down) { MousePressed(target, down); });
     LiveCalendars().insert(this);
     AddStartCallback(&TRyxGDIPCalendar::StartCallback, this);
     Model.ShowDate(CurrentDateTime());
@@ -710,7 +709,7 @@ void TRyxGDIPCalendar::MousePressed(toolkit::Control* target, bool down) {
     if (!Control || !target || dynamic_cast<toolkit::PopupMenu*>(target)) return;
     auto holds = [](toolkit::Control* c, toolkit::Control* x) { return x && (c == x || c->is_ancestor_of(x)); };
     auto inside = [&](toolkit::Control* c) { return holds(c, target); };
-    toolkit::Control* focus = toolkit::WindowManager::instance().focus();
+    toolkit::Control* focus = toolkit::control_from(toolkit::get_focus());
     if (YearList && YearList->visible() && !inside(YearList)) {
         const bool had_focus = holds(YearList, focus);
         YearList->set_visible(false);

@@ -210,6 +210,10 @@ HWND set_focus(HWND h) {
 }
 
 HWND get_focus() { return handle_of(wm().focus()); }
+int add_press_listener(std::function<void(Control* target, bool down)> fn) {
+    return wm().add_press_listener(std::move(fn));
+}
+void remove_press_listener(int id) { wm().remove_press_listener(id); }
 HWND get_active_window() { return handle_of(wm().active_form()); }
 
 bool get_cursor_pos(Point& screen) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/Control.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ bool release_capture();
 HWND get_capture();
 HWND set_focus(HWND h); // returns the previous focus
 HWND get_focus();
+// Watches the mouse's presses and releases (a popup that closes on a click outside it): each
+// listener hears of a press before the control under the pointer gets it, and of a release after
+// the control handled it; target is the control the message goes to. Returns the listener's id.
+int add_press_listener(std::function<void(Control* target, bool down)> fn);
+void remove_press_listener(int id);
 HWND get_active_window();
 bool get_cursor_pos(Point& screen);
 // LoadCursor(no module, id) is the id itself here; SetCursor shows it now.
