@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# Checks the messages of the commits made since the rule began: a subject of at most 72
-# characters, then a blank line and a body that says why.
-#   scripts/check_commits.sh [base]   the commits after base (c8251bb by default) up to HEAD
-# Without a git history (an unpacked archive) there is nothing to check. In a shallow clone
-# that does not reach base, every commit it holds is newer than base and is checked.
+# Checks the messages of the commits made since this check came into the tree: a subject of at
+# most 72 characters, then a blank line and a body that says why.
+#   scripts/check_commits.sh [base]   the commits after base up to HEAD (by default: after the
+#                                     parent of the commit that added this script)
+# Without a git history (an unpacked archive) there is nothing to check. A shallow clone that
+# does not reach that commit holds only newer ones, and checks them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-base=${1:-c8251bb}
 limit=72
 
 if ! command -v git >/dev/null || ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   echo "check_commits: no git history here, nothing to check"
   exit 0
 fi
-if git cat-file -e "$base^{commit}" 2>/dev/null; then
+base=${1:-}
+if [ -z "$base" ]; then
+  # The oldest commit that added this script and has its parent here (the first commit of a
+  # shallow clone seems to add every file, but has no parent).
+  while read -r commit; do
+    if git rev-parse -q --verify "$commit^" >/dev/null; then base="$commit^"; fi
+  done < <(git log --format=%H --diff-filter=A -- scripts/check_commits.sh)
+fi
+if [ -n "$base" ]; then
   range=("$base..HEAD")
 elif [ "$(git rev-parse --is-shallow-repository)" = true ]; then
   range=(HEAD)
 else
-  echo "check_commits: $base is not in this history, nothing to check"
+  echo "check_commits: this script is not in the history yet, nothing to check"
   exit 0
 fi
 
