@@ -33,6 +33,22 @@ an analog clock. Closing the window, SIGTERM or SIGINT (Ctrl+C) ends it, with st
 
 Any other first argument runs the window as no argument does; a second one is ignored.
 
+Keys on a calendar's selected day (Tab and Shift+Tab reach it):
+  Left, Right                   the day before, the day after
+  Up, Down                      the same weekday a week before, a week after
+  Page Up, Page Down            the month before, after; the day kept, or the month's last
+  Shift+Page Up, Shift+Page Down  the year before, after, the same way
+  Home, End                     Monday, Sunday of the week the day is in
+  Ctrl+Home                     today
+  Space                         the day again
+  Enter                         the day picked, as a double click does
+  Menu, Shift+F10               the month menu: Up, Down, Enter, Escape
+  Alt+Down, F4                  the year list: Up, Down, Page Up, Page Down, Home, End,
+                                digits typed, Enter, Escape
+  Escape                        in the calendar "Cal" drops down: close it
+In the edit box, Alt+Down or F4 drops that calendar down, on the date the box holds when it
+is one. The mouse wheel over a calendar goes a month back (up) or on (down).
+
 Environment:
   DISPLAY, WAYLAND_DISPLAY  the X11 or Wayland display the window opens on; without one the
                             program says so on standard error and ends with status 1

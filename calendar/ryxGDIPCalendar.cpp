@@ -86,6 +86,8 @@ void TRyxGDIPCalendar::ForgetParts() {
     Model.OnShow = nullptr;
     if (m_press_listener) toolkit::remove_press_listener(m_press_listener);
     m_press_listener = 0;
+    if (m_date_listener) toolkit::remove_date_listener(m_date_listener);
+    m_date_listener = 0;
     // The parts go after this object: none of their hooks may reach it.
     auto unhook = [](toolkit::Control* c) {
         if (!c) return;
@@ -127,6 +129,7 @@ void TRyxGDIPCalendar::Init() {
     HookWheel(Control);
     m_press_listener =
         toolkit::add_press_listener([this](toolkit::Control* target, bool down) { MousePressed(target, down); });
+    m_date_listener = toolkit::add_date_listener([this] { TodayMayHaveMoved(); });
     LiveCalendars().insert(this);
     AddStartCallback(&TRyxGDIPCalendar::StartCallback, this);
     Model.ShowDate(CurrentDateTime());
@@ -234,6 +237,11 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
     SkipErase(b->Control);
     HookWheel(b->Control);
     if (toolkit::Control* c = b->Control) {
+        auto own_paint = c->on_paint;
+        c->on_paint = [this, own_paint, cell](toolkit::Control& ctl, platform::DC& dc) {
+            if (own_paint) own_paint(ctl, dc);
+            if (ShowsTodayMark(cell)) PaintTodayMark(cell);
+        };
         // The day keys come first; what they leave goes to the cell's own handling.
         auto own = c->on_key_down;
         c->on_key_down = [this, own](toolkit::Control& ctl, int& key, unsigned shift) {
@@ -275,6 +283,7 @@ void TRyxGDIPCalendar::PaintBackground(toolkit::Control& control, platform::DC&)
 
 void TRyxGDIPCalendar::ShowCells() {
     m_shown = true;
+    m_today = std::trunc(CurrentDateTime());
     for (int c = 1; c <= kGridCells; ++c) ShowCell(c);
     if (CaptionLabel) CaptionLabel->set_text(Model.HeaderText());
     if (Control) Control->invalidate_all(true);
@@ -723,5 +732,41 @@ void TRyxGDIPCalendar::MousePressed(toolkit::Control* target, bool down) {
         m_drop_closed_by_press = true;
         if (had_focus)
             if (toolkit::Control* t = Target()) t->set_focus();
+    }
+}
+
+// ---- Today ----------------------------------------------------------------------------------------------
+
+bool TRyxGDIPCalendar::ShowsTodayMark(int cell) const {
+    return m_today != 0 && cell != Model.SelectedCell() && Model.CellDate(cell) == m_today;
+}
+
+// A ring in the selected day's top colour along the cell's own rounded edge, over its outline:
+// the cell keeps its body, caption and focus rectangle, so today reads apart from the selection
+// (a whole body in the selection's colours) and from the focus (dotted, inside).
+void TRyxGDIPCalendar::PaintTodayMark(int cell) {
+    TRyxGDIPButton* b = DayCells[std::size_t(cell - 1)].get();
+    if (!b || !b->Control) return;
+    const platform::Size cs = b->Control->client_size();
+    if (cs.cx < 6 || cs.cy < 6) return;
+    auto g = CanvasGraphics(b->Control);
+    if (!g) return;
+    TGdipPtr<GpPath> path(RoundRectPath(1, 1, cs.cx - 2, cs.cy - 2, b->CornerSizes));
+    GpPen* pen = nullptr;
+    GdipCreatePen1(ToARGB(platform::resolve_color(SelectedTopColor), 255), 2.0f, UnitWorld, &pen);
+    TGdipPtr<GpPen> owned_pen(pen);
+    GdipDrawPath(g.get(), pen, path.get());
+}
+
+// At midnight, or after the clock was set: the mark goes to the new day; the selection stays.
+void TRyxGDIPCalendar::TodayMayHaveMoved() {
+    const TDateValue today = std::trunc(CurrentDateTime());
+    if (today == m_today) return;
+    const TDateValue was = m_today;
+    m_today = today;
+    for (int c = 1; c <= kGridCells; ++c) {
+        const TDateValue d = Model.CellDate(c);
+        if (d != was && d != today) continue;
+        if (TRyxGDIPButton* b = DayCells[std::size_t(c - 1)].get(); b && b->Control) b->Control->invalidate();
     }
 }

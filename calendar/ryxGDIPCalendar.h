@@ -174,6 +174,11 @@ private:
     void Wheel(toolkit::MouseData& m);
     void HookWheel(toolkit::Control* c);
     void MousePressed(toolkit::Control* target, bool down);
+
+    // Today's cell carries a mark of its own (unless it is the selected one, which has its look).
+    bool ShowsTodayMark(int cell) const;
+    void PaintTodayMark(int cell);
+    void TodayMayHaveMoved();
     static void StartCallback(void* object);
 
     // The TargetControl's answer when it is a live control; null otherwise.
@@ -185,6 +190,8 @@ private:
     bool m_list_closed_by_press = false; // the press being handled closed the year list
     bool m_drop_closed_by_press = false; // ... or the drop-down
     int m_press_listener = 0;
+    int m_date_listener = 0;
+    TDateValue m_today = 0;                    // the day the today mark is on
     toolkit::Control* m_keys_target = nullptr; // the target ConnectTargetKeys hooked
     int m_wheel_rest = 0;                      // wheel movement short of a notch
     std::string m_typed_year;                  // digits typed into the year list

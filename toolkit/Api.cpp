@@ -214,6 +214,8 @@ int add_press_listener(std::function<void(Control* target, bool down)> fn) {
     return wm().add_press_listener(std::move(fn));
 }
 void remove_press_listener(int id) { wm().remove_press_listener(id); }
+int add_date_listener(std::function<void()> fn) { return wm().add_date_listener(std::move(fn)); }
+void remove_date_listener(int id) { wm().remove_date_listener(id); }
 HWND get_active_window() { return handle_of(wm().active_form()); }
 
 bool get_cursor_pos(Point& screen) {

@@ -77,6 +77,10 @@ HWND get_focus();
 // the control handled it; target is the control the message goes to. Returns the listener's id.
 int add_press_listener(std::function<void(Control* target, bool down)> fn);
 void remove_press_listener(int id);
+// Calls fn whenever the local date may have changed: at local midnight and as soon as the wall
+// clock is set (see WindowManager::add_date_listener). Returns the listener's id.
+int add_date_listener(std::function<void()> fn);
+void remove_date_listener(int id);
 HWND get_active_window();
 bool get_cursor_pos(Point& screen);
 // LoadCursor(no module, id) is the id itself here; SetCursor shows it now.

@@ -109,6 +109,7 @@ enum class BackendEventType : std::uint8_t {
     StateChanged, // state: minimised, maximised or restored by the user or the window manager
     Quit,         // the whole program is asked to end (last window gone, signal)
     EndSession,   // the user session ends (log-off, shutdown): end at once
+    WallClock,    // the wall-clock alarm is due, or the wall clock was set (see set_wall_clock_alarm)
 };
 
 // One thing the user or the system did. Fields not listed for a type are left at their defaults.
@@ -206,6 +207,17 @@ public:
     virtual std::vector<Rect> screen_rects() const = 0;
     // Logical pixels per inch of the screen (96 unless configured).
     virtual int screen_dpi() const = 0;
+
+    // ---- Wall clock -----------------------------------------------------------------------------------
+    // A WallClock event comes once delay_ms have passed on the wall clock (the alarm is due), and
+    // also whenever the wall clock is set before then (by hand or by a time service, or at a
+    // resume from suspend), so that whatever shows the date looks at it again. One alarm: each
+    // call replaces the one before; a negative delay ends it. False where the backend cannot
+    // watch the wall clock: the toolkit then counts the delay on its own timers.
+    virtual bool set_wall_clock_alarm(std::int64_t delay_ms) {
+        (void)delay_ms;
+        return false;
+    }
 };
 
 // Win32 values used with Backend::message_box.

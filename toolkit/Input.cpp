@@ -2,6 +2,7 @@
 // double clicks, keys to the focus, activation of forms, native moves and resizes.
 
 #include "platform/CodePage.h"
+#include "platform/LocalTime.h"
 #include "toolkit/Api.h"
 #include "toolkit/Button.h"
 #include "toolkit/Forms.h"
@@ -82,6 +83,7 @@ void WindowManager::handle_event(const BackendEvent& e) {
         else
             end_session();
         break;
+    case BackendEventType::WallClock: date_may_have_changed(); break;
     case BackendEventType::None: break;
     }
     leave_dispatch();
@@ -225,6 +227,49 @@ void WindowManager::tell_press_listeners(Control* target, bool down) {
         if (it == m_press_listeners.end()) continue;
         auto fn = it->second;
         fn(target, down);
+    }
+}
+
+int WindowManager::add_date_listener(DateListener fn) {
+    const bool first = m_date_listeners.empty();
+    m_date_listeners.emplace_back(++m_next_listener_id, std::move(fn));
+    if (first) arm_date_watch();
+    return m_next_listener_id;
+}
+
+void WindowManager::remove_date_listener(int id) {
+    const bool had = !m_date_listeners.empty();
+    std::erase_if(m_date_listeners, [id](const auto& l) { return l.first == id; });
+    if (!had || !m_date_listeners.empty()) return;
+    backend().set_wall_clock_alarm(-1);
+    if (m_date_timer) kill_timer({}, m_date_timer);
+    m_date_timer = 0;
+}
+
+// The next local midnight, from the local time; an hour at most, since the hours to midnight
+// counted now may change with the time zone's rules before it comes.
+void WindowManager::arm_date_watch() {
+    constexpr std::int64_t kHour = 3600000, kDay = 24 * kHour;
+    const platform::SystemTime t = platform::local_time();
+    const std::int64_t into_day = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
+    const std::int64_t delay = std::clamp<std::int64_t>(kDay - into_day, 1, kHour);
+    if (m_date_timer) kill_timer({}, m_date_timer);
+    m_date_timer = 0;
+    if (backend().set_wall_clock_alarm(delay)) return;
+    m_date_timer = set_timer({}, 0, int(delay), [this] { date_may_have_changed(); });
+}
+
+void WindowManager::date_may_have_changed() {
+    if (m_date_listeners.empty()) return;
+    arm_date_watch();
+    std::vector<int> ids;
+    for (const auto& l : m_date_listeners) ids.push_back(l.first);
+    for (int id : ids) {
+        auto it = std::find_if(m_date_listeners.begin(), m_date_listeners.end(),
+                               [id](const auto& l) { return l.first == id; });
+        if (it == m_date_listeners.end()) continue;
+        auto fn = it->second;
+        fn();
     }
 }
 

@@ -165,6 +165,8 @@ void WindowManager::reset() {
     m_exit_code = 0;
     m_focus = m_capture = m_hover = m_active = m_drag_form = m_last_down = nullptr;
     m_press_listeners.clear();
+    m_date_listeners.clear();
+    m_date_timer = 0;
     m_buttons = m_modifiers = 0;
     m_last_was_dblclk = false;
     m_end_session = nullptr;

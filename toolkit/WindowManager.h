@@ -81,6 +81,13 @@ public:
     using PressListener = std::function<void(Control* target, bool down)>;
     int add_press_listener(PressListener fn);
     void remove_press_listener(int id);
+    // ---- The local date --------------------------------------------------------------------------------
+    // Listeners called when the local date may have changed: at local midnight (looked at again
+    // at least every hour, so that a day of 23 or 25 hours ends on time) and as soon as the
+    // backend tells of a wall clock that was set. Each listener reads the date itself.
+    using DateListener = std::function<void()>;
+    int add_date_listener(DateListener fn);
+    void remove_date_listener(int id);
     // Moves the focus to the next (or previous) tab stop of the focused control's form.
     void tab_next(Control* from, bool backwards);
     // The end of the user's session (WM_ENDSESSION with a non-zero wParam on the application
@@ -148,6 +155,8 @@ private:
     Control* hit_test(Control* top, Point client_in_top);
     void deliver_mouse(Control* target, UINT msg, Point screen, WPARAM extra);
     void tell_press_listeners(Control* target, bool down);
+    void arm_date_watch();
+    void date_may_have_changed();
     void run_due_timers();
     void dispatch_posted();
     void flush_graveyard();
@@ -211,6 +220,8 @@ private:
     std::function<void()> m_end_session;
     std::vector<std::pair<int, PressListener>> m_press_listeners;
     int m_next_listener_id = 0;
+    std::vector<std::pair<int, DateListener>> m_date_listeners;
+    std::uintptr_t m_date_timer = 0; // the watch on the toolkit's timers, where the backend has none
 
     unsigned m_buttons = 0;
     unsigned m_modifiers = 0;

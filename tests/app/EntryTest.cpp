@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -148,6 +150,19 @@ TEST(ProgramUsage, NamesTheSwitchAndTheEnvironmentTheProgramReads) {
     for (std::string_view word :
          {"/ih", "--help", "--version", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG", "RYX_CODEPAGE", "SIGTERM"})
         EXPECT_NE(app::program_usage.find(word), std::string_view::npos) << word;
+}
+
+// Every key the calendars take is in --help and in the README's table of keys.
+TEST(ProgramUsage, NamesEveryCalendarKey) {
+    std::ifstream in(std::string(RYX_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    for (const char* key :
+         {"Left", "Right", "Up", "Down", "Page Up", "Page Down", "Shift+Page Up", "Shift+Page Down", "Home", "End",
+          "Ctrl+Home", "Space", "Enter", "Menu", "Shift+F10", "Alt+Down", "F4", "Escape", "digits"}) {
+        EXPECT_NE(app::program_usage.find(key), std::string_view::npos) << key;
+        EXPECT_NE(readme.find(key), std::string::npos) << key;
+    }
 }
 
 // SIGTERM and SIGINT come to the toolkit as a quit request: the main form closes as on the

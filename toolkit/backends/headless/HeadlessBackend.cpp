@@ -157,7 +157,27 @@ NativeWindowId HeadlessBackend::window_at(Point screen) const {
     return best;
 }
 
+void HeadlessBackend::wall_clock_set() {
+    BackendEvent e;
+    e.type = BackendEventType::WallClock;
+    m_events.push_back(e);
+}
+
+bool HeadlessBackend::set_wall_clock_alarm(std::int64_t delay_ms) {
+    m_wall_due = delay_ms < 0 ? -1 : m_now + delay_ms;
+    return true;
+}
+
 bool HeadlessBackend::wait_event(BackendEvent& out, int timeout_ms) {
+    // The alarm comes like any event: when the clock has reached it, or while the wait would
+    // sleep past it.
+    if (m_wall_due >= 0 && m_events.empty() && auto_advance && timeout_ms > 0 && m_wall_due - m_now < timeout_ms) {
+        m_now = std::max(m_now, m_wall_due);
+    }
+    if (m_wall_due >= 0 && m_now >= m_wall_due) {
+        m_wall_due = -1;
+        wall_clock_set();
+    }
     const bool got = !m_events.empty();
     if (timeout_ms != 0 || !got) waits.push_back({m_now, timeout_ms, got});
     if (!got) {

@@ -44,6 +44,10 @@ public:
     void move_window_by_user(NativeWindowId id, Point client_origin);
     void resize_window_by_user(NativeWindowId id, Size client);
     void post_event(const BackendEvent& e) { m_events.push_back(e); }
+    // The wall clock was set (the local time source changed by a test): the WallClock event comes.
+    void wall_clock_set();
+    // When the wall-clock alarm is due on the virtual clock; -1 without one.
+    std::int64_t wall_clock_alarm() const { return m_wall_due; }
     bool has_pending_events() const { return !m_events.empty(); }
 
     // ---- What tests read ----------------------------------------------------------------------------
@@ -121,6 +125,8 @@ public:
                     unsigned type) override;
     std::vector<Rect> screen_rects() const override { return screens; }
     int screen_dpi() const override { return dpi; }
+    // Counted on the virtual clock: due once it has moved on by the delay.
+    bool set_wall_clock_alarm(std::int64_t delay_ms) override;
 
 private:
     void push_mouse(BackendEventType type, Point screen, MouseButton b, int wheel);
@@ -131,6 +137,7 @@ private:
     std::uint64_t m_next_z = 1;
     std::deque<BackendEvent> m_events;
     std::int64_t m_now = 0;
+    std::int64_t m_wall_due = -1;
     unsigned m_modifiers = 0;
     unsigned m_buttons = 0;
     Point m_pointer;

@@ -82,6 +82,25 @@ void x11_flush(SDL_Window* w);
 void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resizable, bool minimize_box,
                          bool maximize_box, bool close_box, bool tool);
 
+// The wall clock's alarm (SdlWallClock.cpp): descriptors that become readable once the delay
+// has passed, or as soon as the wall clock is set.
+class WallClockAlarm {
+public:
+    WallClockAlarm() = default;
+    ~WallClockAlarm();
+    WallClockAlarm(const WallClockAlarm&) = delete;
+    WallClockAlarm& operator=(const WallClockAlarm&) = delete;
+    bool arm(std::int64_t delay_ms); // negative: disarmed; false when the system has no such timer
+    bool fired();                    // due or the clock set since the last look; takes it in
+    // The two descriptors to sleep on; -1 before the first arm.
+    int set_fd() const { return m_set_fd; }
+    int delay_fd() const { return m_delay_fd; }
+
+private:
+    int m_set_fd = -1;
+    int m_delay_fd = -1;
+};
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend() { set_signal_queue_open(true); } // SDL's video subsystem is already up (create_sdl_backend)
@@ -117,6 +136,7 @@ public:
                     unsigned type) override;
     std::vector<Rect> screen_rects() const override;
     int screen_dpi() const override;
+    bool set_wall_clock_alarm(std::int64_t delay_ms) override { return m_wall_clock.arm(delay_ms); }
 
 private:
     struct Window {
@@ -134,7 +154,10 @@ private:
     NativeWindowId id_of(Uint32 sdl_window_id) const;
     // False for SDL events the toolkit has no use for.
     bool translate(const SDL_Event& e, BackendEvent& out);
-    bool sleep_until_input(int timeout_ms);
+    // Sleeps on the display's connection (and the signal and wall-clock descriptors) until
+    // something may have come; polled tells whether it could.
+    bool sleep_until_input(int timeout_ms, bool& polled);
+    bool take_wall_clock(BackendEvent& out); // a WallClock event when the alarm is due
     bool translate_window_event(const SDL_WindowEvent& e, BackendEvent& out);
     void fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const;
 
@@ -154,6 +177,8 @@ private:
     CursorShape m_cursor = CursorShape::Arrow;
     NativeWindowId m_focus = 0;      // the form last reported as having the native focus
     NativeWindowId m_focus_lent = 0; // a form whose loss of the focus to a popup was not reported
+    WallClockAlarm m_wall_clock;
+    bool m_wall_clock_ready = false; // the last sleep saw its descriptor readable
 };
 
 } // namespace toolkit::sdl

@@ -30,30 +30,61 @@ MouseButton button_from_sdl(Uint8 button) {
 // may have: SDL's queue is not empty, a quit request was posted). SDL's own wait sleeps on the
 // same connection; the one event posted from another thread, the signal watcher's quit request,
 // also writes to a descriptor of its own, so nothing that would have woken SDL is missed.
-bool SdlBackend::sleep_until_input(int timeout_ms) {
+bool SdlBackend::sleep_until_input(int timeout_ms, bool& polled) {
+    polled = false;
     if (m_windows.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     const int connection = sdl::x11_idle_connection(m_windows.begin()->second.sdl.get());
     if (connection < 0) return true;
-    pollfd fds[2] = {{connection, POLLIN, 0}, {sdl::signal_wake_fd(), POLLIN, 0}};
-    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+    pollfd fds[4] = {{connection, POLLIN, 0},
+                     {sdl::signal_wake_fd(), POLLIN, 0},
+                     {m_wall_clock.set_fd(), POLLIN, 0},
+                     {m_wall_clock.delay_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 4, timeout_ms); // a descriptor of -1 is left out
+    polled = true;
     if (ready == 0) return false;
+    if ((fds[2].revents | fds[3].revents) & POLLIN) m_wall_clock_ready = true;
     sdl::drain_signal_wake();
     return true;
 }
 
+bool SdlBackend::take_wall_clock(BackendEvent& out) {
+    m_wall_clock_ready = false;
+    if (!m_wall_clock.fired()) return false;
+    out = BackendEvent{};
+    out.type = BackendEventType::WallClock;
+    return true;
+}
+
+// SDL's own wait does not see the wall clock's descriptor. Where the wait above cannot sleep on
+// the display's connection (off X11, or with SDL's queue not empty) the descriptor is read
+// before SDL waits, and a wait longer than a second is cut into seconds. A wait that only looks
+// (no timeout) leaves the descriptor to the next one that sleeps.
 bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
+    constexpr int kWallClockSlice = 1000;
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
+        if (m_wall_clock_ready && take_wall_clock(out)) return true;
+        const bool watch = m_wall_clock.delay_fd() >= 0;
         SDL_Event e;
         int got = 0;
-        if (timeout_ms < 0) {
+        if (timeout_ms < 0 && !watch) {
             got = SDL_WaitEvent(&e);
         } else {
             const Uint64 spent = SDL_GetTicks64() - start;
-            const int left = spent >= static_cast<Uint64>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(spent);
-            if (left > 0 && !sleep_until_input(left)) return false;
+            const int left = timeout_ms < 0                             ? -1
+                             : spent >= static_cast<Uint64>(timeout_ms) ? 0
+                                                                        : timeout_ms - static_cast<int>(spent);
+            bool polled = false;
+            if (left != 0 && !sleep_until_input(left, polled)) return false;
+            if (m_wall_clock_ready && take_wall_clock(out)) return true;
+            int wait = left;
+            if (watch && !polled && left != 0) {
+                if (take_wall_clock(out)) return true;
+                if (wait < 0 || wait > kWallClockSlice) wait = kWallClockSlice;
+            }
             // SDL sleeps on the display connection here, so an idle program costs nothing.
-            got = left == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, left);
+            got = wait == 0 ? SDL_PollEvent(&e) : wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
+            if (!got && wait != left) continue; // one slice of a longer wait
         }
         if (!got) return false;
         out = BackendEvent{};
