@@ -5,6 +5,7 @@
 #include "toolkit/Forms.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/Menu.h"
+#include "toolkit/Tracker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -124,8 +125,9 @@ void TRyxGDIPCalendar::Init() {
     RowHeight = layout.RowHeight;
     CellWidth = layout.CellWidth;
     Control->set_width(layout.Width);
-    for (int row = 0; row < 8 && Control; ++row) MakePanel(row);
-    if (!Control) return;
+    const toolkit::Tracker alive(Control);
+    for (int row = 0; row < 8 && alive.exists(); ++row) MakePanel(row);
+    if (alive.deleted()) return;
     HookWheel(Control);
     m_press_listener =
         toolkit::add_press_listener([this](toolkit::Control* target, bool down) { MousePressed(target, down); });
@@ -442,8 +444,9 @@ void TRyxGDIPCalendar::SelectCell(int cell) {
 void TRyxGDIPCalendar::Pick() {
     const std::string text = Model.DateText();
     if (toolkit::Control* target = Target()) {
-        target->set_text(text);
-        if (HideOnPick && Control) {
+        const toolkit::Tracker alive(Control);
+        target->set_text(text); // the target's change notification may end the calendar
+        if (HideOnPick && alive.exists()) {
             m_dropped = false;
             Control->set_visible(false);
             // The drop-down closed: typing goes on where the date went.
@@ -469,6 +472,7 @@ void TRyxGDIPCalendar::DropDown(TData&, std::uint16_t) {
 
 void TRyxGDIPCalendar::DropDownAt(TData& data, std::uint16_t) {
     if (!Control) return;
+    const toolkit::Tracker alive(Control);
     // A press outside the drop-down closed it already when that press was on what drops it
     // down ("Cal"): the click then closes it, as it always did, rather than opening it again.
     const bool shown = Control->visible() || m_drop_closed_by_press;
@@ -483,9 +487,9 @@ void TRyxGDIPCalendar::DropDownAt(TData& data, std::uint16_t) {
     } else {
         m_dropped = true;
         Control->set_visible(true);
-        if (Control) Control->bring_to_front();
+        if (alive.exists()) Control->bring_to_front();
     }
-    if (!Control) return;
+    if (alive.deleted()) return;
     const auto v = std::uint32_t(ToInteger(data));
     // The screen point in the parent's client coordinates.
     platform::Point p{};

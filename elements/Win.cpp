@@ -1,6 +1,7 @@
 #include "elements/Win.h"
 
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 
 #include <vector>
 
@@ -73,9 +74,10 @@ void TRyxWin::StoreMouse(const MouseData& mouse) {
 
 void TRyxWin::MouseDown(MouseData& mouse) {
     StoreMouse(mouse);
+    const toolkit::Tracker alive(Control);
     FireEvent(OnMouseDown, ButtonValue(mouse));
     // The input may have destroyed the control.
-    if (CaptureMouse && Control) {
+    if (CaptureMouse && alive.exists()) {
         release_capture();
         set_capture(Control->handle());
     }
@@ -117,6 +119,7 @@ bool TRyxWin::HandleMessage(Message& msg, LRESULT& result) {
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WindowPos*>(msg.lparam);
         if (!pos || (pos->flags & SWP_NOSIZE) || !Control) break;
+        const toolkit::Tracker alive(Control);
         const int height = Control->height();
         if (pos->cy != height) {
             TData delta;
@@ -124,7 +127,7 @@ bool TRyxWin::HandleMessage(Message& msg, LRESULT& result) {
             ReadData(HeightDelta, delta);
             if (IsInteger(delta)) pos->cy = height + delta.IntData;
         }
-        if (!Control) break;
+        if (alive.deleted()) break;
         const int width = Control->width();
         if (pos->cx != width) {
             TData delta;
@@ -152,8 +155,9 @@ void TRyxWin::Resized() {
         // Handles, not pointers: a child may go away while an earlier one re-anchors.
         std::vector<HWND> children;
         for (toolkit::Control* child : Control->children()) children.push_back(child->handle());
+        const toolkit::Tracker alive(Control);
         for (HWND child : children) send_message(child, kReanchorMessage, 0, 0);
-        if (Control && Control->is_form()) Control->invalidate_all(true);
+        if (alive.exists() && Control->is_form()) Control->invalidate_all(true);
     }
     FireEvent(OnResize);
 }

@@ -1,6 +1,7 @@
 #include "elements/ryxEdit.h"
 
 #include "toolkit/Edit.h"
+#include "toolkit/Tracker.h"
 
 using namespace toolkit;
 
@@ -48,9 +49,10 @@ void TRyxEdit::SetText(TData& data, std::uint16_t) {
     std::uint32_t caret = 0;
     Control->send(EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     const std::string text = ReadString(data, TextSource, {});
+    const toolkit::Tracker alive(Control);
     Control->set_text(text);
     // The change notification may have ended the control.
-    if (Control) Control->send(EM_SETSEL, WPARAM(caret), LPARAM(caret));
+    if (alive.exists()) Control->send(EM_SETSEL, WPARAM(caret), LPARAM(caret));
 }
 
 void TRyxEdit::SetTextQuiet(TData& data, std::uint16_t index) {
@@ -70,8 +72,9 @@ void TRyxEdit::KeyDown(int& key) {
     }
     TData value;
     if (ValueProvider(value)) {
+        const toolkit::Tracker alive(Control);
         FireEvent(OnEnter, value);
-        if (ClearAfterEnter && Control) {
+        if (ClearAfterEnter && alive.exists()) {
             ChangeEventsEnabled = false; // the clearing is no change to report
             Control->set_text({});
         }

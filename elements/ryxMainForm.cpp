@@ -1,6 +1,7 @@
 #include "elements/ryxMainForm.h"
 
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 
 #include <algorithm>
 
@@ -168,8 +169,9 @@ void TRyxMainForm::HideFromTaskbar(std::uint8_t flag) {
 void TRyxMainForm::SetFormManager(TFormManager* manager) {
     FormManager = manager;
     if (Control && manager) {
+        const toolkit::Tracker alive(Control);
         if (manager->AttachA) manager->AttachA(Control);
-        if (manager->AttachB && Control) manager->AttachB(Control);
+        if (manager->AttachB && alive.exists()) manager->AttachB(Control);
     }
 }
 
@@ -202,13 +204,14 @@ void TRyxMainForm::MouseDown(MouseData& mouse) {
 void TRyxMainForm::Shown() {
     if (!FirstShowDone && Control) {
         FirstShowDone = true;
+        const toolkit::Tracker alive(Control);
         // The form is being shown right now, so only its state changes (another ShowWindow
         // would report the show twice).
         if (WindowState == 1)
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Minimized);
         else if (WindowState == 2)
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Maximized);
-        if (PlacementProc && Control) PlacementProc(false);
+        if (PlacementProc && alive.exists()) PlacementProc(false);
     }
     TRyxWin::Shown();
 }
@@ -296,8 +299,9 @@ void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
     // Each value goes through the toolkit on its own, so the form's limits, its size pulls and
     // the largest size a top-level window may have all hold it.
     const platform::Rect before = Control->bounds();
+    const toolkit::Tracker alive(Control);
     for (const TPlacementValue& v : ReadPlacement(target)) {
-        if (!Control) return;
+        if (alive.deleted()) return;
         switch (v.Field) {
         case TPlacementField::Left: Control->set_left(v.Value); break;
         case TPlacementField::Top: Control->set_top(v.Value); break;
@@ -305,7 +309,7 @@ void TRyxMainForm::LoadPlacement(const TPlacementTarget& target) {
         case TPlacementField::Height: Control->set_height(v.Value); break;
         }
     }
-    if (!Control) return;
+    if (alive.deleted()) return;
     // A placement from another screen layout must not leave the caption, and with it the close
     // box, where the user cannot reach it.
     const platform::Rect reachable = ReachablePlacement(Control->bounds(), before, Control->nonclient_insets(),

@@ -4,6 +4,7 @@
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Tracker.h"
 
 #include <vector>
 
@@ -76,8 +77,9 @@ void TRyxGDIPButton::Init() {
     Control->invalidate();
 
     PictureX = PictureY = 0;
+    const toolkit::Tracker alive(Control);
     Control->set_visible(true);
-    if (!Control) return;
+    if (alive.deleted()) return;
     Layout();
     if (ShowPicture && Picture) {
         TGdipPtr<GpImage> bitmap(DecodePicture(Picture));
@@ -253,7 +255,8 @@ void TRyxGDIPButton::PaintCaption() {
 // ---- Messages ---------------------------------------------------------------------------------------
 
 bool TRyxGDIPButton::HandleMessage(Message& msg, toolkit::LRESULT& result) {
-    const std::weak_ptr<bool> token = m_Life;
+    const bool had_control = Control != nullptr; // not so for the messages after WM_DESTROY
+    const toolkit::Tracker alive(Control);
     switch (msg.msg) {
     case toolkit::WM_SETFOCUS: FocusGained(); break;
     case toolkit::WM_KILLFOCUS: FocusLost(); break;
@@ -272,8 +275,9 @@ bool TRyxGDIPButton::HandleMessage(Message& msg, toolkit::LRESULT& result) {
         break;
     default: break;
     }
-    // An event's input may have freed the element; its window's message ends here then.
-    if (token.expired()) return true;
+    // An event's input may have ended the control, or freed the element and the control with
+    // it; the window's message ends here then.
+    if (had_control && alive.deleted()) return true;
     return TRyxWin::HandleMessage(msg, result);
 }
 
@@ -293,28 +297,30 @@ void TRyxGDIPButton::FocusLost() {
 void TRyxGDIPButton::Press() {
     Pressed = true;
     if (!Control) return;
+    const toolkit::Tracker alive(Control);
     Control->set_focus();
-    if (Control) Control->invalidate();
+    if (alive.exists()) Control->invalidate();
 }
 
 void TRyxGDIPButton::Release() {
-    const std::weak_ptr<bool> token = m_Life;
+    // Nothing of the element is read to find out whether an event freed it.
+    const toolkit::Tracker alive(Control);
     if (Pressed) {
         // What the input writes into the value stays in ClickData; the value travels as a copy
         // so that an input that frees the button does not leave the runtime reading freed memory.
         TData data = ClickData;
         FireEvent(OnClick, data);
-        if (!Alive(token, this)) return;
+        if (alive.deleted()) return;
         ClickData = data;
     }
     Pressed = false;
     if (KeepsState()) {
         SetState(!CheckedState);
-        if (!Alive(token, this)) return;
+        if (alive.deleted()) return;
     }
     if (ButtonMode == ModeGroup) {
         NotifyGroup();
-        if (!Alive(token, this)) return;
+        if (alive.deleted()) return;
     }
     Control->invalidate();
 }

@@ -110,13 +110,6 @@ private:
     TLookKey BodyKey() const;
     // Toggle and group buttons: the checked state decides the look.
     bool KeepsState() const { return ButtonMode == ModeToggle || ButtonMode == ModeGroup; }
-    // Whether the element is still there after an event it fired (nothing of the element may
-    // be touched to find out), and its control with it.
-    static bool Alive(const std::weak_ptr<bool>& token, TRyxGDIPButton* self) {
-        return !token.expired() && self->Control;
-    }
-
-    std::shared_ptr<bool> m_Life = std::make_shared<bool>(true);
     // The last paint's picture: a window repaints its forty-two day cells per calendar far more
     // often than any of them changes.
     TKeptLook m_Look;

@@ -3,6 +3,7 @@
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 namespace toolkit {
@@ -89,9 +90,10 @@ void Button::clicked() {
         m_checked = !m_checked;
         invalidate();
     }
+    const Tracker alive(this);
     if (Control* p = parent(); p && !is_top_level())
         p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(BN_CLICKED) << 16), LPARAM(to_wparam(handle())));
-    if (is_destroyed() || !on_click) return;
+    if (alive.deleted() || !on_click) return;
     auto handler = on_click; // the handler may replace itself or end the button
     handler(*this);
 }
@@ -120,8 +122,9 @@ LRESULT Button::default_proc(Message& m) {
 }
 
 LRESULT Button::handle_button_down(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !enabled()) return 0;
+    if (alive.deleted() || !enabled()) return 0;
     if (!focused()) set_focus();
     m_tracking = true;
     set_pushed(true);
@@ -130,8 +133,9 @@ LRESULT Button::handle_button_down(Message& m) {
 }
 
 LRESULT Button::handle_mouse_move(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed()) return 0;
+    if (alive.deleted()) return 0;
     if (m_tracking) set_pushed(client_rect().contains({get_x_lparam(m.lparam), get_y_lparam(m.lparam)}));
     return 0;
 }
@@ -143,13 +147,14 @@ LRESULT Button::handle_button_up(Message& m) {
     const bool was_tracking = m_tracking;
     m_tracking = false;
     set_pushed(false);
+    const Tracker alive(this);
     if (was_tracking) release_capture();
     if (on_mouse_up) {
         MouseData d{1, m.wparam, get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
         auto handler = on_mouse_up;
         handler(*this, d);
     }
-    if (click && !is_destroyed()) clicked();
+    if (click && alive.exists()) clicked();
     return 0;
 }
 
@@ -160,8 +165,9 @@ LRESULT Button::handle_capture_changed() {
 }
 
 LRESULT Button::handle_key_down(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !m.wparam) return 0;
+    if (alive.deleted() || !m.wparam) return 0;
     if (m.wparam == VK_SPACE && !m_tracking) {
         m_space_down = true;
         set_pushed(true);
@@ -173,8 +179,9 @@ LRESULT Button::handle_key_down(Message& m) {
 }
 
 LRESULT Button::handle_key_up(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || m.wparam != VK_SPACE || !m_space_down) return 0;
+    if (alive.deleted() || m.wparam != VK_SPACE || !m_space_down) return 0;
     m_space_down = false;
     if (m_pushed) {
         set_pushed(false);

@@ -2,6 +2,7 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <cctype>
@@ -158,9 +159,10 @@ int Edit::word_right(int pos) const {
 // ---- Changes ------------------------------------------------------------------------------------
 
 void Edit::notify_change() {
+    const Tracker alive(this);
     if (Control* p = parent(); p && !is_top_level())
         p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(EN_CHANGE) << 16), LPARAM(to_wparam(handle())));
-    if (is_destroyed() || !on_change) return;
+    if (alive.deleted() || !on_change) return;
     auto handler = on_change; // the handler may replace itself
     handler(*this);
 }
@@ -206,9 +208,10 @@ bool Edit::insert(std::string_view s, bool from_user) {
         add.resize(lo);
     }
     if (add.size() < s.size()) {
+        const Tracker alive(this);
         if (Control* p = parent(); p && !is_top_level())
             p->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(EN_MAXTEXT) << 16), LPARAM(to_wparam(handle())));
-        if (is_destroyed()) return false;
+        if (alive.deleted()) return false;
     }
     if (add.empty() && s0 == s1) return false;
     m_undo_text = cur;
@@ -429,21 +432,24 @@ LRESULT Edit::handle_set_text(Message& m) {
 }
 
 LRESULT Edit::handle_key_down(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m); // key notifications may swallow the key
     const WPARAM keys = WindowManager::instance().key_state_word();
-    if (m.wparam && !is_destroyed()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
+    if (m.wparam && alive.exists()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
     return 0;
 }
 
 LRESULT Edit::handle_char(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (m.wparam && !is_destroyed()) typed(static_cast<unsigned char>(m.wparam));
+    if (m.wparam && alive.exists()) typed(static_cast<unsigned char>(m.wparam));
     return 0;
 }
 
 LRESULT Edit::handle_button_down(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !enabled()) return 0;
+    if (alive.deleted() || !enabled()) return 0;
     if (!focused()) set_focus();
     const int pos = char_at(get_x_lparam(m.lparam));
     if (m.msg == WM_LBUTTONDBLCLK) {
@@ -468,8 +474,9 @@ void Edit::select_word(int pos) {
 }
 
 LRESULT Edit::handle_mouse_move(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (m_mouse_selecting && !is_destroyed()) {
+    if (m_mouse_selecting && alive.exists()) {
         const int pos = char_at(get_x_lparam(m.lparam));
         if (pos != m_caret) move_caret(pos, true);
     }
@@ -477,8 +484,9 @@ LRESULT Edit::handle_mouse_move(Message& m) {
 }
 
 LRESULT Edit::handle_right_button_up(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !enabled()) return 0;
+    if (alive.deleted() || !enabled()) return 0;
     open_context_menu(client_to_screen({get_x_lparam(m.lparam), get_y_lparam(m.lparam)}));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "toolkit/Forms.h"
 
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 namespace toolkit {
@@ -88,8 +89,9 @@ void Form::set_window_state(NativeWindowState s) {
 bool Form::active() const { return WindowManager::instance().active_form() == this; }
 
 void Form::activate() {
+    const Tracker alive(this);
     show(SW_SHOW);
-    if (is_destroyed()) return;
+    if (alive.deleted()) return;
     if (native_window()) backend().activate_window(native_window());
     WindowManager::instance().activate(this);
 }
@@ -110,8 +112,9 @@ LRESULT Form::default_proc(Message& m) {
     switch (m.msg) {
     case WM_CLOSE: {
         bool accept = true;
+        const Tracker alive(this);
         if (on_close) on_close(*this, accept);
-        if (!accept || is_destroyed()) return 0;
+        if (!accept || alive.deleted()) return 0;
         Application* app = Application::instance();
         // The form that owns the program ends the loop; its windows go when the loop ends.
         // Any other form only hides, so that whoever holds it can show it again.

@@ -6,6 +6,7 @@
 #include "toolkit/Api.h"
 #include "toolkit/Button.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -119,13 +120,15 @@ void WindowManager::update_hover(Control* top, Point screen) {
     if (now == m_hover) return;
     Control* old = m_hover;
     m_hover = now;
-    if (old && !rec(old).m_destroyed) {
+    // Leaving one control runs its handlers, which may end the other.
+    const Tracker old_alive(old), now_alive(now);
+    if (old_alive.exists()) {
         old->set_hot(CoreKey{}, false);
-        if (!rec(old).m_destroyed) old->send(WM_MOUSELEAVE);
+        if (old_alive.exists()) old->send(WM_MOUSELEAVE);
     }
-    if (now && m_hover == now && !rec(now).m_destroyed) {
+    if (m_hover == now && now_alive.exists()) {
         now->set_hot(CoreKey{}, true);
-        if (m_hover == now && !rec(now).m_destroyed && now->on_mouse_enter) now->on_mouse_enter(*now);
+        if (m_hover == now && now_alive.exists() && now->on_mouse_enter) now->on_mouse_enter(*now);
     }
 }
 
@@ -161,22 +164,24 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
 
     Control* under = nullptr;
     if (top && top->is_showing()) under = hit_test(top, top->screen_to_client(screen));
-    update_hover(top, screen);
-    Control* target = m_capture ? m_capture : under;
-    if (!target || rec(target).m_destroyed) return;
+    const Tracker under_alive(under);
+    update_hover(top, screen); // the enter and leave handlers may end the control under the pointer
+    Control* target = m_capture ? m_capture : under_alive.control();
+    if (!target) return;
+    const Tracker alive(target);
     if (!target->enabled() && !m_capture) return; // a disabled form swallows the mouse
 
     switch (e.type) {
     case BackendEventType::MouseMove:
         deliver_mouse(target, WM_MOUSEMOVE, screen, 0);
-        if (!rec(target).m_destroyed && !m_capture)
+        if (alive.exists() && !m_capture)
             target->send(WM_SETCURSOR, to_wparam(rec(target).m_handle), make_lparam(HTCLIENT, WM_MOUSEMOVE));
         break;
     case BackendEventType::MouseDown: {
         UINT msg = down_message(e.button);
         if (!msg) break;
         if (Control* t = target->top_level(); t && t->is_form() && t != m_active) activate(t);
-        if (rec(target).m_destroyed) break;
+        if (alive.deleted()) break;
         const std::int64_t now = backend().now_ms();
         const bool dbl = (rec(target).m_class.style & CS_DBLCLKS) && m_last_down == target && m_last_down_msg == msg &&
                          !m_last_was_dblclk && now - m_last_down_time <= kDoubleClickMs &&
@@ -287,9 +292,10 @@ void WindowManager::handle_key(const BackendEvent& e) {
     if (!down) l |= LPARAM(1) << 31;
     Control* before_focus = m_focus;
     Message m{rec(target).m_handle, msg, e.vk, l};
+    const Tracker alive(target);
     target->dispatch(m);
     if (!down || m.wparam == 0 || alt) return;
-    if (e.vk == VK_RETURN && click_default_button(target)) return;
+    if (e.vk == VK_RETURN && alive.exists() && click_default_button(target)) return;
     // Keys whose characters the backend's text input does not report.
     int ch = 0;
     if (e.vk == VK_RETURN)
@@ -310,7 +316,6 @@ void WindowManager::handle_key(const BackendEvent& e) {
 // Enter that the control with the focus left alone clicks its form's default button, as a
 // dialog does; a push button with the focus uses Enter itself.
 bool WindowManager::click_default_button(Control* target) {
-    if (target->is_destroyed()) return false;
     auto* form = dynamic_cast<Form*>(target->top_level());
     Control* button = form ? form->default_button() : nullptr;
     if (!button || !button->enabled() || !button->is_showing()) return false;
@@ -322,8 +327,9 @@ void WindowManager::handle_text(const BackendEvent& e) {
     Control* target = m_focus ? m_focus : m_active;
     if (!target) return;
     const std::string ansi = platform::utf8_to_ansi(e.text, platform::Fitting::None);
+    const Tracker alive(target);
     for (unsigned char b : ansi) {
-        if (rec(target).m_destroyed) return;
+        if (alive.deleted()) return;
         target->send(WM_CHAR, WPARAM(b), 1);
     }
 }
@@ -332,11 +338,12 @@ void WindowManager::activate(Control* top) {
     if (!top || rec(top).m_destroyed || m_active == top) return;
     Control* old = m_active;
     m_active = top;
-    if (old && !rec(old).m_destroyed) {
+    const Tracker old_alive(old), top_alive(top);
+    if (old_alive.exists()) {
         old->send(WM_ACTIVATE, WA_INACTIVE, LPARAM(rec(top).m_handle));
         if (m_focus && old->is_ancestor_of(m_focus)) set_focus(nullptr);
     }
-    if (rec(top).m_destroyed || m_active != top) return;
+    if (top_alive.deleted() || m_active != top) return;
     top->send(WM_ACTIVATE, WA_ACTIVE, old ? LPARAM(rec(old).m_handle) : 0);
     if (m_active == top && rec(top).m_form_focus && !rec(top).m_form_focus->is_destroyed() && !m_focus)
         set_focus(rec(top).m_form_focus);
@@ -345,8 +352,9 @@ void WindowManager::activate(Control* top) {
 void WindowManager::deactivate(Control* top) {
     if (!top || m_active != top) return;
     m_active = nullptr;
+    const Tracker alive(top);
     if (m_focus && top->is_ancestor_of(m_focus)) set_focus(nullptr);
-    if (!rec(top).m_destroyed) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
+    if (alive.exists()) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 } // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -148,9 +149,10 @@ void ListBox::scroll_to(int top) {
 }
 
 void ListBox::notify(int code) {
+    const Tracker alive(this);
     if ((style() & LBS_NOTIFY) && parent() && !is_top_level())
         parent()->send(WM_COMMAND, WPARAM(std::uint16_t(id())) | (WPARAM(code) << 16), LPARAM(to_wparam(handle())));
-    if (is_destroyed()) return;
+    if (alive.deleted()) return;
     auto handler = code == LBN_SELCHANGE ? on_sel_change : on_item_dblclk;
     if (handler) handler(*this);
 }
@@ -311,14 +313,15 @@ LRESULT ListBox::handle_item_from_point(Point p) const {
 }
 
 LRESULT ListBox::handle_left_press(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !enabled()) return 0;
+    if (alive.deleted() || !enabled()) return 0;
     if (!focused()) set_focus();
     const Point p = point_of(m);
     if (scroll_bar_mouse_down(p)) return 0;
     const int i = item_at(p);
     if (i >= 0) select_by_user(i);
-    if (is_destroyed()) return 0;
+    if (alive.deleted()) return 0;
     if (m.msg == WM_LBUTTONDBLCLK) {
         if (i >= 0) notify(LBN_DBLCLK);
         return 0;
@@ -329,8 +332,9 @@ LRESULT ListBox::handle_left_press(Message& m) {
 }
 
 LRESULT ListBox::handle_mouse_move(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed()) return 0;
+    if (alive.deleted()) return 0;
     const Point p = point_of(m);
     if (m_thumb_drag) {
         const int track_top = up_arrow_rect().bottom;
@@ -359,15 +363,17 @@ LRESULT ListBox::handle_left_release(Message& m) {
 }
 
 LRESULT ListBox::handle_wheel(Message& m) {
+    const Tracker alive(this);
     if (on_mouse_wheel) Control::default_proc(m);
-    if (is_destroyed()) return 0;
+    if (alive.deleted()) return 0;
     scroll_to(m_top - get_wheel_delta(m.wparam) * kWheelScrollLines / WHEEL_DELTA);
     return 0;
 }
 
 LRESULT ListBox::handle_key_down(Message& m) {
+    const Tracker alive(this);
     Control::default_proc(m);
-    if (is_destroyed() || !m.wparam) return 0;
+    if (alive.deleted() || !m.wparam) return 0;
     const int page = std::max(1, visible_rows() - 1);
     switch (m.wparam) {
     case VK_UP: select_by_user(m_current < 0 ? 0 : m_current - 1); break;

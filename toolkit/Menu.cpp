@@ -2,6 +2,7 @@
 
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -186,9 +187,10 @@ bool PopupMenu::track(Point at, UINT flags) {
     m_hot = -1;
     m_open = true;
     m_prev_focus = get_focus();
+    const Tracker alive(this);
     set_bounds(Rect::from_xywh(x, y, s.cx, s.cy));
     show(SW_SHOWNA);
-    if (is_destroyed() || !m_open) return false;
+    if (alive.deleted() || !m_open) return false;
     invalidate();
     set_focus();
     toolkit::set_capture(handle());
@@ -199,9 +201,10 @@ void PopupMenu::end(bool restore_focus) {
     if (!m_open) return;
     m_open = false;
     m_hot = -1;
+    const Tracker alive(this);
     if (get_capture() == handle()) release_capture();
     if (restore_focus && focused()) give_focus_back();
-    if (!is_destroyed()) set_visible(false);
+    if (alive.exists()) set_visible(false);
 }
 
 void PopupMenu::give_focus_back() {
@@ -216,11 +219,10 @@ void PopupMenu::close() { end(true); }
 void PopupMenu::choose(int pos) {
     if (!item_enabled(pos)) return;
     const UINT id = item_id(pos);
-    const HWND self = handle();
+    const Tracker alive(this), owner(parent());
     end(true);
-    if (Control* owner = parent(); owner && !owner->is_destroyed())
-        owner->send(WM_COMMAND, WPARAM(std::uint16_t(id)), 0);
-    if (!is_window(self) || !on_item) return;
+    if (Control* o = owner.control()) o->send(WM_COMMAND, WPARAM(std::uint16_t(id)), 0);
+    if (alive.deleted() || !on_item) return;
     auto handler = on_item;
     handler(*this, pos);
 }
@@ -300,8 +302,9 @@ void PopupMenu::handle_press(Point p) {
     }
     // A press outside closes the menu and is used up by it, release and all: the window under
     // the pointer must not see half a click.
+    const Tracker alive(this);
     close();
-    if (is_destroyed()) return;
+    if (alive.deleted()) return;
     m_eat_release = true;
     toolkit::set_capture(handle());
 }

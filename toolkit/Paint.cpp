@@ -7,6 +7,7 @@
 #include "platform/DC.h"
 #include "platform/ImageSurface.h"
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <utility>
@@ -45,9 +46,10 @@ bool WindowManager::has_invalid() const {
 }
 
 void WindowManager::paint_all() {
-    std::vector<Control*> tops = m_tops; // a paint may open or close windows
-    for (Control* t : tops)
-        if (!rec(t).m_destroyed && rec(t).m_paint_pending && rec(t).m_native && t->visible()) paint_top_level(t);
+    const std::vector<Tracker> tops(m_tops.begin(), m_tops.end()); // a paint may open or close windows
+    for (const Tracker& top : tops)
+        if (Control* t = top.control(); t && rec(t).m_paint_pending && rec(t).m_native && t->visible())
+            paint_top_level(t);
 }
 
 void WindowManager::paint_top_level(Control* top) {
@@ -65,10 +67,11 @@ void WindowManager::paint_top_level(Control* top) {
     enter_dispatch();
     std::vector<Rect> painted;
     Rect dirty;
+    const Tracker alive(top);
     clear_cycle_pictures(); // a paint started inside another one's handler keeps none of its
     paint_tree(top, {0, 0}, top->client_rect(), painted, dirty);
     clear_cycle_pictures();
-    if (!rec(top).m_destroyed && !dirty.is_empty()) {
+    if (alive.exists() && !dirty.is_empty()) {
         platform::finish_drawing(buf);
         backend().present(rec(top).m_native, buf, dirty);
     }
@@ -89,16 +92,19 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
     const bool erase = rec(w).m_erase || forced;
     rec(w).m_update = {};
     rec(w).m_erase = false;
+    // The handlers of this window and of its children may end any of them.
+    const Tracker alive(w);
     if (!need.is_empty()) {
         paint_window(w, origin, need, erase);
-        if (rec(w).m_destroyed) return;
+        if (alive.deleted()) return;
         if (erase) keep_cycle_picture(w, origin, need);
         painted.push_back(need);
         dirty = dirty.unite(need);
     }
-    const std::vector<Control*> kids = rec(w).m_children;
-    for (Control* k : kids) {
-        if (rec(k).m_destroyed || k->is_top_level() || !k->visible()) continue;
+    const std::vector<Tracker> kids(rec(w).m_children.begin(), rec(w).m_children.end());
+    for (const Tracker& kid : kids) {
+        Control* k = kid.control();
+        if (!k || k->is_top_level() || !k->visible()) continue;
         const Rect outer = rec(k).m_bounds.offset(origin).intersect(clip);
         if (outer.is_empty()) {
             rec(k).m_update = {};
@@ -120,7 +126,7 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
             continue;
         }
         paint_tree(k, corigin, cclip, painted, dirty);
-        if (rec(w).m_destroyed) return;
+        if (alive.deleted()) return;
     }
 }
 
@@ -131,8 +137,9 @@ void WindowManager::paint_window(Control* w, Point origin, const Rect& area, boo
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     const Rect local = area.offset(-origin.x, -origin.y);
     DC dc(buf, origin, local);
+    const Tracker alive(w);
     if (erase) w->send(WM_ERASEBKGND, to_wparam(&dc), 0);
-    if (!rec(w).m_destroyed) w->send(WM_PAINT, to_wparam(&dc), 0);
+    if (alive.exists()) w->send(WM_PAINT, to_wparam(&dc), 0);
 }
 
 // Only child windows with visible children keep theirs: nobody else is asked for it. A form's

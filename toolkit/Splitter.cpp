@@ -1,6 +1,7 @@
 #include "toolkit/Splitter.h"
 
 #include "toolkit/Api.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -84,8 +85,9 @@ LRESULT Splitter::default_proc(Message& m) {
     const Point p{get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
     switch (m.msg) {
     case WM_LBUTTONDOWN: {
+        const Tracker alive(this);
         Control::default_proc(m);
-        Control* c = is_destroyed() ? nullptr : sized_control();
+        Control* c = alive.deleted() ? nullptr : sized_control();
         if (!c) return 0;
         m_dragging = true;
         m_sized = c->handle();

@@ -5,6 +5,7 @@
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ProcessEnd.h"
+#include "toolkit/Tracker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -338,10 +339,11 @@ void WindowManager::set_focus(Control* c) {
     m_focus = c;
     if (c)
         if (Control* f = c->nearest_form(CoreKey{})) rec(f).m_form_focus = c;
+    const Tracker old_alive(old), c_alive(c);
     enter_dispatch();
-    if (old && !rec(old).m_destroyed) old->send(WM_KILLFOCUS, c ? to_wparam(rec(c).m_handle) : 0, 0);
-    if (c && m_focus == c && !rec(c).m_destroyed)
-        c->send(WM_SETFOCUS, old && !rec(old).m_destroyed ? to_wparam(rec(old).m_handle) : 0, 0);
+    if (old_alive.exists()) old->send(WM_KILLFOCUS, c ? to_wparam(rec(c).m_handle) : 0, 0);
+    if (m_focus == c && c_alive.exists())
+        c->send(WM_SETFOCUS, old_alive.exists() ? to_wparam(rec(old).m_handle) : 0, 0);
     leave_dispatch();
 }
 
@@ -420,8 +422,9 @@ void WindowManager::quit_request() {
         post_quit(0);
         return;
     }
+    const Tracker alive(main);
     main->send(WM_SYSCOMMAND, SC_CLOSE, 0);
-    if (!m_quit && !main->is_destroyed() && main->visible()) m_quit_refused = true;
+    if (!m_quit && alive.exists() && main->visible()) m_quit_refused = true;
 }
 
 void WindowManager::end_session() {

@@ -3,6 +3,7 @@
 
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -91,8 +92,9 @@ bool set_window_pos(HWND h, HWND insert_after, int x, int y, int cx, int cy, UIN
     const Rect asked = Rect::from_xywh(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     // The size limits are applied by the default processing of this message, after the
     // window's own handler has had its say, so that they bind what the handler asks for too.
+    const Tracker alive(c);
     if (!(flags & SWP_NOSENDCHANGING)) c->send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (c->is_destroyed()) {
+    if (alive.deleted()) {
         wm.leave_dispatch();
         return false;
     }
