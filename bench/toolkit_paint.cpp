@@ -4,6 +4,7 @@
 
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ParentPicture.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
@@ -12,13 +13,6 @@
 using namespace toolkit;
 
 namespace {
-
-void paint_parent_background(Control& child, DC& dc) {
-    Point prev = dc.offset_viewport_origin(-child.left(), -child.top());
-    child.parent()->send(WM_ERASEBKGND, to_wparam(&dc), 0);
-    child.parent()->send(WM_PRINTCLIENT, to_wparam(&dc), PRF_CLIENT);
-    dc.set_viewport_origin(prev);
-}
 
 struct Scene {
     Form* form = nullptr;
@@ -41,7 +35,7 @@ struct Scene {
             panel->set_spacing(2);
             panel->set_align(Align::Top);
             panel->on_erase_background = [](Control&, DC&) {};
-            panel->on_paint = [](Control& c, DC& dc) { paint_parent_background(c, dc); };
+            panel->on_paint = [](Control& c, DC& dc) { paint_parent_under(c, dc); };
             ++controls;
             for (int k = 0; k < (row == 0 ? 0 : 7); ++k) {
                 Control* cell = new_panel(panel);
@@ -49,7 +43,7 @@ struct Scene {
                 cell->set_align(Align::Left);
                 cell->on_erase_background = [](Control&, DC&) {};
                 cell->on_paint = [](Control& c, DC& dc) {
-                    paint_parent_background(c, dc);
+                    paint_parent_under(c, dc);
                     dc.fill_rect({2, 2, c.width() - 2, c.height() - 2}, platform::Brush::solid(0xFFFFFF));
                 };
                 ++controls;
@@ -59,7 +53,7 @@ struct Scene {
         tick->set_bounds({400, 300, 500, 400});
         tick->on_erase_background = [](Control&, DC&) {};
         tick->on_paint = [](Control& c, DC& dc) {
-            paint_parent_background(c, dc);
+            paint_parent_under(c, dc);
             dc.fill_rect({40, 40, 60, 60}, platform::Brush::solid(0));
         };
         WindowManager::instance().process_pending();

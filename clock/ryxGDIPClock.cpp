@@ -1,10 +1,13 @@
 #include "clock/ryxGDIPClock.h"
 
 #include "platform/Caches.h"
+#include "platform/DCState.h"
 #include "platform/LocalTime.h"
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ParentPicture.h"
+#include "toolkit/Tracker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,23 +259,18 @@ platform::Region TRyxGDIPClock::Uncovered(const platform::DC& dc) const {
 }
 
 void TRyxGDIPClock::EraseUncovered(toolkit::Control& control, platform::DC& dc) {
-    const std::optional<platform::Region> clip = dc.clip_region();
+    const platform::DCStateSaver saved(dc); // the clip is narrowed to the gaps for a while
+    const std::optional<platform::Region>& clip = saved.saved_clip();
     if (!dc.record() && KeptFaceFits(control)) {
         const platform::Region gaps = Uncovered(dc);
         dc.select_clip_region(clip ? clip->intersect(gaps) : gaps);
     }
     // What the toolkit's erase does: the parent's picture under a transparent control, else
     // the control's colour.
-    if (control.transparent() && control.parent()) {
-        const platform::Rect in = control.nonclient_insets();
-        const platform::Point prev = dc.offset_viewport_origin(-(control.left() + in.left), -(control.top() + in.top));
-        control.parent()->send(toolkit::WM_ERASEBKGND, toolkit::to_wparam(&dc), 0);
-        control.parent()->send(toolkit::WM_PRINTCLIENT, toolkit::to_wparam(&dc), toolkit::PRF_CLIENT);
-        dc.set_viewport_origin(prev);
-    } else if (control.color() != platform::kNoColor) {
+    if (control.transparent() && control.parent())
+        toolkit::paint_parent_under(control, dc);
+    else if (control.color() != platform::kNoColor)
         dc.fill_rect(control.client_rect(), platform::Brush::solid(control.color()));
-    }
-    dc.select_clip_region(clip);
 }
 
 void TRyxGDIPClock::PaintKeptVectorFace(toolkit::Control& control, platform::DC& canvas) {
@@ -421,10 +419,11 @@ void TRyxGDIPClock::PaintNumerals(GpGraphics* g, const TClockFace& face) {
 
 void TRyxGDIPClock::PaintPictureFace(toolkit::Control& control, platform::DC&) {
     auto g = CanvasGraphics(&control);
+    const toolkit::Tracker alive(Control);
     PaintParentBackground(&control);
-    if (!Control) return;
+    if (alive.deleted()) return;
     DrawPicture(this, FacePicture, 0, 0, 0, control.enabled());
-    if (!Control || !g) return;
+    if (alive.deleted() || !g) return;
     GraphicsState state = 0;
     GdipSaveGraphics(g.get(), &state);
     GdipTranslateWorldTransform(g.get(), REAL(control.width() / 2.0 - 1), REAL(control.height() / 2.0 - 1),

@@ -4,6 +4,7 @@
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ParentPicture.h"
 
 #include <algorithm>
 
@@ -114,20 +115,14 @@ void DrawPicture(TRyxWin* element, platform::MemoryStream* picture, std::int32_t
 }
 
 void PaintParentBackground(toolkit::Control* control) {
-    if (!control || control->is_destroyed() || control->is_top_level()) return;
-    toolkit::Control* parent = control->parent();
+    if (!control || control->is_destroyed()) return;
     platform::DC* dc = control->canvas().dc();
-    if (!parent || !dc) return;
-    // The DC's origin is this control's client corner; the parent's lies that far up and left.
-    const platform::Rect in = control->nonclient_insets();
-    const platform::Point prev = dc->offset_viewport_origin(-(control->left() + in.left), -(control->top() + in.top));
+    if (!dc) return;
     try {
-        parent->send(toolkit::WM_ERASEBKGND, toolkit::to_wparam(dc), 0);
-        parent->send(toolkit::WM_PRINTCLIENT, toolkit::to_wparam(dc), toolkit::PRF_CLIENT);
+        toolkit::paint_parent_under(*control, *dc);
     } catch (...) {
         // A parent that cannot paint leaves the background as it was; this paint goes on.
     }
-    dc->set_viewport_origin(prev);
 }
 
 void LeaveErasing(toolkit::Control* control) {

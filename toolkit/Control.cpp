@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "toolkit/Api.h"
+#include "toolkit/ParentPicture.h"
+#include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
 
 #include <algorithm>
@@ -208,6 +210,8 @@ void Control::realign() {
     if (aligned.empty()) return;
     std::stable_sort(aligned.begin(), aligned.end(),
                      [](const Control* a, const Control* b) { return a->m_creation_seq < b->m_creation_seq; });
+    // A child's handlers may end a sibling placed after it.
+    const std::vector<Tracker> alive(aligned.begin(), aligned.end());
     m_aligning = true;
     const int b = m_spacing;
     Rect rem = client_rect();
@@ -216,8 +220,9 @@ void Control::realign() {
     auto place = [](Control* c, const Rect& r) { c->set_bounds(r); };
     // The remaining area shrinks by each placed child's actual bounds: a child's handlers or
     // limits may have changed what it was given.
-    for (Control* c : aligned) {
-        if (c->m_destroyed) continue;
+    for (const Tracker& t : alive) {
+        Control* c = t.control();
+        if (!c) continue;
         if (c->m_align == Align::Top) {
             int h = c->height();
             place(c, {rem.left + b, rem.top + b, rem.right - b, rem.top + b + h});
@@ -228,8 +233,9 @@ void Control::realign() {
             rem.bottom = c->m_bounds.top;
         }
     }
-    for (Control* c : aligned) {
-        if (c->m_destroyed) continue;
+    for (const Tracker& t : alive) {
+        Control* c = t.control();
+        if (!c) continue;
         if (c->m_align == Align::Left) {
             int w = c->width();
             place(c, {rem.left + b, rem.top + b, rem.left + b + w, rem.bottom - b});
@@ -240,8 +246,9 @@ void Control::realign() {
             rem.right = c->m_bounds.left;
         }
     }
-    for (Control* c : aligned) {
-        if (c->m_destroyed) continue;
+    for (const Tracker& t : alive) {
+        Control* c = t.control();
+        if (!c) continue;
         if (c->m_align == Align::Client) place(c, {rem.left + b, rem.top + b, rem.right - b, rem.bottom - b});
     }
     m_aligning = false;
@@ -289,8 +296,9 @@ void Control::show(int sw) {
             backend().set_window_state(m_native, *s);
         }
     if (want == visible()) return;
+    const Tracker alive(this);
     send(WM_SHOWWINDOW, want ? 1 : 0, 0);
-    if (m_destroyed) return;
+    if (alive.deleted()) return;
     const bool activate = want && sw != SW_SHOWNA && sw != SW_SHOWNOACTIVATE && sw != SW_SHOWMINNOACTIVE;
     set_window_pos(m_handle, kNoWindow, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (want ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
@@ -384,17 +392,28 @@ void Control::post(UINT msg, WPARAM wparam, LPARAM lparam) {
     WindowManager::instance().post(m_handle, msg, wparam, lparam);
 }
 
+namespace {
+// A handler that throws (a parent asked for its picture, whose caller carries on without it)
+// still ends the dispatch: windows ended inside it are freed once the outermost one returns.
+struct DispatchScope {
+    WindowManager& wm;
+    explicit DispatchScope(WindowManager& w) : wm(w) { wm.enter_dispatch(); }
+    ~DispatchScope() { wm.leave_dispatch(); }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+} // namespace
+
 LRESULT Control::dispatch(Message& m) {
-    auto& wm = WindowManager::instance();
-    wm.enter_dispatch();
+    const DispatchScope scope(WindowManager::instance());
     LRESULT result = 0;
     bool handled = false;
+    const Tracker alive(this);
     if (m_handler) {
         MessageHandler h = m_handler; // the handler may replace itself while it runs
         handled = h(m, result);
     }
-    if (!handled && !m_destroyed) result = default_proc(m);
-    wm.leave_dispatch();
+    if (!handled && alive.exists()) result = default_proc(m);
     return result;
 }
 
@@ -414,12 +433,7 @@ void Control::update() {
 
 void Control::erase_background(DC& dc) {
     if (m_transparent && m_parent && !is_top_level()) {
-        // The parent's client corner, seen from this client corner, lies across this frame.
-        const Rect in = nonclient_insets();
-        Point prev = dc.offset_viewport_origin(-(m_bounds.left + in.left), -(m_bounds.top + in.top));
-        m_parent->send(WM_ERASEBKGND, to_wparam(&dc), 0);
-        m_parent->send(WM_PRINTCLIENT, to_wparam(&dc), PRF_CLIENT);
-        dc.set_viewport_origin(prev);
+        paint_parent_under(*this, dc);
         return;
     }
     if (m_color == platform::kNoColor) return;
@@ -435,11 +449,12 @@ void Control::paint_notify(DC& dc) {
     m_canvas.set_brush_color(m_color == platform::kNoColor ? 0xFFFFFF : m_color);
     m_canvas.bind(&dc);
     m_canvas_dc = &dc;
+    const Tracker alive(this);
     if (on_paint)
         on_paint(*this, dc);
     else
         paint_client(dc);
-    if (m_destroyed) return;
+    if (alive.deleted()) return;
     m_canvas.bind(prev);
     m_canvas_dc = prev;
 }
@@ -478,8 +493,9 @@ void Control::mouse_notify(const Message& m) {
     case WM_MBUTTONUP: {
         const bool click = m.msg == WM_LBUTTONUP && m_pressed_left;
         if (m.msg == WM_LBUTTONUP) m_pressed_left = false;
+        const Tracker alive(this);
         if (on_mouse_up) on_mouse_up(*this, d);
-        if (click && !m_destroyed && client_rect().contains({d.x, d.y}) && on_click) on_click(*this);
+        if (click && alive.exists() && client_rect().contains({d.x, d.y}) && on_click) on_click(*this);
         break;
     }
     case WM_LBUTTONDBLCLK:
@@ -498,9 +514,10 @@ void Control::key_notify(Message& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         int key = int(m.wparam);
+        const Tracker alive(this);
         if (on_key_down) on_key_down(*this, key, shift);
         m.wparam = WPARAM(key);
-        if (m_destroyed || key != int(VK_TAB) || !m_tab_leaves || (shift & (MK_CONTROL | MK_ALT))) return;
+        if (alive.deleted() || key != int(VK_TAB) || !m_tab_leaves || (shift & (MK_CONTROL | MK_ALT))) return;
         Control* form = nearest_form();
         if (form && form->m_tabulate) WindowManager::instance().tab_next(this, (shift & MK_SHIFT) != 0);
         break;
@@ -593,8 +610,9 @@ LRESULT Control::handle_erase_background(Message& m) {
 LRESULT Control::handle_print_client(Message& m) {
     if (DC* dc = dc_of(m)) {
         if ((m.lparam & PRF_CLIENT) && WindowManager::instance().draw_cycle_picture(this, *dc, true)) return 0;
+        const Tracker alive(this);
         if (m.lparam & PRF_ERASEBKGND) send(WM_ERASEBKGND, m.wparam, 0);
-        if ((m.lparam & PRF_CLIENT) && !m_destroyed) paint_notify(*dc);
+        if ((m.lparam & PRF_CLIENT) && alive.exists()) paint_notify(*dc);
     }
     return 0;
 }
@@ -616,11 +634,12 @@ LRESULT Control::handle_mouse_wheel(Message& m) {
 
 LRESULT Control::handle_pos_changed(Message& m) {
     if (auto* wp = reinterpret_cast<const WindowPos*>(m.lparam)) {
+        const Tracker alive(this);
         if (!(wp->flags & SWP_NOMOVE)) {
             Rect in = nonclient_insets();
             send(WM_MOVE, 0, make_lparam(m_bounds.left + in.left, m_bounds.top + in.top));
         }
-        if (!(wp->flags & SWP_NOSIZE) && !m_destroyed) send_size();
+        if (!(wp->flags & SWP_NOSIZE) && alive.exists()) send_size();
     }
     return 0;
 }
@@ -680,8 +699,9 @@ LRESULT Control::handle_set_cursor(Message&) {
 
 LRESULT Control::handle_close(Message&) {
     bool accept = true;
+    const Tracker alive(this);
     if (on_close) on_close(*this, accept);
-    if (accept && !m_destroyed) destroy();
+    if (accept && alive.exists()) destroy();
     return 0;
 }
 
