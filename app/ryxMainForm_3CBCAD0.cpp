@@ -74,7 +74,7 @@ constexpr std::array<CalendarStyle, 7> k_calendar_styles{{
 // The properties of the element base that the window sets the same way on every element; the
 // rest come after them.
 void SetBaseProperties(TRyxWin& e, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    e.HostMode = 0;
+    e.HostMode = TRyxWin::HostModePlain;
     e.Left = left;
     e.Top = top;
     e.Width = width;
@@ -85,7 +85,7 @@ void SetBaseProperties(TRyxWin& e, std::int32_t left, std::int32_t top, std::int
     e.AnchorBottom = false;
     e.MarginLeft = e.MarginTop = e.MarginRight = e.MarginBottom = 0;
     e.MaxHeight = e.MaxWidth = e.MinHeight = e.MinWidth = 0;
-    e.Align = 0;
+    e.Align = TRyxWin::AlignNone;
     e.TabOrder = 0;
     e.ParentFont = false;
     e.Enabled = true;
@@ -95,7 +95,7 @@ void SetBaseProperties(TRyxWin& e, std::int32_t left, std::int32_t top, std::int
     e.BandText.clear();
     e.LayoutParam1 = 0;
     e.LayoutParam2 = 0;
-    e.BorderStyle = 0;
+    e.BorderStyle = TRyxWin::BorderKeep;
 }
 
 TFontRec SansSerif8() { return MakeFontRec("MS Sans Serif", 8, 0, 0, 1); }
@@ -160,11 +160,11 @@ void TClassMainForm_3CBCAD0::CreateMainForm() {
     f.Color = k_button_face;
     f.Font = SansSerif8();
     f.Visible = true;
-    f.Ctl3D = 1;
+    f.Ctl3D = TRyxWin::Ctl3DFlat;
     f.AlphaBlend = 255;
     f.SetCaption("GDIPCalendar v.0 test");
     f.SetBorderStyle(2);
-    f.WindowState = 0;
+    f.WindowState = TRyxMainForm::WindowStateNormal;
     f.SetIcon(toolkit::load_icon("RYXA"));
     f.HideFromTaskbar(0);
     f.DragByClient = false;
@@ -232,14 +232,14 @@ void TClassMainForm_3CBCAD0::CreateEdit() {
     e.Color = k_window_colour;
     e.Font = SansSerif8();
     e.Visible = true;
-    e.Ctl3D = 0;
+    e.Ctl3D = TRyxWin::Ctl3DSunken;
     SetCompanion(e);
     e.ValueProvider = TValueProvider{&TextValue, &e};
     e.Password = false;
     e.ClearAfterEnter = true;
     e.Text.clear();
     e.ReadOnly = false;
-    e.TextAlign = 0;
+    e.TextAlign = TRyxEdit::TextAlignLeft;
     e.MaxLength = 0;
     e.Init();
     Note("Edit", true);
@@ -252,7 +252,7 @@ void TClassMainForm_3CBCAD0::CreateCalButton() {
     b.Spacing = 0;
     b.Font = SansSerif8();
     b.Visible = true;
-    b.Ctl3D = 1;
+    b.Ctl3D = TRyxWin::Ctl3DFlat;
     b.Caption = "Cal";
     b.Flat = false;
     b.DefaultButton = false;
@@ -271,7 +271,7 @@ void TClassMainForm_3CBCAD0::CreateClock() {
     c.Color = k_button_face;
     c.Font = SansSerif8();
     c.Visible = true;
-    c.Ctl3D = 1;
+    c.Ctl3D = TRyxWin::Ctl3DFlat;
     SetCompanion(c);
     c.Running = true;
     c.TopColor = 0xFFFFFF;
@@ -280,8 +280,8 @@ void TClassMainForm_3CBCAD0::CreateClock() {
     c.BottomAlpha = 255;
     c.RoundSize = 15;
     c.Border = true;
-    c.HandStyle = 1;
-    c.FaceStyle = 1;
+    c.HandStyle = HandsRound;
+    c.FaceStyle = FaceTicks;
     c.Numerals = true;
     c.Init();
     Note("Clock", true);

@@ -1,5 +1,6 @@
 #include "calendar/ryxGDIPCalendar.h"
 
+#include "gdip/TKTextBox.h"
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
@@ -25,12 +26,6 @@ constexpr int kYearTypingMs = 1000; // digits typed into the year list further a
 // The arrows are centred across; the caption in both directions.
 constexpr unsigned kArrowFormat = platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
 constexpr unsigned kCaptionFormat = kArrowFormat | platform::DT_VCENTER;
-
-// The calendar and its drawn parts paint their parent's picture under themselves before anything
-// else, over the whole control: erasing first with the control's colour would only be painted over.
-void SkipErase(toolkit::Control* c) {
-    if (c) c->on_erase_background = [](toolkit::Control&, platform::DC&) {};
-}
 
 // The calendars alive, for the start callback: it may come after a calendar has gone.
 std::set<const TRyxGDIPCalendar*>& LiveCalendars() {
@@ -119,7 +114,7 @@ void TRyxGDIPCalendar::Init() {
     ResolvedBottomColor = platform::resolve_color(BottomColor);
     if (AutoTextColors) OtherMonthTextColor = ShiftColor(DayBottomColor, 80, true);
     Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintBackground(c, dc); };
-    SkipErase(Control);
+    LeaveErasing(Control);
 
     const TCalendarLayout layout = CalendarLayout(Control->width(), Control->height(), Spacing);
     RowHeight = layout.RowHeight;
@@ -147,10 +142,10 @@ void TRyxGDIPCalendar::MakePanel(int row) {
     panel->BottomAlpha = 0;
     panel->Spacing = std::max(Spacing, 0);
     panel->Height = row < 2 ? kHeaderHeight : RowHeight;
-    panel->Align = 2; // top
+    panel->Align = TRyxWin::AlignTop;
     panel->Init();
     toolkit::Control* c = panel->Control;
-    SkipErase(c);
+    LeaveErasing(c);
     Panels[std::size_t(row)] = std::move(panel);
     if (!c) return;
     HookWheel(c);
@@ -196,15 +191,15 @@ void TRyxGDIPCalendar::MakeWeekdayLabels(toolkit::Control* panel) {
     const std::array<std::string, 7> names = Model.WeekdayNames();
     for (int k = 0; k < 7; ++k) {
         auto label = std::make_unique<TRyxGDIPLabel>(panel);
-        label->Align = 1; // left
+        label->Align = TRyxWin::AlignLeft;
         label->Width = CellWidth;
         label->Height = 24;
-        label->HorzAlign = 1;
-        label->VertAlign = 1;
+        label->HorzAlign = gdip::TRyxTextBox::HorzCentre;
+        label->VertAlign = gdip::TRyxTextBox::VertCentre;
         label->Caption = names[std::size_t(k)];
         if (k >= 5) label->Font.Color = kWeekendColor;
         label->Init();
-        SkipErase(label->Control);
+        LeaveErasing(label->Control);
         HookWheel(label->Control);
         if (label->Control) label->Control->invalidate();
         WeekdayLabels[std::size_t(k)] = std::move(label);
@@ -215,7 +210,7 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
     auto b = std::make_unique<TRyxGDIPButton>(panel);
     b->Font = Font;
     b->Width = CellWidth;
-    b->Align = 1; // left
+    b->Align = TRyxWin::AlignLeft;
     b->TopColor = DayTopColor;
     b->BottomColor = DayBottomColor;
     b->HotColor = SelectedTopColor;
@@ -229,14 +224,14 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
     b->RoundBottomRight = DayRoundBottomRight;
     b->RoundBottomLeft = DayRoundBottomLeft;
     b->Border = Border;
-    b->ButtonMode = 2; // group
+    b->ButtonMode = TRyxGDIPButton::ModeGroup;
     const auto index = std::uint16_t(cell);
     b->OnDblClick = MakeLink(index, &TRyxGDIPCalendar::CellDoubleClicked, this);
     b->OnMouseDown = MakeLink(index, &TRyxGDIPCalendar::CellPressed, this);
     b->OnMouseUp = MakeLink(index, &TRyxGDIPCalendar::CellReleased, this);
     b->OnKeyUp = MakeLink(index, &TRyxGDIPCalendar::CellKeyUp, this);
     b->Init();
-    SkipErase(b->Control);
+    LeaveErasing(b->Control);
     HookWheel(b->Control);
     if (toolkit::Control* c = b->Control) {
         auto own_paint = c->on_paint;

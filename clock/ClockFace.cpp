@@ -71,11 +71,11 @@ THandAngles PictureHandAngles(const TClockTime& t) {
 
 THandInsets HandInsets(int width, std::uint8_t hand_style, std::uint8_t face_style) {
     const double W = width;
-    if (face_style == 0) return {W / 30, W / 20, W / 10};
+    if (face_style == FaceDots) return {W / 30, W / 20, W / 10};
     switch (hand_style) {
-    case 0: return {W / 20, W / 11, W / 6};
-    case 1: return {W / 15, W / 9, W / 6};
-    case 2: return {W / 24, W / 13, W / 8};
+    case HandsFlat: return {W / 20, W / 11, W / 6};
+    case HandsRound: return {W / 15, W / 9, W / 6};
+    case HandsArrow: return {W / 24, W / 13, W / 8};
     default: return {0, 0, 0};
     }
 }
@@ -135,7 +135,7 @@ TNumeralPositions TClockFace::NumeralPositions(std::uint8_t face_style) const {
     const double l = W / 2.5;
     const double mx = l + l / 7;
     const double my = l + l / 9.5;
-    const double k = face_style == 1 ? 12 : 35;
+    const double k = face_style == FaceTicks ? 12 : 35;
     const double rho = l - W / k;
     TNumeralPositions out;
     for (int i = 1; i <= 12; ++i) {

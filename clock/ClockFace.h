@@ -50,6 +50,18 @@ THandAngles VectorHandAngles(const TClockTime& t);
 // the minute and hour layers move on with every second.
 THandAngles PictureHandAngles(const TClockTime& t);
 
+// The clock's HandStyle and FaceStyle codes.
+enum TClockHandStyle : std::uint8_t {
+    HandsFlat = 0,  // flat ends
+    HandsRound = 1, // round ends
+    HandsArrow = 2, // arrow tip and round tail
+};
+enum TClockFaceStyle : std::uint8_t {
+    FaceDots = 0,     // dots at the hours
+    FaceTicks = 1,    // tick lines
+    FacePictures = 2, // the face and hands are pictures
+};
+
 // How much shorter than R each hand is, by hand style and face style.
 struct THandInsets {
     double Second = 0;

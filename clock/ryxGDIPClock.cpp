@@ -115,7 +115,7 @@ void TRyxGDIPClock::Init() {
         AimTimer();
         Timer->set_enabled(true);
     }
-    if (FaceStyle == 2) {
+    if (FaceStyle == FacePictures) {
         DrawPicture(this, HourPicture, 0, 0, 1, true);
         DrawPicture(this, MinutePicture, 0, 0, 2, true);
         DrawPicture(this, SecondPicture, 0, 0, 3, true);
@@ -185,25 +185,14 @@ void TRyxGDIPClock::PaintVectorFace(toolkit::Control& control, platform::DC&) {
     const platform::MarkRecording marks =
         canvas && canvas->record() ? canvas->record()->marks() : platform::MarkRecording::AsDrawn;
     PaintBackground(g.get(), w, h);
-    if (FaceStyle == 1)
+    if (FaceStyle == FaceTicks)
         PaintTicks(g.get(), face, marks);
-    else if (FaceStyle == 0)
+    else if (FaceStyle == FaceDots)
         PaintDots(g.get(), face, marks);
     PaintHands(g.get(), face, ClockTimeOf(platform::local_time()));
     PaintCap(g.get(), face);
     if (Numerals) PaintNumerals(g.get(), face);
 }
-
-namespace {
-
-TGdipPtr<GpGraphics> LayerGraphics(platform::DC& layer) {
-    GpGraphics* g = nullptr;
-    GdipCreateFromHDC(&layer, &g);
-    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    return TGdipPtr<GpGraphics>(g);
-}
-
-} // namespace
 
 TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control) const {
     TFaceKey k;
@@ -230,18 +219,18 @@ bool TRyxGDIPClock::KeptFaceFits(const toolkit::Control& control) const {
 void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face) {
     const int cw = std::max(key.ClientWidth, 1), ch = std::max(key.ClientHeight, 1);
     auto under = platform::DC::create_memory(cw, ch);
-    if (auto g = LayerGraphics(*under)) {
+    if (auto g = AntiAliasedGraphics(*under)) {
         PaintBackground(g.get(), key.W, key.H);
-        if (FaceStyle == 1)
+        if (FaceStyle == FaceTicks)
             PaintTicks(g.get(), face, platform::MarkRecording::AsDrawn);
-        else if (FaceStyle == 0)
+        else if (FaceStyle == FaceDots)
             PaintDots(g.get(), face, platform::MarkRecording::AsDrawn);
     }
     m_UnderHands = platform::PixelRuns::from_surface(under->surface());
     m_Gaps = m_UnderHands.uncovered({0, 0, key.ClientWidth, key.ClientHeight});
     // The cap and then the numerals lie over the hands; nothing moves between them.
     auto over = platform::DC::create_memory(cw, ch);
-    if (auto g = LayerGraphics(*over)) {
+    if (auto g = AntiAliasedGraphics(*over)) {
         PaintCap(g.get(), face);
         if (Numerals) PaintNumerals(g.get(), face);
     }
@@ -303,7 +292,7 @@ platform::PixelRuns TRyxGDIPClock::HandLayer(const TClockFace& face, double inse
     auto layer = platform::DC::create_memory(std::max(box.width(), 1), std::max(box.height(), 1));
     // Moved by whole pixels only, the hand falls on the pixels' grid as it does on the face.
     layer->set_viewport_origin({-box.left, -box.top});
-    if (auto g = LayerGraphics(*layer)) {
+    if (auto g = AntiAliasedGraphics(*layer)) {
         auto pen = HandPen(width);
         DrawFaceLine(g.get(), pen.get(), line);
     }
@@ -345,9 +334,9 @@ void TRyxGDIPClock::PaintBackground(GpGraphics* g, int w, int h) {
 
 void TRyxGDIPClock::PaintTicks(GpGraphics* g, const TClockFace& face, platform::MarkRecording marks) {
     auto pen = MakePen(Ink(), face.HourTickWidth());
-    if (HandStyle == 0)
+    if (HandStyle == HandsFlat)
         SetCaps(pen.get(), LineCapFlat, LineCapFlat);
-    else if (HandStyle == 1)
+    else if (HandStyle == HandsRound)
         SetCaps(pen.get(), LineCapRound, LineCapRound);
     DrawEachLine(g, pen.get(), face.HourTicks(), marks);
     GdipSetPenWidth(pen.get(), REAL(face.MinuteTickWidth()));
@@ -363,9 +352,9 @@ void TRyxGDIPClock::PaintDots(GpGraphics* g, const TClockFace& face, platform::M
 TGdipPtr<GpPen> TRyxGDIPClock::HandPen(double width) const {
     auto pen = MakePen(Ink(), width);
     switch (HandStyle) {
-    case 0: SetCaps(pen.get(), LineCapFlat, LineCapFlat); break;
-    case 1: SetCaps(pen.get(), LineCapRound, LineCapRound); break;
-    case 2: SetCaps(pen.get(), LineCapArrowAnchor, LineCapRoundAnchor); break;
+    case HandsFlat: SetCaps(pen.get(), LineCapFlat, LineCapFlat); break;
+    case HandsRound: SetCaps(pen.get(), LineCapRound, LineCapRound); break;
+    case HandsArrow: SetCaps(pen.get(), LineCapArrowAnchor, LineCapRoundAnchor); break;
     default: break;
     }
     return pen;

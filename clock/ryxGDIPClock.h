@@ -55,8 +55,8 @@ public:
     std::int32_t BottomAlpha = 0; // low byte used
     std::int32_t RoundSize = 0;
     bool Border = false;
-    std::uint8_t HandStyle = 0; // 0 flat ends, 1 round ends, 2 arrow tip and round tail
-    std::uint8_t FaceStyle = 0; // 0 dots, 1 tick lines, 2 pictures
+    std::uint8_t HandStyle = 0; // a TClockHandStyle
+    std::uint8_t FaceStyle = 0; // a TClockFaceStyle
     bool Numerals = false;
 
 private:

@@ -177,7 +177,7 @@ void TRyxWin::Init() {
     ApplyFont();
     ApplyTabOrder();
     ConnectControl();
-    Control->set_align(static_cast<toolkit::Align>(Align <= 5 ? Align : 0));
+    Control->set_align(static_cast<toolkit::Align>(Align <= AlignClient ? Align : std::uint8_t(AlignNone)));
     if (!ShowAsVisible()) return;
     JoinRebar();
     MakeCompanion();
@@ -218,8 +218,8 @@ void TRyxWin::PlaceControl() {
 }
 
 void TRyxWin::ApplyEdge() {
-    if (Ctl3D >= 2) return;
-    if (Ctl3D == 0) {
+    if (Ctl3D >= Ctl3DAsCreated) return;
+    if (Ctl3D == Ctl3DSunken) {
         Control->set_style(Control->style() & ~WS_BORDER);
         Control->set_ex_style(Control->ex_style() | WS_EX_CLIENTEDGE);
     } else {
@@ -267,14 +267,15 @@ void TRyxWin::ApplyTabOrder() {
 // The window exists hidden first, whatever its class made it, then takes Visible; false when
 // that ended the control.
 bool TRyxWin::ShowAsVisible() {
+    const toolkit::Tracker alive(Control);
     set_window_pos(Control->handle(), HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
-    if (!Control) return false;
+    if (alive.deleted()) return false;
     Control->set_visible(Visible);
-    return Control != nullptr;
+    return alive.exists();
 }
 
 void TRyxWin::JoinRebar() {
-    if (HostMode == 2) {
+    if (HostMode == HostModeRebarBand) {
         RebarInfo.Flag = 1;
         RebarInfo.BandText = BandText;
         RebarInfo.Control = Control;
@@ -292,10 +293,10 @@ void TRyxWin::MakeCompanion() {
             m_CompanionHandle = Companion->handle();
             set_window_pos(m_CompanionHandle, HWND_TOP, 0, 0, 0, 0, kSwpHideOnly);
             const int gap = (Parent ? Parent->spacing() : 0) + CompanionSize;
-            if (Align == 1 || Align == 3) {
+            if (Align == AlignLeft || Align == AlignRight) {
                 Control->set_width(Control->width() - gap);
                 Companion->set_visible(Visible);
-            } else if (Align == 2 || Align == 4) {
+            } else if (Align == AlignTop || Align == AlignBottom) {
                 Control->set_height(Control->height() - gap);
                 Companion->set_visible(Visible);
             } else {
@@ -306,7 +307,7 @@ void TRyxWin::MakeCompanion() {
 }
 
 void TRyxWin::MakeSplitter() {
-    if (SplitterEnabled && Align != 0 && g_win.splitter_factory && Parent) {
+    if (SplitterEnabled && Align != AlignNone && g_win.splitter_factory && Parent) {
         const TSplitterSettings settings{
             Align,           SplitterStyle,  SplitterSize, SplitterCenterColor, SplitterEdgeColor, SplitterGripColor,
             SplitterMinPrev, SplitterMinNext};
@@ -315,12 +316,12 @@ void TRyxWin::MakeSplitter() {
 }
 
 void TRyxWin::ApplyBorderStyle() {
-    if (Ctl3D == 0) {
+    if (Ctl3D == Ctl3DSunken) {
         switch (BorderStyle) {
-        case 1: Control->set_ex_style(0); break;
-        case 2: Control->set_ex_style(WS_EX_STATICEDGE); break;
-        case 3: Control->set_ex_style(WS_EX_DLGMODALFRAME); break;
-        case 4: Control->set_ex_style(WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE); break;
+        case BorderNone: Control->set_ex_style(0); break;
+        case BorderStaticEdge: Control->set_ex_style(WS_EX_STATICEDGE); break;
+        case BorderDialogFrame: Control->set_ex_style(WS_EX_DLGMODALFRAME); break;
+        case BorderDialogFrameClientEdge: Control->set_ex_style(WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE); break;
         default: break;
         }
     }

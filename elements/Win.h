@@ -152,6 +152,28 @@ public:
     // Null once the toolkit has destroyed it.
     toolkit::Control* Control = nullptr;
 
+    // ---- The properties' codes ------------------------------------------------------------------------
+    // Align: the toolkit's alignments, by number.
+    enum : std::uint8_t {
+        AlignNone = std::uint8_t(toolkit::Align::None),
+        AlignLeft = std::uint8_t(toolkit::Align::Left),
+        AlignTop = std::uint8_t(toolkit::Align::Top),
+        AlignRight = std::uint8_t(toolkit::Align::Right),
+        AlignBottom = std::uint8_t(toolkit::Align::Bottom),
+        AlignClient = std::uint8_t(toolkit::Align::Client),
+    };
+    enum : std::uint8_t { Ctl3DSunken = 0, Ctl3DFlat = 1, Ctl3DAsCreated = 2 };
+    // BorderStyle, applied with Ctl3DSunken only; BorderKeep leaves the extended style alone.
+    enum : std::uint8_t {
+        BorderKeep = 0,
+        BorderNone = 1,
+        BorderStaticEdge = 2,
+        BorderDialogFrame = 3,
+        BorderDialogFrameClientEdge = 4,
+    };
+    // HostMode: a band of a rebar host; every other value is a plain window.
+    static constexpr std::int32_t HostModePlain = 0, HostModeRebarBand = 2;
+
     // ---- Properties (set before Init) ------------------------------------------------------------------
     std::int32_t HostMode = 0;
     std::string BroadcastTag;

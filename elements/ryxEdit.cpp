@@ -22,9 +22,9 @@ bool TextValue(void* object, TData& value) {
 void TRyxEdit::Init() {
     // Created as a password edit whatever Password says; step 7 shows the text again.
     std::uint32_t style = ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_PASSWORD | (ReadOnly ? ES_READONLY : 0);
-    if (TextAlign == 1)
+    if (TextAlign == TextAlignRight)
         style |= ES_RIGHT;
-    else if (TextAlign == 2)
+    else if (TextAlign == TextAlignCentre)
         style |= ES_CENTER;
     Edit* edit = new_edit(Parent, {}, style);
     Control = edit;

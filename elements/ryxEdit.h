@@ -42,6 +42,7 @@ public:
     std::string Text; // the initial text
     bool ReadOnly = false;
     std::uint8_t TextAlign = 0; // 0 left, 1 right, 2 centre
+    enum : std::uint8_t { TextAlignLeft = 0, TextAlignRight = 1, TextAlignCentre = 2 };
     // The most characters the user can type; 0 keeps the edit's own limit of 32,767.
     std::int32_t MaxLength = 0;
     TEventLink TextSource; // data pull: the text for SetText

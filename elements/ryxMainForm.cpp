@@ -207,9 +207,9 @@ void TRyxMainForm::Shown() {
         const toolkit::Tracker alive(Control);
         // The form is being shown right now, so only its state changes (another ShowWindow
         // would report the show twice).
-        if (WindowState == 1)
+        if (WindowState == WindowStateMinimized)
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Minimized);
-        else if (WindowState == 2)
+        else if (WindowState == WindowStateMaximized)
             static_cast<Form*>(Control)->set_window_state(NativeWindowState::Maximized);
         if (PlacementProc && alive.exists()) PlacementProc(false);
     }

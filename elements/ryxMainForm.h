@@ -63,6 +63,7 @@ public:
     bool DragByClient = false;
     std::uint8_t AlphaBlend = 0;
     std::uint8_t WindowState = 0; // at the first show: 1 minimised, 2 maximised
+    enum : std::uint8_t { WindowStateNormal = 0, WindowStateMinimized = 1, WindowStateMaximized = 2 };
     std::function<void(bool save)> PlacementProc;
     std::string PlacementKey;
     bool ClientSizing = false;

@@ -17,8 +17,6 @@ namespace {
 // calendar's day cells rely on.
 constexpr const char* kGDIPButtonClass = "RyxGDIPButton";
 
-std::uint32_t Resolved(std::uint32_t color) { return platform::resolve_color(color); }
-
 // The other GDI+ buttons' windows (and this one's) under the same parent, in the parent's
 // child order; handles, since an event fired for one of them may end another.
 std::vector<toolkit::HWND> GroupOf(toolkit::Control* control) {
@@ -61,8 +59,8 @@ void TRyxGDIPButton::Init() {
     PressOffset = ButtonMode == ModePush ? 1 : 0;
     CornerSizes = MakeCornerSizes(RoundSize, RoundTopLeft, RoundTopRight, RoundBottomRight, RoundBottomLeft);
     PictureMarginInUse = PictureMargin;
-    CurrentTopColor = Resolved(TopColor);
-    CurrentBottomColor = Resolved(BottomColor);
+    CurrentTopColor = platform::resolve_color(TopColor);
+    CurrentBottomColor = platform::resolve_color(BottomColor);
 
     Control->on_paint = [this](toolkit::Control&, platform::DC&) { Paint(); };
     LeaveErasing(Control);
@@ -99,11 +97,11 @@ void TRyxGDIPButton::Layout() {
     const std::int32_t m = PictureMarginInUse, W = Control->width(), H = Control->height();
     const std::int32_t cx = (W - PictureWidth) / 2, cy = (H - PictureHeight) / 2;
     switch (PicturePosition) {
-    case 0: PictureX = m, PictureY = cy; break;
-    case 1: PictureX = cx, PictureY = m; break;
-    case 2: PictureX = W - PictureWidth - m, PictureY = cy; break;
-    case 3: PictureX = cx, PictureY = H - PictureHeight - m; break;
-    case 4: PictureX = cx, PictureY = cy; break;
+    case PictureLeft: PictureX = m, PictureY = cy; break;
+    case PictureTop: PictureX = cx, PictureY = m; break;
+    case PictureRight: PictureX = W - PictureWidth - m, PictureY = cy; break;
+    case PictureBottom: PictureX = cx, PictureY = H - PictureHeight - m; break;
+    case PictureCentre: PictureX = cx, PictureY = cy; break;
     default: break;
     }
 }
@@ -128,9 +126,9 @@ void TRyxGDIPButton::Paint() {
     if (ButtonMode == ModeGroup) CheckedState = Control->prop(kLockProperty) != 0;
     if (KeepsState()) {
         Pressed = CheckedState;
-        CurrentBottomColor = Resolved(CheckedState ? HotColor : BottomColor);
+        CurrentBottomColor = platform::resolve_color(CheckedState ? HotColor : BottomColor);
     }
-    CurrentTopColor = Resolved(Highlight ? HighlightColor : TopColor);
+    CurrentTopColor = platform::resolve_color(Highlight ? HighlightColor : TopColor);
     // A picture learns its size while it is drawn, so a button with one always draws.
     const bool keep = !(ShowPicture && Picture);
     platform::DC* dc = Control->canvas().dc();
@@ -282,13 +280,13 @@ bool TRyxGDIPButton::HandleMessage(Message& msg, toolkit::LRESULT& result) {
 }
 
 void TRyxGDIPButton::FocusGained() {
-    if (ButtonMode == ModePush || ButtonMode == ModeGroup) CurrentBottomColor = Resolved(HotColor);
+    if (ButtonMode == ModePush || ButtonMode == ModeGroup) CurrentBottomColor = platform::resolve_color(HotColor);
     if (Control) Control->invalidate();
 }
 
 void TRyxGDIPButton::FocusLost() {
     if (ButtonMode == ModePush || ButtonMode == ModeGroup) {
-        CurrentBottomColor = Resolved(BottomColor);
+        CurrentBottomColor = platform::resolve_color(BottomColor);
         Pressed = false;
     }
     if (Control) Control->invalidate();
@@ -354,7 +352,7 @@ void TRyxGDIPButton::NotifyGroup() {
 }
 
 void TRyxGDIPButton::MouseEntered() {
-    if (ButtonMode == ModePush) CurrentBottomColor = Resolved(HotColor);
+    if (ButtonMode == ModePush) CurrentBottomColor = platform::resolve_color(HotColor);
     if (Control) Control->invalidate();
     FireEvent(OnMouseEnter);
 }
@@ -362,7 +360,8 @@ void TRyxGDIPButton::MouseEntered() {
 void TRyxGDIPButton::MouseLeft() {
     Pressed = false;
     if (ButtonMode == ModePush)
-        CurrentBottomColor = Resolved(Control && Control->focused() && TabOrder >= 0 ? HotColor : BottomColor);
+        CurrentBottomColor =
+            platform::resolve_color(Control && Control->focused() && TabOrder >= 0 ? HotColor : BottomColor);
     if (Control) Control->invalidate();
     FireEvent(OnMouseLeave);
 }

@@ -86,6 +86,7 @@ public:
     TEventLink OnMouseLeave;
 
     enum : std::uint8_t { ModePush = 0, ModeToggle = 1, ModeGroup = 2 };
+    enum : std::uint8_t { PictureLeft = 0, PictureTop = 1, PictureRight = 2, PictureBottom = 3, PictureCentre = 4 };
 
 private:
     void Paint();

@@ -112,8 +112,8 @@ std::int64_t TRyxTextBox::LineX(std::int64_t width) const {
     const std::int64_t left = m_LayoutRect.left;
     const std::int64_t right = m_LayoutRect.right;
     switch (HorzAlign) {
-    case 1: return std::max(left, (left + right - width) / 2);
-    case 2: return right - width;
+    case HorzCentre: return std::max(left, (left + right - width) / 2);
+    case HorzRight: return right - width;
     default: return left;
     }
 }
@@ -137,11 +137,11 @@ int TRyxTextBox::TextTop() {
     const std::int64_t top = m_LayoutRect.top;
     const std::int64_t bottom = m_LayoutRect.bottom;
     switch (VertAlign) {
-    case 1: {
+    case VertCentre: {
         Walk(0, WalkMode::Measure);
         return saturate(std::max(top, (top + bottom - m_ResultRect[1]) / 2));
     }
-    case 2: {
+    case VertBottom: {
         Walk(0, WalkMode::Measure);
         return saturate(bottom - m_ResultRect[1]);
     }

@@ -36,7 +36,7 @@ enum class TTextBoxOption : std::uint16_t {
     EllipsisStart = 0x0800,
 };
 
-// The 16-bit option set. Callers may also give the raw word (the panel and label use 0x0540).
+// The 16-bit option set. Callers may also give the raw word.
 class TTextBoxOptions {
 public:
     constexpr TTextBoxOptions() = default;
@@ -60,6 +60,10 @@ constexpr TTextBoxOptions operator|(TTextBoxOption a, TTextBoxOption b) {
     return TTextBoxOptions(a) | TTextBoxOptions(b);
 }
 
+// The options of a panel's and a label's caption (the word 0x0540).
+inline constexpr TTextBoxOptions kCaptionOptions =
+    TTextBoxOption::MultiLine | TTextBoxOption::WordWrap | TTextBoxOption::TrimSpaces;
+
 class TRyxTextBox {
 public:
     TRyxTextBox() = default;
@@ -74,6 +78,7 @@ public:
     TTextBoxOptions Options;
     platform::ColorRef BackColor = 0xFFFFFF;
     std::uint8_t HorzAlign = 0; // 0 left, 1 centre, 2 right; others: left
+    enum : std::uint8_t { HorzLeft = 0, HorzCentre = 1, HorzRight = 2 };
     std::int32_t HorzMargin = 0;
     platform::ColorRef SelBackColor = platform::kSysHighlight;
     platform::ColorRef SelTextColor = platform::kSysHighlightText;
@@ -81,6 +86,7 @@ public:
     std::int32_t SelStart = 0;  // no selection while equal to SelEnd
     std::int32_t TabSize = 8;   // spaces per tab; 0 removes tabs, < 0 keeps them
     std::uint8_t VertAlign = 1; // 0 top, 1 centre, 2 bottom; others: top
+    enum : std::uint8_t { VertTop = 0, VertCentre = 1, VertBottom = 2 };
     std::int32_t VertMargin = 0;
 
     // Stores the text when it differs from the current one and notes whether it holds a tab.

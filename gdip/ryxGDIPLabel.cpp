@@ -9,7 +9,6 @@ using namespace Gdiplus;
 namespace {
 
 using platform::kSysGrayText;
-constexpr std::uint16_t kCaptionOptions = 0x0540; // MultiLine, WordWrap, TrimSpaces
 
 // The canvas font for one part of the caption, grey on a disabled label.
 void UseFont(toolkit::Control& c, const platform::LogFont& lf) {
@@ -50,7 +49,7 @@ void TRyxGDIPLabel::Init() {
     Control->set_double_buffered(true);
     PictureGap = 5;
     NormalFontColor = Control->font_color();
-    LayoutMode = 1;
+    LayoutMode = LayoutPictureLeft;
     if (Picture) DrawPicture(this, Picture, PicturePos.x, PicturePos.y, Control->enabled(), PictureDrawing(false));
     if (!Control) return;
     // Made once: later changes of size or picture leave the caption where it is.
@@ -96,7 +95,7 @@ void TRyxGDIPLabel::PaintCaption() {
     platform::LogFont font = Control->font();
     if (lines.size() > 1) font.weight = 700, font.italic = font.underline = font.strike_out = false;
     UseFont(*Control, font);
-    box->Options = kCaptionOptions;
+    box->Options = gdip::kCaptionOptions;
     try {
         if (lines.size() <= 1) {
             box->VertMargin = 0;
@@ -108,7 +107,8 @@ void TRyxGDIPLabel::PaintCaption() {
         }
         // A title in bold at the top left, the rest in regular below it.
         box->SetText(lines[0]);
-        box->HorzAlign = 0, box->VertAlign = 0, box->HorzMargin = 0, box->VertMargin = 0;
+        box->HorzAlign = gdip::TRyxTextBox::HorzLeft, box->VertAlign = gdip::TRyxTextBox::VertTop;
+        box->HorzMargin = 0, box->VertMargin = 0;
         box->Draw(Control->canvas(), TextRect);
         font.weight = 400;
         UseFont(*Control, font);

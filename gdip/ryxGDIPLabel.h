@@ -26,11 +26,12 @@ public:
     platform::Rect TextRect;                   // where the caption goes; fixed by Init
     platform::Point PicturePos;                // always (0, 0)
     std::uint8_t LayoutMode = 0;               // always 1: picture left, caption right
-    std::int32_t PictureGap = 0;               // always 5
-    std::int32_t PictureWidth = 0;             // of the decoded picture; 0 without one
-    std::uint32_t NormalFontColor = 0;         // the font's colour at Init, restored on leave
-    std::uint8_t HorzAlign = 0;                // one-line caption: 0 left, 1 centre, 2 right
-    std::uint8_t VertAlign = 0;                // one-line caption: 0 top, 1 centre, 2 bottom
+    enum : std::uint8_t { LayoutPictureLeft = 1 };
+    std::int32_t PictureGap = 0;       // always 5
+    std::int32_t PictureWidth = 0;     // of the decoded picture; 0 without one
+    std::uint32_t NormalFontColor = 0; // the font's colour at Init, restored on leave
+    std::uint8_t HorzAlign = 0;        // one-line caption: 0 left, 1 centre, 2 right
+    std::uint8_t VertAlign = 0;        // one-line caption: 0 top, 1 centre, 2 bottom
     bool HoverUnderline = false;
     bool Reflection = false;
     TEventLink OnClick;

@@ -55,13 +55,17 @@ GpBitmap* DecodePicture(platform::MemoryStream* picture) {
     return bitmap;
 }
 
+TGdipPtr<GpGraphics> AntiAliasedGraphics(platform::DC& dc) {
+    GpGraphics* g = nullptr;
+    GdipCreateFromHDC(&dc, &g);
+    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+    return TGdipPtr<GpGraphics>(g);
+}
+
 TGdipPtr<GpGraphics> CanvasGraphics(toolkit::Control* control) {
     platform::DC* dc = control ? control->canvas().dc() : nullptr;
     if (!dc) return nullptr;
-    GpGraphics* g = nullptr;
-    GdipCreateFromHDC(dc, &g);
-    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    return TGdipPtr<GpGraphics>(g);
+    return AntiAliasedGraphics(*dc);
 }
 
 namespace {
@@ -200,11 +204,11 @@ void TRyxGDIPPanel::PaintCaption(const platform::Rect& r) {
     auto box = gdip::TRyxTextBox::Create();
     platform::Canvas& canvas = Control->canvas();
     canvas.set_font(Control->font());
-    canvas.set_font_color(Control->enabled() ? Control->font_color() : 0x80000011u); // COLOR_GRAYTEXT
-    box->HorzAlign = 1;
-    box->VertAlign = 1;
+    canvas.set_font_color(Control->enabled() ? Control->font_color() : platform::kSysGrayText);
+    box->HorzAlign = gdip::TRyxTextBox::HorzCentre;
+    box->VertAlign = gdip::TRyxTextBox::VertCentre;
     box->VertMargin = 5;
-    box->Options = 0x0540; // MultiLine, WordWrap, TrimSpaces
+    box->Options = gdip::kCaptionOptions;
     box->SetText(Caption);
     try {
         box->Draw(canvas, r);

@@ -91,7 +91,9 @@ void LeaveErasing(toolkit::Control* control);
 // Owners for the GDI+ objects of one paint.
 using Gdiplus::TGdipPtr;
 
-// A graphics on the canvas of a control with anti-aliased smoothing; null without a canvas.
+// A graphics on a DC with anti-aliased smoothing.
+TGdipPtr<Gdiplus::GpGraphics> AntiAliasedGraphics(platform::DC& dc);
+// The same on the canvas of a control; null without a canvas.
 TGdipPtr<Gdiplus::GpGraphics> CanvasGraphics(toolkit::Control* control);
 
 // Fills path with a vertical gradient over (0, 0, w, h) from top to bottom and, when outline is

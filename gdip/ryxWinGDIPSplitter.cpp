@@ -30,17 +30,17 @@ void TRyxGDIPSplitter::Setup() {
     if (!ParentControl || SplitterControl) return;
     SplitterControl = toolkit::new_splitter(ParentControl, SplitterMinPrev, SplitterMinNext);
     m_Handle = SplitterControl->handle();
-    if (SplitterStyle == 2)
+    if (SplitterStyle == StyleLineAndDots)
         SpacingFactor = 1.5f;
     else
         DotCount = 5;
     // A thickness of 0 or less would leave no bar to take hold of: the toolkit's own stays.
     const bool sized = SplitterSize > 0;
-    if (Align == 2 || Align == 4) {
+    if (Align == TRyxWin::AlignTop || Align == TRyxWin::AlignBottom) {
         if (sized) SplitterControl->set_height(SplitterSize);
         SplitterControl->set_align(static_cast<toolkit::Align>(Align));
         SplitterControl->set_cursor(toolkit::IDC_SIZENS);
-    } else if (Align == 1 || Align == 3) {
+    } else if (Align == TRyxWin::AlignLeft || Align == TRyxWin::AlignRight) {
         if (sized) SplitterControl->set_width(SplitterSize);
         SplitterControl->set_align(static_cast<toolkit::Align>(Align));
         SplitterControl->set_cursor(toolkit::IDC_SIZEWE);
@@ -59,7 +59,7 @@ void TRyxGDIPSplitter::Paint(toolkit::Control& control, platform::DC& dc) {
     GdipCreateFromHDC(&dc, &raw);
     TGdipPtr<GpGraphics> graphics(raw);
     const ARGB a = ToARGB(SplitterCenterColor, 255), b = ToARGB(SplitterEdgeColor, 255);
-    if (Align < 1 || Align > 4) return;
+    if (Align < TRyxWin::AlignLeft || Align > TRyxWin::AlignBottom) return;
     // Across the bar: left to right over a vertical one, top to bottom over a horizontal one.
     const REAL angle = Vertical() ? 0.0f : 90.0f;
     GpLineGradient* shading = nullptr;
@@ -70,9 +70,9 @@ void TRyxGDIPSplitter::Paint(toolkit::Control& control, platform::DC& dc) {
     GdipSetLinePresetBlend(shading, blend, positions, 3);
     GdipFillRectangleI(graphics.get(), shading, r.X, r.Y, r.Width, r.Height);
     switch (SplitterStyle) {
-    case 0: PaintLine(graphics.get(), tw, th); break;
-    case 1: PaintDots(graphics.get(), tw, th); break;
-    case 2:
+    case StyleLine: PaintLine(graphics.get(), tw, th); break;
+    case StyleDots: PaintDots(graphics.get(), tw, th); break;
+    case StyleLineAndDots:
         PaintLine(graphics.get(), tw, th);
         PaintDots(graphics.get(), tw, th);
         break;
@@ -102,7 +102,7 @@ void TRyxGDIPSplitter::PaintLine(GpGraphics* graphics, float tw, float th) {
 
 void TRyxGDIPSplitter::PaintDots(GpGraphics* graphics, float tw, float th) {
     const float across = Vertical() ? tw : th;
-    if (SplitterStyle == 2) {
+    if (SplitterStyle == StyleLineAndDots) {
         // As many dots as fit along the line drawn just before, less two; a bar too thin to
         // measure by gets only its middle dot.
         const float fit = LineLength / (across * SpacingFactor);
@@ -110,7 +110,7 @@ void TRyxGDIPSplitter::PaintDots(GpGraphics* graphics, float tw, float th) {
     }
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GpSolidFill* raw = nullptr;
-    GdipCreateSolidFill(ToARGB(SplitterStyle == 1 ? SplitterGripColor : SplitterCenterColor, 255), &raw);
+    GdipCreateSolidFill(ToARGB(SplitterStyle == StyleDots ? SplitterGripColor : SplitterCenterColor, 255), &raw);
     TGdipPtr<GpBrush> brush(raw);
     const float d = across / 2.0f;
     const float x = Vertical() ? (tw - d) / 2.5f : (tw - d) / 2.0f;

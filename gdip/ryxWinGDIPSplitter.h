@@ -37,6 +37,7 @@ public:
     float LineLength = 0;
     std::uint8_t Align = 0;         // 1 left, 2 top, 3 right, 4 bottom
     std::uint8_t SplitterStyle = 0; // 0 a line, 1 dots, 2 a line and dots
+    enum : std::uint8_t { StyleLine = 0, StyleDots = 1, StyleLineAndDots = 2 };
     std::int32_t SplitterSize = 0;
     std::uint32_t SplitterCenterColor = 0;
     std::uint32_t SplitterEdgeColor = 0;
@@ -45,7 +46,7 @@ public:
     std::int32_t SplitterMinNext = 0;
 
 private:
-    bool Vertical() const { return Align == 1 || Align == 3; }
+    bool Vertical() const { return Align == TRyxWin::AlignLeft || Align == TRyxWin::AlignRight; }
     void PaintLine(Gdiplus::GpGraphics* graphics, float tw, float th);
     void PaintDots(Gdiplus::GpGraphics* graphics, float tw, float th);
 
