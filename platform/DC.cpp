@@ -268,72 +268,90 @@ Size DC::text_extent(std::string_view ansi) const {
 
 TextMetrics DC::text_metrics() const { return font_of(*this).metrics(); }
 
-int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
-    const FontData& font = font_of(*this);
-    const int line_height = font.metrics().height;
-    std::string text = (format & DT_NOPREFIX) ? std::string(ansi) : strip_prefixes(ansi);
+namespace {
 
+// The lines of a DrawText and their widths, laid out for a rectangle of the given width.
+struct TextLines {
     std::vector<std::string> lines;
-    if (format & DT_SINGLELINE) {
-        lines.push_back(text);
-    } else {
-        for (const std::string& para : split_paragraphs(text)) {
-            if (format & DT_WORDBREAK) {
-                break_words(font, para, rect.width(), lines);
-            } else {
-                lines.push_back(para);
-            }
-        }
-    }
     std::vector<int> widths;
     int max_width = 0;
-    for (const std::string& l : lines) {
-        widths.push_back(l.empty() ? 0 : width_of(font, l));
-        max_width = std::max(max_width, widths.back());
-    }
-    const int total = line_height * int(lines.size());
+};
 
+// One line for DT_SINGLELINE; else one per paragraph, broken at words to the width with
+// DT_WORDBREAK.
+TextLines lay_out_lines(const FontData& font, const std::string& text, int width, unsigned format) {
+    TextLines t;
+    if (format & DT_SINGLELINE) {
+        t.lines.push_back(text);
+    } else {
+        for (const std::string& para : split_paragraphs(text)) {
+            if (format & DT_WORDBREAK)
+                break_words(font, para, width, t.lines);
+            else
+                t.lines.push_back(para);
+        }
+    }
+    for (const std::string& l : t.lines) {
+        t.widths.push_back(l.empty() ? 0 : width_of(font, l));
+        t.max_width = std::max(t.max_width, t.widths.back());
+    }
+    return t;
+}
+
+void record_draw_text(const DC& dc, const std::string& text, const Rect& rect, unsigned format) {
+    DrawOp op;
+    op.op = "DrawText";
+    op.args = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+    op.origin = dc.viewport_origin() - dc.window_origin();
+    op.color = argb_of(dc.text_color());
+    op.text = ansi_to_utf8(text);
+    op.flags = format;
+    dc.record()->add(std::move(op));
+}
+
+// The top of the first line: a single line may sit in the middle or at the bottom.
+int first_line_top(const Rect& rect, unsigned format, int line_height) {
+    if (!(format & DT_SINGLELINE)) return rect.top;
+    if (format & DT_VCENTER) return rect.top + (rect.height() - line_height) / 2;
+    if (format & DT_BOTTOM) return rect.bottom - line_height;
+    return rect.top;
+}
+
+int line_left(const Rect& rect, unsigned format, int width) {
+    if (format & DT_CENTER) return rect.left + (rect.width() - width) / 2;
+    if (format & DT_RIGHT) return rect.right - width;
+    return rect.left;
+}
+
+void show_lines(const DC& dc, const FontData& font, const TextLines& t, const Rect& rect, unsigned format) {
+    const int line_height = font.metrics().height;
+    std::optional<Rect> bound;
+    if (!(format & DT_NOCLIP)) bound = rect.offset(dc.viewport_origin() - dc.window_origin());
+    CairoPtr cr(gdi_cairo(dc, bound));
+    if (!cr) return;
+    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
+    int y = first_line_top(rect, format, line_height);
+    for (std::size_t i = 0; i < t.lines.size(); ++i, y += line_height) {
+        if (t.lines[i].empty()) continue;
+        const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
+        show_text(cr.get(), dc, font, shape_text(font, ansi_to_utf8(t.lines[i])), d.x, d.y);
+    }
+}
+
+} // namespace
+
+int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
+    const FontData& font = font_of(*this);
+    const std::string text = (format & DT_NOPREFIX) ? std::string(ansi) : strip_prefixes(ansi);
+    const TextLines t = lay_out_lines(font, text, rect.width(), format);
+    const int total = font.metrics().height * int(t.lines.size());
     if (format & DT_CALCRECT) {
-        rect.right = rect.left + max_width;
+        rect.right = rect.left + t.max_width;
         rect.bottom = rect.top + total;
         return total;
     }
-
-    if (m_record) {
-        DrawOp op;
-        op.op = "DrawText";
-        op.args = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
-        op.origin = m_viewport_origin - m_window_origin;
-        op.color = argb_of(m_text_color);
-        op.text = ansi_to_utf8(text);
-        op.flags = format;
-        m_record->add(std::move(op));
-    }
-
-    int y = rect.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = rect.top + (rect.height() - line_height) / 2;
-        else if (format & DT_BOTTOM)
-            y = rect.bottom - line_height;
-    }
-
-    std::optional<Rect> bound;
-    if (!(format & DT_NOCLIP)) bound = rect.offset(m_viewport_origin - m_window_origin);
-    CairoPtr cr(gdi_cairo(*this, bound));
-    if (cr) {
-        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
-        for (std::size_t i = 0; i < lines.size(); ++i, y += line_height) {
-            if (lines[i].empty()) continue;
-            int x = rect.left;
-            if (format & DT_CENTER)
-                x = rect.left + (rect.width() - widths[i]) / 2;
-            else if (format & DT_RIGHT)
-                x = rect.right - widths[i];
-            Point d = logical_to_device({x, y});
-            show_text(cr.get(), *this, font, shape_text(font, ansi_to_utf8(lines[i])), d.x, d.y);
-        }
-    }
+    if (m_record) record_draw_text(*this, text, rect, format);
+    show_lines(*this, font, t, rect, format);
     return total;
 }
 
