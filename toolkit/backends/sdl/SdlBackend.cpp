@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace toolkit {
 
@@ -322,66 +323,95 @@ Rect changed_part(const unsigned char* data, int stride, const SDL_Surface& show
     return Rect{area.left + left, top, area.left + right, bottom};
 }
 
-} // namespace
+// The pixels of a back buffer: cairo's ARGB32, native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
+struct BackBufferImage {
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
 
-void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) {
-    SDL_Window* w = find(id);
-    if (!w || !back_buffer || cairo_surface_get_type(back_buffer) != CAIRO_SURFACE_TYPE_IMAGE ||
+std::optional<BackBufferImage> image_of(cairo_surface_t* back_buffer) {
+    if (!back_buffer || cairo_surface_get_type(back_buffer) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(back_buffer) != CAIRO_FORMAT_ARGB32)
-        return;
+        return std::nullopt;
     cairo_surface_flush(back_buffer);
-    const int bw = cairo_image_surface_get_width(back_buffer);
-    const int bh = cairo_image_surface_get_height(back_buffer);
-    unsigned char* data = cairo_image_surface_get_data(back_buffer);
-    if (!data || bw <= 0 || bh <= 0) return;
+    BackBufferImage b{cairo_image_surface_get_data(back_buffer), cairo_image_surface_get_width(back_buffer),
+                      cairo_image_surface_get_height(back_buffer), cairo_image_surface_get_stride(back_buffer)};
+    if (!b.data || b.width <= 0 || b.height <= 0) return std::nullopt;
+    return b;
+}
 
-    // The window surface follows the window's size (SDL remakes it after a resize), so a back
-    // buffer of the old size is simply clipped to it until the toolkit paints the new one.
-    SDL_Surface* target = SDL_GetWindowSurface(w);
-    if (!target) return;
-    const Rect area = dirty.intersect(Rect{0, 0, std::min(bw, target->w), std::min(bh, target->h)});
-    if (area.is_empty()) return;
+// A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
+// are: a plain copy instead of a general blit, on every tick of a clock.
+bool takes_rows_as_they_are(const SDL_Surface& target) {
+    const Uint32 format = target.format ? target.format->format : 0;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(&target) &&
+           target.pixels;
+}
 
-    // A window surface of the same 32-bit layout (alpha ignored or kept) takes the rows as they
-    // are: a plain copy instead of a general blit, on every tick of a clock.
-    const Uint32 format = target->format ? target->format->format : 0;
-    const int stride = cairo_image_surface_get_stride(back_buffer);
-    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target) &&
-        target->pixels) {
-        Window& win = m_windows.at(id);
-        if (win.shown != target || win.shown_size != Size{target->w, target->h}) {
-            win.shown = target;
-            win.shown_size = {target->w, target->h};
-            win.screen_known = false;
-        }
-        // A small area (a clock's tick, a caret, a hover) sends only the part that differs from
-        // what the window shows, straight from the back buffer through the connection: SDL's
-        // shared-memory image would need a round trip to the server each time, to know the
-        // server has read it before it is written again, and that costs more than the bytes.
-        constexpr long kDirectPutBytes = 64 * 1024;
-        const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
-        const bool diff = small && win.screen_known && platform::caches_enabled();
-        const Rect send = diff ? changed_part(data, stride, *target, area) : area;
-        if (send.is_empty()) return;
-        const std::size_t row = static_cast<std::size_t>(send.width()) * 4;
-        for (int y = send.top; y < send.bottom; ++y)
-            std::memcpy(static_cast<unsigned char*>(target->pixels) + std::size_t(y) * target->pitch +
-                            std::size_t(send.left) * 4,
-                        data + std::size_t(y) * stride + std::size_t(send.left) * 4, row);
-        if (send == Rect{0, 0, target->w, target->h}) win.screen_known = true;
-        if (small && sdl::x11_put_image(w, data, bw, bh, stride, format == SDL_PIXELFORMAT_RGB888 ? 24 : 32, send))
-            return;
-        SDL_Rect rect{send.left, send.top, send.width(), send.height()};
-        SDL_UpdateWindowSurfaceRects(w, &rect, 1);
-        return;
-    }
-    // cairo's ARGB32 is native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
-    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(data, bw, bh, 32, stride, SDL_PIXELFORMAT_ARGB8888));
+void copy_rows(const BackBufferImage& b, SDL_Surface& target, const Rect& part) {
+    const std::size_t row = static_cast<std::size_t>(part.width()) * 4;
+    for (int y = part.top; y < part.bottom; ++y)
+        std::memcpy(static_cast<unsigned char*>(target.pixels) + std::size_t(y) * target.pitch +
+                        std::size_t(part.left) * 4,
+                    b.data + std::size_t(y) * b.stride + std::size_t(part.left) * 4, row);
+}
+
+// A part just copied into the window surface goes to the screen: a small one straight from the
+// back buffer through the connection when it can, else through SDL.
+void show_rows(SDL_Window* w, const BackBufferImage& b, const SDL_Surface& target, const Rect& part, bool small) {
+    const int depth = target.format->format == SDL_PIXELFORMAT_RGB888 ? 24 : 32;
+    if (small && sdl::x11_put_image(w, b.data, b.width, b.height, b.stride, depth, part)) return;
+    SDL_Rect rect{part.left, part.top, part.width(), part.height()};
+    SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+}
+
+// Any other window surface: SDL converts the area as it blits it.
+void blit_area(SDL_Window* w, const BackBufferImage& b, SDL_Surface& target, const Rect& area) {
+    SurfacePtr source(
+        SDL_CreateRGBSurfaceWithFormatFrom(b.data, b.width, b.height, 32, b.stride, SDL_PIXELFORMAT_ARGB8888));
     if (!source) return;
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_Rect rect{area.left, area.top, area.width(), area.height()};
     SDL_Rect to = rect;
-    if (SDL_BlitSurface(source.get(), &rect, target, &to) == 0) SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+    if (SDL_BlitSurface(source.get(), &rect, &target, &to) == 0) SDL_UpdateWindowSurfaceRects(w, &rect, 1);
+}
+
+} // namespace
+
+void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) {
+    SDL_Window* w = find(id);
+    const std::optional<BackBufferImage> b = w ? image_of(back_buffer) : std::nullopt;
+    if (!b) return;
+    // The window surface follows the window's size (SDL remakes it after a resize), so a back
+    // buffer of the old size is simply clipped to it until the toolkit paints the new one.
+    SDL_Surface* target = SDL_GetWindowSurface(w);
+    if (!target) return;
+    const Rect area = dirty.intersect(Rect{0, 0, std::min(b->width, target->w), std::min(b->height, target->h)});
+    if (area.is_empty()) return;
+    if (!takes_rows_as_they_are(*target)) {
+        blit_area(w, *b, *target, area);
+        return;
+    }
+    Window& win = m_windows.at(id);
+    if (win.shown != target || win.shown_size != Size{target->w, target->h}) {
+        win.shown = target;
+        win.shown_size = {target->w, target->h};
+        win.screen_known = false;
+    }
+    // A small area (a clock's tick, a caret, a hover) sends only the part that differs from
+    // what the window shows, straight from the back buffer through the connection: SDL's
+    // shared-memory image would need a round trip to the server each time, to know the
+    // server has read it before it is written again, and that costs more than the bytes.
+    constexpr long kDirectPutBytes = 64 * 1024;
+    const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
+    const bool diff = small && win.screen_known && platform::caches_enabled();
+    const Rect send = diff ? changed_part(b->data, b->stride, *target, area) : area;
+    if (send.is_empty()) return;
+    copy_rows(*b, *target, send);
+    if (send == Rect{0, 0, target->w, target->h}) win.screen_known = true;
+    show_rows(w, *b, *target, send, small);
 }
 
 std::int64_t SdlBackend::now_ms() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
