@@ -418,37 +418,43 @@ std::optional<std::string> TRyxTextBox::EllipsisLine(int start, int count, std::
     const bool path = Options.has(TTextBoxOption::EllipsisPath);
     if (!(end || head || path) || count < 2 || width <= m_AvailWidth) return std::nullopt;
     const int last = start + count - 1;
+    if (end) return EllipsisAtEnd(start, last);
+    if (head) return EllipsisAtStart(start, last);
+    return EllipsisInPath(start, last);
+}
 
-    if (end) {
-        // The first character is kept even when it alone passes the limit.
-        const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
-        int keepEnd = last;
-        std::int64_t sum = 0;
-        for (int i = start; i <= last; ++i) {
-            sum += CharWidth(i);
-            if (i > start && sum >= limit) {
-                keepEnd = i - 1;
-                break;
-            }
+// The first character is kept even when it alone passes the limit.
+std::string TRyxTextBox::EllipsisAtEnd(int start, int last) {
+    const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+    int keepEnd = last;
+    std::int64_t sum = 0;
+    for (int i = start; i <= last; ++i) {
+        sum += CharWidth(i);
+        if (i > start && sum >= limit) {
+            keepEnd = i - 1;
+            break;
         }
-        return SpanText(start, keepEnd - start + 1) + std::string(kEllipsis);
     }
+    return SpanText(start, keepEnd - start + 1) + std::string(kEllipsis);
+}
 
-    if (head) {
-        // The first character is always given up; the last is kept even when it alone passes.
-        const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
-        int keepStart = start + 1;
-        std::int64_t sum = 0;
-        for (int i = last; i > start; --i) {
-            sum += CharWidth(i);
-            if (sum >= limit) {
-                keepStart = i == last ? last : i + 1;
-                break;
-            }
+// The first character is always given up; the last is kept even when it alone passes.
+std::string TRyxTextBox::EllipsisAtStart(int start, int last) {
+    const std::int64_t limit = m_AvailWidth - m_EllipsisWidth;
+    int keepStart = start + 1;
+    std::int64_t sum = 0;
+    for (int i = last; i > start; --i) {
+        sum += CharWidth(i);
+        if (sum >= limit) {
+            keepStart = i == last ? last : i + 1;
+            break;
         }
-        return std::string(kEllipsis) + SpanText(keepStart, last - keepStart + 1);
     }
+    return std::string(kEllipsis) + SpanText(keepStart, last - keepStart + 1);
+}
 
+// The head of the path is shortened before its last separator; the tail from it stays whole.
+std::optional<std::string> TRyxTextBox::EllipsisInPath(int start, int last) {
     int slash = 0;
     for (int p = last; p > start && slash == 0; --p)
         if (CharAt(p) == '/' || CharAt(p) == '\\') slash = p;

@@ -121,6 +121,9 @@ protected:
     void MeasureLine(int start, int count);
     void DrawLine(std::int64_t y, int start, int count);
     std::optional<std::string> EllipsisLine(int start, int count, std::int64_t width);
+    std::string EllipsisAtEnd(int start, int last);
+    std::string EllipsisAtStart(int start, int last);
+    std::optional<std::string> EllipsisInPath(int start, int last);
     void HitTestLine(std::int64_t y, int start, int count);
     void CharRectLine(std::int64_t y, int start, int count);
 
