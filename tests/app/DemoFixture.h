@@ -6,6 +6,7 @@
 #include "app/ryxMainForm_3CBCAD0.h"
 #include "platform/CodePage.h"
 #include "platform/LocalTime.h"
+#include "tests/calendar/DayCells.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -67,7 +68,7 @@ protected:
         schema->MainForm->Start();
         Process();
     }
-    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+    static void Process() { test_support::Process(); }
 
     std::array<TRyxGDIPCalendar*, 7> Calendars() const {
         return {schema->Calendar1.get(), schema->Calendar2.get(), schema->Calendar3.get(), schema->Calendar4.get(),
@@ -78,27 +79,13 @@ protected:
     // Input at a control's client point, a second after the input before it, so that no two
     // clicks make a double click unless a test asks for one.
     void Click(toolkit::Control* c, Point p, toolkit::MouseButton b = toolkit::MouseButton::Left) {
-        screen->advance_clock(1000);
-        screen->click(c->client_to_screen(p), b);
-        Process();
+        test_support::Click(*screen, c, p, b);
     }
-    void DoubleClick(toolkit::Control* c, Point p) {
-        Click(c, p);
-        screen->advance_clock(50);
-        screen->click(c->client_to_screen(p));
-        Process();
-    }
-    static Point Centre(toolkit::Control* c) { return {c->width() / 2, c->height() / 2}; }
-    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) {
-        return cal->DayCells[std::size_t(cell - 1)]->Control;
-    }
-    void ClickCell(TRyxGDIPCalendar* cal, int cell) { Click(Cell(cal, cell), Centre(Cell(cal, cell))); }
-    static std::vector<int> Checked(TRyxGDIPCalendar* cal) {
-        std::vector<int> out;
-        for (int c = 1; c <= 42; ++c)
-            if (Cell(cal, c)->prop("LOCK")) out.push_back(c);
-        return out;
-    }
+    void DoubleClick(toolkit::Control* c, Point p) { test_support::DoubleClick(*screen, c, p); }
+    static Point Centre(toolkit::Control* c) { return test_support::Centre(c); }
+    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) { return test_support::Cell(cal, cell); }
+    void ClickCell(TRyxGDIPCalendar* cal, int cell) { test_support::ClickCell(*screen, cal, cell); }
+    static std::vector<int> Checked(TRyxGDIPCalendar* cal) { return test_support::Checked(cal); }
 
     toolkit::HeadlessBackend* screen = nullptr;
     std::optional<platform::ScopedLocalTimeSource> time_source;

@@ -5,6 +5,7 @@
 #include "calendar/ryxGDIPCalendar.h"
 #include "platform/CodePage.h"
 #include "platform/LocalTime.h"
+#include "tests/calendar/DayCells.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ListBox.h"
@@ -210,36 +211,23 @@ protected:
         return calendars.back().get();
     }
 
-    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+    static void Process() { test_support::Process(); }
 
     // Input at a control's client point, far in time from the input before it (so that no two
     // clicks make a double click unless a test asks for one).
     void Click(toolkit::Control* c, Point p, toolkit::MouseButton b = toolkit::MouseButton::Left) {
-        screen->advance_clock(1000);
-        screen->click(c->client_to_screen(p), b);
-        Process();
+        test_support::Click(*screen, c, p, b);
     }
     void DoubleClick(toolkit::Control* c, Point p, toolkit::MouseButton b = toolkit::MouseButton::Left) {
-        Click(c, p, b);
-        screen->advance_clock(50);
-        screen->click(c->client_to_screen(p), b);
-        Process();
+        test_support::DoubleClick(*screen, c, p, b);
     }
-    static Point Centre(toolkit::Control* c) { return {c->width() / 2, c->height() / 2}; }
-    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) {
-        return cal->DayCells[std::size_t(cell - 1)]->Control;
-    }
+    static Point Centre(toolkit::Control* c) { return test_support::Centre(c); }
+    static toolkit::Control* Cell(TRyxGDIPCalendar* cal, int cell) { return test_support::Cell(cal, cell); }
     void ClickCell(TRyxGDIPCalendar* cal, int cell, toolkit::MouseButton b = toolkit::MouseButton::Left) {
-        Click(Cell(cal, cell), Centre(Cell(cal, cell)), b);
+        test_support::ClickCell(*screen, cal, cell, b);
     }
-
     // The cells whose "LOCK" mark is set.
-    static std::vector<int> Checked(TRyxGDIPCalendar* cal) {
-        std::vector<int> out;
-        for (int c = 1; c <= kGridCells; ++c)
-            if (Cell(cal, c)->prop("LOCK")) out.push_back(c);
-        return out;
-    }
+    static std::vector<int> Checked(TRyxGDIPCalendar* cal) { return test_support::Checked(cal); }
     static std::string DateOf(TRyxGDIPCalendar* cal) {
         return std::to_string(cal->Model.Day()) + "." + std::to_string(cal->Model.Month()) + "." +
                std::to_string(cal->Model.Year());

@@ -7,6 +7,7 @@
 #include "platform/DrawRecord.h"
 #include "platform/LocalTime.h"
 #include "runtime/Share.h"
+#include "tests/toolkit/ScreenInput.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -95,7 +96,7 @@ protected:
         return record;
     }
 
-    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+    static void Process() { test_support::Process(); }
 
     // Lets the program live through ms of virtual time: the loop sleeps to each timer in turn.
     void Live(std::int64_t ms) {

@@ -5,6 +5,7 @@
 #include "elements/Win.h"
 #include "elements/ryxMainForm.h"
 #include "runtime/Share.h"
+#include "tests/toolkit/ScreenInput.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -87,7 +88,7 @@ protected:
         return form;
     }
 
-    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+    static void Process() { test_support::Process(); }
 
     // A key pressed and released with the kMod* modifiers held, then everything it caused.
     void Press(unsigned vk, unsigned mods = 0) {

@@ -7,6 +7,7 @@
 #include "platform/DC.h"
 #include "platform/DrawRecord.h"
 #include "runtime/Share.h"
+#include "tests/toolkit/ScreenInput.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -83,7 +84,7 @@ protected:
         return ref;
     }
 
-    static void Process() { toolkit::WindowManager::instance().process_pending(); }
+    static void Process() { test_support::Process(); }
 
     // What the screen shows at a client point of a control, after everything has painted.
     std::uint32_t Pixel(toolkit::Control* c, int x, int y) {
@@ -101,10 +102,7 @@ protected:
     }
 
     // A left click at a client point of a control, through the screen.
-    void Click(toolkit::Control* c, int x = 3, int y = 3) {
-        Screen->click(c->client_to_screen({x, y}));
-        Process();
-    }
+    void Click(toolkit::Control* c, int x = 3, int y = 3) { test_support::ClickNow(*Screen, c, {x, y}); }
 
     toolkit::HeadlessBackend* Screen = nullptr;
     toolkit::Form* Form = nullptr;

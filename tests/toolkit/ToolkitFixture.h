@@ -1,6 +1,7 @@
 #pragma once
 // A fresh toolkit on a headless screen for every test, and a form to put controls on.
 
+#include "tests/toolkit/ScreenInput.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -36,7 +37,7 @@ protected:
         p->set_bounds(r);
         return p;
     }
-    void process() { WindowManager::instance().process_pending(); }
+    void process() { test_support::Process(); }
     Point on_screen(Control* c, Point client) { return c->client_to_screen(client); }
 
     HeadlessBackend* screen = nullptr;
