@@ -193,7 +193,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
         m_last_down_pt = screen;
         m_last_was_dblclk = dbl;
         tell_press_listeners(target, true);
-        if (rec(target).m_destroyed) break;
+        if (alive.deleted()) break;
         // WM_xBUTTONDBLCLK is WM_xBUTTONDOWN + 2.
         deliver_mouse(target, dbl ? msg + 2 : msg, screen, 0);
         break;
@@ -201,7 +201,7 @@ void WindowManager::handle_mouse(const BackendEvent& e) {
     case BackendEventType::MouseUp: {
         UINT msg = down_message(e.button);
         if (msg) deliver_mouse(target, msg + 1, screen, 0);
-        if (msg) tell_press_listeners(rec(target).m_destroyed ? nullptr : target, false);
+        if (msg) tell_press_listeners(alive.control(), false);
         break;
     }
     case BackendEventType::MouseWheel: {
