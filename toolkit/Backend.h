@@ -110,6 +110,7 @@ enum class BackendEventType : std::uint8_t {
     Quit,         // the whole program is asked to end (last window gone, signal)
     EndSession,   // the user session ends (log-off, shutdown): end at once
     WallClock,    // the wall-clock alarm is due, or the wall clock was set (see set_wall_clock_alarm)
+    ScaleChanged, // scale: the window system's preferred scale changed
 };
 
 // One thing the user or the system did. Fields not listed for a type are left at their defaults.
@@ -129,6 +130,7 @@ struct BackendEvent {
     Size size;              // Resized: new client size
     Rect client_rect;       // Expose: client coordinates
     NativeWindowState state = NativeWindowState::Normal; // StateChanged
+    double scale = 1.0;                                  // ScaleChanged
 };
 
 enum class CursorShape : std::uint8_t {
@@ -218,6 +220,11 @@ public:
         (void)delay_ms;
         return false;
     }
+    // The scale the window system asks for (X11: Xft.dpi / 96; Wayland: the output's scale), 1 unknown.
+    virtual double preferred_scale() const { return 1.0; }
+    // The factor the toolkit draws at: from now on back buffers given to present() are that many times
+    // the client size (device pixels); every other coordinate on this interface stays logical.
+    virtual void set_scale(double factor) { (void)factor; }
 };
 
 // Win32 values used with Backend::message_box.
