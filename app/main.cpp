@@ -2,7 +2,7 @@
 
 #include "app/Entry.h"
 #include "toolkit/Backend.h"
-#include "toolkit/backends/sdl/SdlBackend.h"
+#include "toolkit/backends/NativeBackend.h"
 
 #include <iostream>
 #include <string>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return *answered;
     app::EntryOptions options;
     std::string error;
-    if (auto backend = toolkit::create_sdl_backend(error)) {
+    if (auto backend = toolkit::create_native_backend(error)) {
         toolkit::install_backend(std::move(backend));
     } else {
         options.display = false;

@@ -225,6 +225,10 @@ public:
     // The factor the toolkit draws at: from now on back buffers given to present() are that many times
     // the client size (device pixels); every other coordinate on this interface stays logical.
     virtual void set_scale(double factor) { (void)factor; }
+
+    // Whether message_box shows a box of the window system's own. Where there is none (Wayland has
+    // no such thing), the toolkit draws the box itself in windows of its own and does not call it.
+    virtual bool has_message_box() const { return true; }
 };
 
 // Win32 values used with Backend::message_box.
