@@ -603,7 +603,17 @@ void WaylandBackend::show_popup(Window& w) {
     w.popup = xdg_surface_get_popup(w.xdg, parent_xdg, p);
     xdg_positioner_destroy(p);
     xdg_popup_add_listener(w.popup, &k_popup_listener, context_of(this, w.id));
-    wl_surface_commit(w.surface);
+    // The shell takes a grab only before the popup's first commit, and the toolkit asks for the
+    // capture right after showing a menu: the commit waits for the loop.
+    w.uncommitted = true;
+}
+
+void WaylandBackend::commit_new_popups() {
+    for (auto& [id, w] : m_windows)
+        if (w->uncommitted && w->surface) {
+            w->uncommitted = false;
+            wl_surface_commit(w->surface);
+        }
 }
 
 void WaylandBackend::reposition_popup(Window& w) {
@@ -621,7 +631,7 @@ void WaylandBackend::reposition_popup(Window& w) {
     hide(w);
     show(w);
     if (grabbed && w.popup && m_seat) {
-        xdg_popup_grab(w.popup, m_seat, m_input_serial);
+        xdg_popup_grab(w.popup, m_seat, m_press_serial);
         w.grabbed = true;
     }
 }
@@ -671,6 +681,7 @@ void WaylandBackend::hide(Window& w) {
     w.fractional = nullptr;
     w.surface = nullptr;
     w.grabbed = false;
+    w.uncommitted = false;
     w.configured = false;
     w.mapped = false;
     if (m_pointer_window == w.id) m_pointer_window = 0;
@@ -889,6 +900,7 @@ std::int64_t WaylandBackend::now_ms() const {
 // listeners queue the toolkit's events. False when nothing came.
 bool WaylandBackend::pump(int timeout_ms) {
     if (m_lost) return false;
+    commit_new_popups();
     if (!check(wl_display_dispatch_pending(m_display))) return false;
     if (!m_events.empty()) return true;
     while (wl_display_prepare_read(m_display) != 0)

@@ -53,6 +53,7 @@ struct Window {
     wp_fractional_scale_v1* fractional = nullptr;
     NativeWindowId parent = 0; // a popup's
     bool grabbed = false;      // a popup holding the seat's grab
+    bool uncommitted = false;  // a popup's first commit waits, so that it may still take the grab
     bool configured = false;   // the compositor has said how it wants the surface
     bool mapped = false;       // a picture has been committed
     wl_callback* frame_callback = nullptr;
@@ -149,7 +150,8 @@ public:
     Point m_pointer_local;
     unsigned m_buttons = 0;
     std::uint32_t m_enter_serial = 0;
-    std::uint32_t m_input_serial = 0; // the last press or key: what grabs and the clipboard need
+    std::uint32_t m_input_serial = 0; // the last button or key event: what the clipboard needs
+    std::uint32_t m_press_serial = 0; // the last press of a button or key: what a grab needs
     int m_axis_discrete = 0;
     double m_axis_rest = 0;
     CursorShape m_cursor = CursorShape::Arrow;
@@ -188,6 +190,7 @@ public:
     void show_form(Window& w);
     void show_popup(Window& w);
     void reposition_popup(Window& w);
+    void commit_new_popups();
     void dismiss_popup(Window& w);
     void apply_frame(Window& w);
     void commit_form_size(Window& w, libdecor_configuration* configuration);

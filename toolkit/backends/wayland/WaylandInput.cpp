@@ -85,6 +85,7 @@ void pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t
     const MouseButton which = button_from_evdev(button);
     const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
     b->m_input_serial = serial;
+    if (down) b->m_press_serial = serial;
     if (down)
         b->m_buttons |= button_bit(which);
     else
@@ -157,6 +158,7 @@ void keyboard_key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,
                   std::uint32_t state) {
     WaylandBackend* b = self(data);
     b->m_input_serial = serial;
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) b->m_press_serial = serial;
     b->key_event(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, false);
 }
 
@@ -296,12 +298,14 @@ Point WaylandBackend::cursor_position() const {
 // a click anywhere else closes it; the protocol allows that only before its first picture.
 void WaylandBackend::capture_mouse(NativeWindowId id, bool on) {
     Window* w = find(id);
-    if (!on || !w || !w->popup || w->grabbed || w->mapped || !m_seat || !m_input_serial) return;
+    if (!on || !w || !w->popup || w->grabbed || !w->uncommitted || !m_seat || !m_press_serial) return;
     Window* parent = find(w->parent);
     if (!parent || (parent->popup && !parent->grabbed)) return;
-    xdg_popup_grab(w->popup, m_seat, m_input_serial);
+    // The shell grants a grab to the press that began the user's gesture, even after its release.
+    xdg_popup_grab(w->popup, m_seat, m_press_serial);
     w->grabbed = true;
     if (parent->decor) libdecor_frame_popup_grab(parent->decor, m_seat_name.c_str());
+    commit_new_popups();
 }
 
 void WaylandBackend::set_cursor(CursorShape shape) {
