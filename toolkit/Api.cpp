@@ -1,5 +1,6 @@
 #include "toolkit/Api.h"
 #include "toolkit/WindowManager.h"
+#include "toolkit/MessageBox.h"
 
 #include "platform/CodePage.h"
 #include "platform/DC.h"
@@ -338,6 +339,7 @@ int message_box(HWND owner, std::string_view text_ansi, std::string_view caption
     NativeWindowId native = 0;
     if (Control* c = control_from(owner))
         if (Control* t = c->top_level()) native = t->native_window();
+    if (!backend().has_message_box()) return drawn_message_box(owner, text_ansi, caption_ansi, type);
     return backend().message_box(native, platform::ansi_to_utf8(caption_ansi), platform::ansi_to_utf8(text_ansi), type);
 }
 

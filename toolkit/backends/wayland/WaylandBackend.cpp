@@ -113,7 +113,8 @@ const wl_registry_listener k_registry_listener = {registry_global, registry_glob
 void buffer_release(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
 const wl_buffer_listener k_buffer_listener = {buffer_release};
 
-struct FrameContext {
+struct FrameContext : WaylandBackend::ListenerContext {
+    FrameContext(WaylandBackend* b, NativeWindowId i) : backend(b), id(i) {}
     WaylandBackend* backend;
     NativeWindowId id;
 };
@@ -214,14 +215,10 @@ void frame_done(void* data, wl_callback* callback, std::uint32_t) {
 }
 const wl_callback_listener k_frame_listener = {frame_done};
 
-// The listeners' data of each window: the backend and the id, which outlive a hidden surface's
-// late events (an id that is gone finds nothing).
-std::map<NativeWindowId, std::unique_ptr<FrameContext>> g_contexts;
-
 FrameContext* context_of(WaylandBackend* b, NativeWindowId id) {
-    auto& c = g_contexts[id];
-    if (!c) c = std::make_unique<FrameContext>(FrameContext{b, id});
-    return c.get();
+    auto& c = b->m_contexts[id];
+    if (!c) c = std::make_unique<FrameContext>(b, id);
+    return static_cast<FrameContext*>(c.get());
 }
 
 // A picture of premultiplied 0xAARRGGBB words, of which the window's opacity is applied to every
@@ -303,10 +300,7 @@ WaylandBackend::~WaylandBackend() {
     for (int fd : m_signal_pipe)
         if (fd >= 0) close(fd);
     // With the compositor gone there is nobody to tell; the objects die with the process.
-    if (m_lost || !m_display) {
-        g_contexts.clear();
-        return;
-    }
+    if (m_lost || !m_display) { return; }
     for (auto& [id, w] : m_windows) hide(*w);
     m_windows.clear();
     for (auto& [offer, o] : m_offers) wl_data_offer_destroy(offer);
@@ -333,7 +327,6 @@ WaylandBackend::~WaylandBackend() {
     wl_registry_destroy(m_registry);
     wl_display_flush(m_display);
     wl_display_disconnect(m_display);
-    g_contexts.clear();
 }
 
 // The way out is the one a lost X server takes: the message, then exit status 1. Nothing on the
@@ -405,7 +398,7 @@ void WaylandBackend::destroy_window(NativeWindowId id) {
     if (m_focus_lent == id) m_focus_lent = 0;
     if (m_focus_leaving == id) m_focus_leaving = 0;
     m_windows.erase(id);
-    g_contexts.erase(id);
+    m_contexts.erase(id);
 }
 
 void WaylandBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/) {
@@ -500,8 +493,12 @@ void WaylandBackend::apply_frame(Window& w) {
         libdecor_frame_set_min_content_size(w.decor, std::max(1, f.min_client.cx), std::max(1, f.min_client.cy));
         libdecor_frame_set_max_content_size(w.decor, std::max(0, f.max_client.cx), std::max(0, f.max_client.cy));
     } else {
+        // The decorations have a least size of their own (room for the caption's buttons): a
+        // smaller window is made that wide and told so by a configure.
         libdecor_frame_set_min_content_size(w.decor, w.size.cx, w.size.cy);
-        libdecor_frame_set_max_content_size(w.decor, w.size.cx, w.size.cy);
+        int min_w = 0, min_h = 0;
+        libdecor_frame_get_min_content_size(w.decor, &min_w, &min_h);
+        libdecor_frame_set_max_content_size(w.decor, std::max(w.size.cx, min_w), std::max(w.size.cy, min_h));
     }
 }
 
@@ -726,6 +723,9 @@ void WaylandBackend::commit_form_size(Window& w, libdecor_configuration* configu
     } else if (configuration) {
         try_commit(w);
     }
+    // The decorations are subsurfaces: what libdecor drew for them shows with the next commit of
+    // the window's own surface, which a picture waiting for its frame would hold back.
+    if (w.mapped && w.surface && (w.pending < 0 || w.frame_callback)) wl_surface_commit(w.surface);
 }
 
 void WaylandBackend::configured(Window& w) {

@@ -140,6 +140,12 @@ public:
     std::vector<Output> m_outputs;
 
     std::map<NativeWindowId, std::unique_ptr<Window>> m_windows;
+    // The listeners' data of each window: the backend and the id, which outlive a hidden
+    // surface's late events (an id that is gone finds no window).
+    struct ListenerContext {
+        virtual ~ListenerContext() = default;
+    };
+    std::map<NativeWindowId, std::unique_ptr<ListenerContext>> m_contexts;
     NativeWindowId m_next_id = 1;
     std::deque<BackendEvent> m_events;
     bool m_lost = false;
