@@ -5,18 +5,22 @@
 #   scripts/setup.sh tests     that, and what the tests, the benchmarks and the format check need
 set -euo pipefail
 
-# The compiler, the build tools, the libraries the program is built on, and the fonts it draws
+# The compiler, the build tools, the libraries the program is built on (the Wayland backend's with
+# libdecor's plugin that draws title bars where the compositor draws none), and the fonts it draws
 # its text with.
 program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev
-         libicu-dev libstb-dev libpng-dev libjpeg62-turbo-dev libgif-dev fonts-liberation fonts-lato fonts-dejavu-core)
+         libicu-dev libstb-dev libpng-dev libjpeg62-turbo-dev libgif-dev fonts-liberation fonts-lato fonts-dejavu-core
+         libwayland-dev wayland-protocols libxkbcommon-dev xkb-data libdecor-0-dev libdecor-0-plugin-1-cairo)
 # GoogleTest and Google Benchmark; the X server the window tests run the program under, with
 # the core fonts SDL's message box asks the server for (a desktop's X server has its own); the
 # tools those tests drive and inspect a real window with, and a window manager to see it through;
+# the compositor the Wayland tests run the program under (nested in Xvfb) and its clipboard tools;
 # the desktop-entry checker for the install test, the fixed clock of the demo window's test; the
 # format checker; zenity, through which SDL shows a message box when its own fails (the signals
 # must end that box too); the layering check's Python and the shell scripts' checker.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base xauth xdotool x11-utils openbox
-       imagemagick xclip desktop-file-utils faketime clang-format-14 zenity python3 shellcheck)
+       imagemagick xclip desktop-file-utils faketime clang-format-14 zenity python3 shellcheck weston
+       wl-clipboard)
 
 case "${1:-}" in
   program) packages=("${program[@]}") ;;
