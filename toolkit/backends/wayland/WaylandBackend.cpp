@@ -5,6 +5,7 @@
 #include "toolkit/backends/wayland/WaylandBackendImpl.h"
 
 #include "platform/DC.h"
+#include "toolkit/ProcessEnd.h"
 
 #include <cairo.h>
 #include <fcntl.h>
@@ -25,11 +26,23 @@ namespace toolkit::wayland {
 
 namespace {
 
-// SIGTERM and SIGINT end the program as the window's close button would: the handler only wakes
-// the loop, which turns the wake-up into a quit request.
+// SIGTERM, SIGINT and SIGHUP end the program as the window's close button would: the handler only
+// wakes the loop, which turns the wake-up into a quit request. A program that has not ended 2 s
+// after the first takes a later one as the user giving up on it, and ends as the signal would.
 int g_signal_write_fd = -1;
+volatile sig_atomic_t g_first_signal_s = 0; // monotonic seconds (plus one) of the first request, 0 none
 
-void on_ending_signal(int) {
+void on_ending_signal(int sig) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto seconds = static_cast<sig_atomic_t>(now.tv_sec + 1);
+    if (g_first_signal_s == 0) {
+        g_first_signal_s = seconds;
+    } else if (seconds - g_first_signal_s >= 2) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        _exit(128 + sig);
+    }
     if (g_signal_write_fd >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = write(g_signal_write_fd, &byte, 1);
@@ -289,6 +302,7 @@ bool WaylandBackend::connect(std::string& error) {
         sa.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &sa, nullptr);
         sigaction(SIGINT, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
     }
     // A clipboard reader that goes away before it has the whole text must not end the program.
     signal(SIGPIPE, SIG_IGN);
@@ -329,10 +343,10 @@ WaylandBackend::~WaylandBackend() {
     wl_display_disconnect(m_display);
 }
 
-// The way out is the one a lost X server takes: the message, then exit status 1. Nothing on the
-// way out talks to the connection again (every call checks m_lost).
+// The way out is the one a lost X server takes: the message, the modules' end, status 1. Nothing
+// on the way out talks to the connection again (every call checks m_lost).
 void WaylandBackend::connection_lost() {
-    if (m_lost) std::_Exit(1);
+    if (m_lost) end_process(1); // the way out failed again
     m_lost = true;
     const wl_interface* iface = nullptr;
     std::uint32_t id = 0;
@@ -343,7 +357,7 @@ void WaylandBackend::connection_lost() {
                      iface ? iface->name : "unknown", code);
     }
     std::fputs("gdipcalendar: the connection to the display was lost\n", stderr);
-    std::exit(1);
+    end_process(1);
 }
 
 bool WaylandBackend::check(int result) {
