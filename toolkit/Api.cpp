@@ -1,6 +1,6 @@
 #include "toolkit/Api.h"
-#include "toolkit/WindowManager.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/WindowManager.h"
 
 #include "platform/CodePage.h"
 #include "platform/DC.h"

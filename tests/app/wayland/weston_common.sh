@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # $out and $program come from the test that sources this
 # Shared by the Wayland window tests (sourced after ../sdl/xvfb_common.sh): weston's X11 backend
 # nested in a private Xvfb, with a runtime folder of its own, and the program on it through
 # WAYLAND_DISPLAY alone.

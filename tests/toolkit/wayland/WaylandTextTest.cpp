@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstdlib>
 #include <cstring>
