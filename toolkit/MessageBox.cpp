@@ -3,6 +3,7 @@
 #include "toolkit/Api.h"
 #include "toolkit/Button.h"
 #include "toolkit/Forms.h"
+#include "toolkit/WindowManager.h"
 
 #include <algorithm>
 #include <vector>
