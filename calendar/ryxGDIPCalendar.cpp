@@ -668,6 +668,7 @@ void TRyxGDIPCalendar::ConnectTargetKeys() {
 // holds in this calendar's picture is shown first, without a word to anyone.
 void TRyxGDIPCalendar::TargetDropKey() {
     if (!Control) return;
+    const toolkit::Tracker alive(Control);
     const bool opening = !Control->visible();
     if (opening)
         if (toolkit::Control* target = Target()) {
@@ -679,7 +680,7 @@ void TRyxGDIPCalendar::TargetDropKey() {
         }
     TData none;
     DropDown(none, 0);
-    if (opening && Control && Control->visible()) FocusSelectedCell();
+    if (opening && alive.exists() && Control->visible()) FocusSelectedCell();
 }
 
 // ---- Wheel and clicks elsewhere ---------------------------------------------------------------------------
@@ -695,12 +696,13 @@ void TRyxGDIPCalendar::HookWheel(toolkit::Control* c) {
 
 // Up (away from the user) is the month before, as "<"; down the month after, as ">".
 void TRyxGDIPCalendar::Wheel(toolkit::MouseData& m) {
+    const toolkit::Tracker alive(Control);
     m_wheel_rest += toolkit::get_wheel_delta(m.keys);
     while (m_wheel_rest >= toolkit::WHEEL_DELTA || m_wheel_rest <= -toolkit::WHEEL_DELTA) {
         const bool back = m_wheel_rest > 0;
         m_wheel_rest += back ? -toolkit::WHEEL_DELTA : toolkit::WHEEL_DELTA;
         Navigate([this, back] { return back ? Model.PreviousMonth() : Model.NextMonth(); });
-        if (!Control) return;
+        if (alive.deleted()) return;
     }
 }
 
