@@ -45,7 +45,7 @@ TCalendarLayout CalendarLayout(std::int32_t width, std::int32_t height, std::int
     const std::int64_t b = std::max(spacing, 0);
     TCalendarLayout l;
     // 64-bit, so that far-off sizes saturate instead of wrapping.
-    l.RowHeight = std::int32_t(std::max<std::int64_t>(0, (std::int64_t(height) - 2 * kHeaderHeight) / 6));
+    l.RowHeight = std::int32_t(std::max<std::int64_t>(0, (std::int64_t(height) - 2 * std::int64_t(kHeaderHeight)) / 6));
     l.CellWidth = std::int32_t(std::max<std::int64_t>(0, (std::int64_t(width) - 7 * b) / 7));
     l.CellHeight = std::int32_t(std::max<std::int64_t>(0, l.RowHeight - 2 * b));
     l.Width = std::int32_t(std::min<std::int64_t>(INT32_MAX, 7 * std::int64_t(l.CellWidth) + 8 * b));

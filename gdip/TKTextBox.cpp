@@ -54,7 +54,7 @@ std::string TRyxTextBox::SpanText(int start, int count) const {
     const int first = std::max(start, 1);
     const int last = std::min(start + std::max(count, 0) - 1, Length());
     if (first > last) return out;
-    out.reserve(static_cast<std::size_t>(last - first + 1));
+    out.reserve(static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1);
     const std::size_t spaces = static_cast<std::size_t>(std::clamp(TabSize, 0, kMaxTabSpaces));
     for (int i = first; i <= last; ++i) {
         const char c = CharAt(i);

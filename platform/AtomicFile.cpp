@@ -93,7 +93,7 @@ std::string link_unnamed(int fd, const std::filesystem::path& folder, std::strin
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string name(prefix);
         for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempLetters[random() % kTempLetters.size()];
-        const std::string temp = (folder / name).string();
+        std::string temp = (folder / name).string();
         if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return temp;
         if (errno != EEXIST) return {};
     }

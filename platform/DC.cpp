@@ -533,7 +533,7 @@ bool DC::draw_icon_ex(int x, int y, const Icon& icon, int w, int h, unsigned fla
         return false;
     }
     for (int row = 0; row < icon.height; ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(data + row * stride);
+        auto* out = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(row) * stride);
         for (int col = 0; col < icon.width; ++col) {
             std::uint32_t p = icon.pixels[std::size_t(row) * icon.width + col];
             std::uint32_t a = p >> 24;
@@ -563,7 +563,7 @@ std::uint32_t DC::pixel(int x, int y) const {
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     if (!data) return 0;
     std::uint32_t p;
-    std::memcpy(&p, data + py * cairo_image_surface_get_stride(m_surface) + px * 4, 4);
+    std::memcpy(&p, data + std::ptrdiff_t(py) * cairo_image_surface_get_stride(m_surface) + std::ptrdiff_t(px) * 4, 4);
     std::uint32_t a = p >> 24;
     if (a == 0) return 0;
     if (a == 255) return p;

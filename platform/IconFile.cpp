@@ -88,7 +88,7 @@ std::uint32_t dib_pixel(std::span<const std::uint8_t> dib, const DibLayout& d, s
         const std::uint32_t byte = dib[row + bit / 8];
         std::uint32_t index = (byte >> (8 - d.bpp - bit % 8)) & ((1u << d.bpp) - 1);
         if (index >= d.palette_size) index = 0;
-        p = d.palette_at + index * 4;
+        p = d.palette_at + std::size_t(index) * 4;
     }
     return 0xFF000000u | (std::uint32_t(dib[p + 2]) << 16) | (std::uint32_t(dib[p + 1]) << 8) | dib[p];
 }

@@ -53,8 +53,8 @@ void copy_image_pixels(cairo_surface_t* from, Point from_at, cairo_surface_t* to
     if (!src || !dst || size.cx <= 0 || size.cy <= 0) return;
     const int ss = cairo_image_surface_get_stride(from), ds = cairo_image_surface_get_stride(to);
     for (int y = 0; y < size.cy; ++y)
-        std::memcpy(dst + std::ptrdiff_t(to_at.y + y) * ds + to_at.x * 4,
-                    src + std::ptrdiff_t(from_at.y + y) * ss + from_at.x * 4, std::size_t(size.cx) * 4);
+        std::memcpy(dst + std::ptrdiff_t(to_at.y + y) * ds + std::ptrdiff_t(to_at.x) * 4,
+                    src + std::ptrdiff_t(from_at.y + y) * ss + std::ptrdiff_t(from_at.x) * 4, std::size_t(size.cx) * 4);
     cairo_surface_mark_dirty_rectangle(to, to_at.x, to_at.y, size.cx, size.cy);
 }
 

@@ -1,16 +1,16 @@
 #include "platform/DC.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 Region::Region(const Rect& r) {
     if (!r.is_empty()) m_rects.push_back(r);
 }
 
-Region::Region(std::vector<Rect> rects) {
-    m_rects.reserve(rects.size());
-    for (const Rect& r : rects) {
-        if (!r.is_empty()) m_rects.push_back(r);
-    }
+Region::Region(std::vector<Rect> rects) : m_rects(std::move(rects)) {
+    std::erase_if(m_rects, [](const Rect& r) { return r.is_empty(); });
 }
 
 Rect Region::bounds() const {

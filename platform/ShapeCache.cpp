@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -122,7 +123,8 @@ bool device_extents(const cairo_matrix_t& m, const GpPath& path, const GpPen* pe
         cairo_fill_extents(cr, &ax, &ay, &bx, &by);
     // Extents are in user space; the bounding box of the four corners in device space.
     double xs[4] = {ax, bx, ax, bx}, ys[4] = {ay, ay, by, by};
-    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double lx = kInf, ly = kInf, hx = -kInf, hy = -kInf;
     for (int i = 0; i < 4; ++i) {
         cairo_user_to_device(cr, &xs[i], &ys[i]);
         lx = std::min(lx, xs[i]), ly = std::min(ly, ys[i]);

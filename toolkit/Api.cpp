@@ -295,6 +295,7 @@ int get_system_metrics(int index) {
     case SM_CYMIN: return 39;
     case SM_CXSIZE: return 36;
     case SM_CYSIZE: return 22;
+    // NOLINTNEXTLINE(bugprone-branch-clone): the frame and the double-click area are apart
     case SM_CXFRAME:
     case SM_CYFRAME: return 4;
     case SM_CXDOUBLECLK:

@@ -167,7 +167,7 @@ void Edit::notify_change() {
     handler(*this);
 }
 
-void Edit::change_text(std::string t, int caret, bool notify) {
+void Edit::change_text(const std::string& t, int caret, bool notify) {
     // Through the common processing, so that text() and WM_GETTEXT see it; the handler chain is
     // not asked, as a keystroke is not a WM_SETTEXT.
     Message set{handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str())};
@@ -219,7 +219,7 @@ bool Edit::insert(std::string_view s, bool from_user) {
     m_has_undo = true;
     m_modified = true;
     std::string t = compose(add);
-    change_text(std::move(t), s0 + int(add.size()), true);
+    change_text(t, s0 + int(add.size()), true);
     return !add.empty();
 }
 
@@ -265,7 +265,7 @@ void Edit::undo() {
     // Undoing twice restores what the first undo took away, as Windows' single-level undo does.
     m_undo_text = text();
     m_undo_caret = m_caret;
-    change_text(std::move(prev), caret, true);
+    change_text(prev, caret, true);
 }
 
 // ---- The edit's menu ---------------------------------------------------------------------------

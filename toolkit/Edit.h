@@ -124,7 +124,7 @@ private:
     void typed(unsigned char ch);
     // Replaces the selection by the text; false when the limit or width left no room for any of it.
     bool insert(std::string_view ansi, bool from_user);
-    void change_text(std::string text, int caret, bool notify);
+    void change_text(const std::string& text, int caret, bool notify);
     void copy() const;
     void cut();
     void paste();

@@ -32,7 +32,9 @@ static void whole_frame(SDL_Window* window, PangoFontDescription* font) {
     for (int month = 0; month < 7; ++month)
         for (int cell = 0; cell < 42; ++cell) {
             snprintf(number, sizeof number, "%d", cell % 31 + 1);
-            text(cr, layout, 10 + month % 3 * 200 + cell % 7 * 26, 130 + month / 3 * 150 + cell / 7 * 20, number);
+            // Whole cells of a grid: the divisions are meant to drop the remainder.
+            const int x = 10 + month % 3 * 200 + cell % 7 * 26, y = 130 + month / 3 * 150 + cell / 7 * 20;
+            text(cr, layout, x, y, number);
         }
     g_object_unref(layout);
     cairo_destroy(cr);

@@ -157,6 +157,7 @@ TEST_F(LabelTest, ReflectionIsAFlippedSquashedThirdOpacityCopyBelowThePicture) {
     // Upside down: its top shows the blue half, its bottom the red one, each at 30 % over the
     // parent's checker.
     auto blend = [](std::uint32_t over, std::uint32_t under) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): channels are never negative
         auto ch = [&](int s) { return int(0.3 * ((over >> s) & 0xFF) + 0.7 * ((under >> s) & 0xFF) + 0.5); };
         return 0xFF000000u | std::uint32_t(ch(16)) << 16 | std::uint32_t(ch(8)) << 8 | std::uint32_t(ch(0));
     };

@@ -79,8 +79,9 @@ TEST(TextBoxWidths, SummedWidthsLayOutAsMeasuredSpans) {
 
     static const char* const kTexts[] = {
         "one two three four five six seven eight nine ten eleven twelve",
-        "\xcf\xee\xed\xe5\xe4\xe5\xeb\xfc\xed\xe8\xea \xe2\xf2\xee\xf0\xed\xe8\xea\r\n\r\n\xf1\xf0\xe5\xe4\xe0 "
-        "\xf7\xe5\xf2\xe2\xe5\xf0\xe3 \xef\xff\xf2\xed\xe8\xf6\xe0",
+        // One text over two lines (the parentheses say so to the compiler).
+        ("\xcf\xee\xed\xe5\xe4\xe5\xeb\xfc\xed\xe8\xea \xe2\xf2\xee\xf0\xed\xe8\xea\r\n\r\n\xf1\xf0\xe5\xe4\xe0 "
+         "\xf7\xe5\xf2\xe2\xe5\xf0\xe3 \xef\xff\xf2\xed\xe8\xf6\xe0"),
         "C:\\Program Files\\GDIPCalendar\\settings\\app.ini",
         "  lead and trail  \t tabs\tinside\t\r\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW iii",
         "\r\nstarts with a break and ends with one\r\n",

@@ -275,7 +275,7 @@ TEST_F(PaintTest, TransparentLabelCentresItsTextAndRecoloursOnHover) {
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 100; ++x) {
                 const std::uint32_t px = pixel(l, {x, y});
-                const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF;
+                const int r = int((px >> 16) & 0xFF), g = int((px >> 8) & 0xFF);
                 if (red ? r > 200 && g < 120 : r < 120) b = b.unite(Rect{x, y, x + 1, y + 1});
             }
         return b;

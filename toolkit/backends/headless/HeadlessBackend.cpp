@@ -358,7 +358,7 @@ std::uint32_t HeadlessBackend::window_pixel(NativeWindowId id, Point p) const {
     const unsigned char* data = cairo_image_surface_get_data(w->pixels);
     const int stride = cairo_image_surface_get_stride(w->pixels);
     std::uint32_t v;
-    std::memcpy(&v, data + p.y * stride + p.x * 4, 4);
+    std::memcpy(&v, data + std::ptrdiff_t(p.y) * stride + std::ptrdiff_t(p.x) * 4, 4);
     return unpremultiply(v);
 }
 

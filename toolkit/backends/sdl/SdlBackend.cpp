@@ -125,7 +125,7 @@ SurfacePtr surface_from_icon(const platform::Icon& icon) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     for (int y = 0; y < icon.height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
         std::copy_n(icon.pixels.data() + static_cast<std::size_t>(y) * icon.width, icon.width, row);
     }
     return s;
@@ -195,7 +195,7 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc) {
     const int h = std::max(1, desc.client.height());
     WindowPtr window(SDL_CreateWindow(desc.caption.c_str(), desc.client.left, desc.client.top, w, h, flags));
     if (!window) return 0;
-    if (desc.alpha != 255) SDL_SetWindowOpacity(window.get(), desc.alpha / 255.0f);
+    if (desc.alpha != 255) SDL_SetWindowOpacity(window.get(), float(desc.alpha) / 255.0f);
     SDL_Window* shown = desc.visible ? window.get() : nullptr;
     const NativeWindowId id = m_next_id++;
     m_windows.emplace(id, Window{std::move(window), desc.kind});
@@ -250,7 +250,7 @@ void SdlBackend::set_window_icon(NativeWindowId id, const platform::Icon& icon) 
 }
 
 void SdlBackend::set_window_alpha(NativeWindowId id, std::uint8_t alpha) {
-    if (SDL_Window* w = find(id)) SDL_SetWindowOpacity(w, alpha / 255.0f);
+    if (SDL_Window* w = find(id)) SDL_SetWindowOpacity(w, float(alpha) / 255.0f);
 }
 
 void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state) {
@@ -404,7 +404,7 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // what the window shows, straight from the back buffer through the connection: SDL's
     // shared-memory image would need a round trip to the server each time, to know the
     // server has read it before it is written again, and that costs more than the bytes.
-    constexpr long kDirectPutBytes = 64 * 1024;
+    constexpr long kDirectPutBytes = 64L * 1024;
     const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
     const bool diff = small && win.screen_known && platform::caches_enabled();
     const Rect send = diff ? changed_part(b->data, b->stride, *target, area) : area;
