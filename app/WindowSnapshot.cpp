@@ -3,12 +3,14 @@
 #include "app/Entry.h"
 #include "platform/CivilDate.h"
 #include "platform/ImageSurface.h"
+#include "platform/Scale.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -106,7 +108,7 @@ void live_through(toolkit::HeadlessBackend& screen, std::int64_t ms) {
 cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolkit::NativeWindowId form) {
     const toolkit::HeadlessBackend::Window* w = screen.window(form);
     if (!w || w->desc.client.width() < 1 || w->desc.client.height() < 1) return nullptr;
-    const platform::Rect client = w->desc.client;
+    const platform::Rect client = screen.device_client(form);
     platform::Rect all;
     for (const platform::Rect& s : screen.screens) all = all.unite(s);
     cairo_surface_t* whole = screen.screenshot();
@@ -118,14 +120,18 @@ cairo_surface_t* client_area_shot(const toolkit::HeadlessBackend& screen, toolki
 } // namespace
 
 const std::string_view snapshot_usage =
-    R"(Usage: gdipsnapshot [--screen WxH] [--time YYYY-MM-DDTHH:MM[:SS]] [--advance MS] [--whole-screen] OUT.png
+    R"(Usage: gdipsnapshot [--screen WxH] [--scale F] [--time YYYY-MM-DDTHH:MM[:SS]] [--advance MS]
+                    [--whole-screen] OUT.png
        gdipsnapshot --help | --version
 
 Runs the program's window on an in-memory screen (no display needed), lets it paint and saves
 it as a PNG: the main form's client area, or with --whole-screen the whole virtual screen.
 
-  --screen WxH     the virtual screen, 1 to 16384 each way (default 1920x1080; the form is
-                   centred on it)
+  --screen WxH     the virtual screen in logical pixels, 1 to 16384 each way (default
+                   1920x1080; the form is centred on it)
+  --scale F        the screen scale, one of 1, 1.25, 1.5, 1.75, 2, 2.5, 3 (default RYX_SCALE's,
+                   else 1): the window is drawn F times as large each way, as on a screen of F
+                   times the density, and so is the PNG
   --time T         the local time the window starts at (default the system's); either way it
                    then moves with the virtual clock
   --advance MS     virtual milliseconds the window lives through before the shot (timers tick)
@@ -150,6 +156,15 @@ bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out
                 error = "--screen wants WIDTHxHEIGHT, 1 to 16384 each";
                 return false;
             }
+        } else if (a == "--scale") {
+            const std::optional<double> f = has_value ? platform::scale_from_text(args[i + 1], false) : std::nullopt;
+            char* end = nullptr;
+            if (!f || std::strtod(args[i + 1].c_str(), &end) != *f || *end != '\0') {
+                error = "--scale wants one of 1, 1.25, 1.5, 1.75, 2, 2.5, 3";
+                return false;
+            }
+            out.scale = *f;
+            ++i;
         } else if (a == "--advance") {
             if (!has_value || !parse_number(args[++i], out.advance_ms) || out.advance_ms < 0) {
                 error = "--advance wants milliseconds, 0 or more";
@@ -179,7 +194,11 @@ bool parse_snapshot_args(std::span<const std::string> args, SnapshotOptions& out
 }
 
 int take_snapshot(const SnapshotOptions& options, std::ostream& err) {
-    toolkit::HeadlessBackend& screen = toolkit::install_headless_backend(options.screen);
+    const double scale = options.scale > 0 ? options.scale : platform::scale_from_environment().value_or(1.0);
+    // The screen holds the logical size asked for, in device pixels.
+    toolkit::HeadlessBackend& screen = toolkit::install_headless_backend(
+        {platform::to_device(options.screen.cx, scale), platform::to_device(options.screen.cy, scale)});
+    toolkit::WindowManager::instance().set_scale(scale);
     std::string failure = "the window did not come up";
     // The window's local time runs on the virtual clock, so that --advance moves the clock's hands.
     const platform::SystemTime begin = options.fixed_time ? options.time : platform::system_local_time();
@@ -211,6 +230,7 @@ int take_snapshot(const SnapshotOptions& options, std::ostream& err) {
     };
     run_entry({}, entry);
     toolkit::WindowManager::instance().reset();
+    toolkit::WindowManager::instance().set_scale(1.0);
     platform::set_local_time_source(std::move(previous_time));
 
     if (!failure.empty()) {

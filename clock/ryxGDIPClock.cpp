@@ -3,6 +3,7 @@
 #include "platform/Caches.h"
 #include "platform/DCState.h"
 #include "platform/LocalTime.h"
+#include "platform/Scale.h"
 #include "platform/SystemColors.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
@@ -206,6 +207,7 @@ TRyxGDIPClock::TFaceKey TRyxGDIPClock::FaceKeyOf(const toolkit::Control& control
     k.Ink = Ink();
     k.Corners = CornerSizes;
     k.Border = Border, k.Numerals = Numerals, k.HandStyle = HandStyle, k.FaceStyle = FaceStyle;
+    k.Scale = platform::draw_scale();
     return k;
 }
 

@@ -85,6 +85,7 @@ private:
         TCornerSizes Corners;
         bool Border = false, Numerals = false;
         std::uint8_t HandStyle = 0, FaceStyle = 0;
+        double Scale = 1.0; // the layers' pixels are device pixels
         friend bool operator==(const TFaceKey&, const TFaceKey&) = default;
     };
     TFaceKey FaceKeyOf(const toolkit::Control& control) const;

@@ -2,6 +2,7 @@
 
 #include "platform/Caches.h"
 #include "platform/ImageSurface.h"
+#include "platform/Scale.h"
 
 #include <cstring>
 #include <utility>
@@ -13,7 +14,8 @@ struct TArea {
     cairo_surface_t* Surface = nullptr;
     unsigned char* Data = nullptr;
     int Stride = 0;
-    platform::Rect At; // surface coordinates
+    platform::Rect At; // surface pixels
+    double Scale = 1.0;
     std::uint32_t* Row(int y) const {
         return reinterpret_cast<std::uint32_t*>(Data + std::ptrdiff_t(At.top + y) * Stride) + At.left;
     }
@@ -35,14 +37,15 @@ bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
     out.Surface = s;
     out.Data = pixels.data;
     out.Stride = pixels.stride;
-    out.At = device.offset(dc->surface_offset().x, dc->surface_offset().y);
+    out.Scale = dc->scale();
+    out.At = platform::to_device(device.offset(dc->surface_offset().x, dc->surface_offset().y), out.Scale);
     return out.Data != nullptr;
 }
 
 } // namespace
 
 bool TPixels::Holds(const TArea& a) const {
-    if (Width != a.At.width() || Height != a.At.height()) return false;
+    if (Width != a.At.width() || Height != a.At.height() || Scale != a.Scale) return false;
     const std::size_t row = std::size_t(Width) * sizeof(std::uint32_t);
     for (int y = 0; y < Height; ++y)
         if (std::memcmp(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], row) != 0) return false;
@@ -50,7 +53,7 @@ bool TPixels::Holds(const TArea& a) const {
 }
 
 void TPixels::Take(const TArea& a) {
-    Width = a.At.width(), Height = a.At.height();
+    Width = a.At.width(), Height = a.At.height(), Scale = a.Scale;
     Words.resize(std::size_t(Width) * std::size_t(Height));
     for (int y = 0; y < Height; ++y)
         std::memcpy(&Words[std::size_t(y) * std::size_t(Width)], a.Row(y), std::size_t(Width) * sizeof(std::uint32_t));

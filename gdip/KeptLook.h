@@ -54,7 +54,8 @@ namespace kept_look {
 struct TArea; // a rectangle of a DC's surface, its pixels reachable
 // A copy of the pixels of a rectangle.
 struct TPixels {
-    int Width = 0, Height = 0;
+    int Width = 0, Height = 0;        // device pixels
+    double Scale = 1.0;               // of the surface they came from: a look kept at one scale fits no other
     std::vector<std::uint32_t> Words; // row-major
     bool Holds(const TArea& area) const;
     void Take(const TArea& area);

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/DrawRecord.h"
 #include "platform/FontData.h"
+#include "platform/Scale.h"
 #include "platform/TextCache.h"
 
 #include <cairo.h>
@@ -24,6 +25,26 @@ void set_source(cairo_t* cr, ColorRef color) {
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
 }
 
+// Clips cr to the rectangles of clip moved by off, with their edges on whole device pixels
+// whatever the scale (a clip edge across a pixel would leave a seam between two paints that
+// meet there), and leaves cr translated by off.
+void clip_to(cairo_t* cr, const Region& clip, Point off, double scale) {
+    if (scale == 1.0) {
+        cairo_translate(cr, off.x, off.y);
+        for (const Rect& r : clip.rects()) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+        cairo_clip(cr);
+        return;
+    }
+    cairo_scale(cr, 1 / scale, 1 / scale);
+    for (const Rect& r : clip.rects()) {
+        const Rect d = to_device(r.offset(off), scale);
+        cairo_rectangle(cr, d.left, d.top, d.width(), d.height());
+    }
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, off.x, off.y);
+}
+
 // A cairo context in device coordinates of the DC, clipped to its effective clip and to the
 // device rectangle `bound` when one is given; null when nothing may be drawn. GDI draws without
 // anti-aliasing.
@@ -31,12 +52,22 @@ cairo_t* gdi_cairo(const DC& dc, std::optional<Rect> bound = {}) {
     Region clip = bound ? dc.effective_clip().intersect(*bound) : dc.effective_clip();
     if (clip.is_empty() || !dc.surface() || cairo_surface_status(dc.surface()) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_t* cr = cairo_create(dc.surface());
-    Point off = dc.surface_offset();
-    cairo_translate(cr, off.x, off.y);
-    for (const Rect& r : clip.rects()) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-    cairo_clip(cr);
+    clip_to(cr, clip, dc.surface_offset(), dc.scale());
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     return cr;
+}
+
+// A rectangle (DC device coordinates) added to the path of a gdi_cairo context with its edges on
+// whole device pixels, the ones a plain fill of it writes.
+void pixel_rectangle(cairo_t* cr, const DC& dc, const Rect& r) {
+    const double f = dc.scale();
+    if (f == 1.0) {
+        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+        return;
+    }
+    const Point off = dc.surface_offset();
+    const Rect d = to_device(r.offset(off), f);
+    cairo_rectangle(cr, d.left / f - off.x, d.top / f - off.y, d.width() / f, d.height() / f);
 }
 
 struct CairoCloser {
@@ -56,7 +87,7 @@ void show_text(cairo_t* cr, const DC& dc, const FontData& font, const ShapedText
     const TextMetrics& tm = font.metrics();
     if (dc.bk_mode() == OPAQUE) {
         set_source(cr, dc.bk_color());
-        cairo_rectangle(cr, x, y, shaped.width, tm.height);
+        pixel_rectangle(cr, dc, Rect::from_xywh(x, y, shaped.width, tm.height));
         cairo_fill(cr);
     }
     set_source(cr, dc.text_color());
@@ -129,7 +160,7 @@ void break_words(const FontData& font, const std::string& para, int max_width, s
 // ---- Construction --------------------------------------------------------------------------
 
 std::unique_ptr<DC> DC::create_memory(int width, int height) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, width), std::max(0, height));
+    cairo_surface_t* s = create_scaled_image(width, height, draw_scale());
     auto dc = std::make_unique<DC>(s);
     cairo_surface_destroy(s);
     return dc;
@@ -137,16 +168,13 @@ std::unique_ptr<DC> DC::create_memory(int width, int height) {
 
 DC::DC(cairo_surface_t* surface, Point surface_offset, std::optional<Rect> system_clip)
     : m_surface(surface ? cairo_surface_reference(surface) : nullptr), m_surface_offset(surface_offset),
-      m_system_clip(system_clip) {}
+      m_system_clip(system_clip), m_scale(surface_scale(surface)) {}
 
 DC::~DC() {
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
-Size DC::surface_size() const {
-    if (!m_surface || cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) return {};
-    return {cairo_image_surface_get_width(m_surface), cairo_image_surface_get_height(m_surface)};
-}
+Size DC::surface_size() const { return logical_size(m_surface); }
 
 Rect DC::system_clip() const {
     Size s = surface_size();
@@ -157,10 +185,7 @@ Rect DC::system_clip() const {
 cairo_t* DC::create_cairo() const {
     cairo_t* cr = cairo_create(m_surface ? m_surface : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
     if (!m_surface) cairo_surface_destroy(cairo_get_target(cr));
-    Region clip = effective_clip();
-    cairo_translate(cr, m_surface_offset.x, m_surface_offset.y);
-    for (const Rect& r : clip.rects()) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-    cairo_clip(cr); // an empty clip region leaves nothing drawable
+    clip_to(cr, effective_clip(), m_surface_offset, m_scale); // an empty clip leaves nothing drawable
     Point d = m_viewport_origin - m_window_origin;
     cairo_translate(cr, d.x, d.y);
     return cr;
@@ -357,15 +382,18 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
 
 // ---- Shapes and pictures ---------------------------------------------------------------------------
 
+void DC::record_fill(const Rect& r, const Brush& b) {
+    if (!m_record) return;
+    DrawOp op;
+    op.op = "FillRect";
+    op.args = {double(r.left), double(r.top), double(r.right), double(r.bottom)};
+    op.origin = m_viewport_origin - m_window_origin;
+    op.color = b.style == BrushStyle::Null ? 0 : argb_of(b.color);
+    m_record->add(std::move(op));
+}
+
 void DC::fill_rect(const Rect& r, const Brush& b) {
-    if (m_record) {
-        DrawOp op;
-        op.op = "FillRect";
-        op.args = {double(r.left), double(r.top), double(r.right), double(r.bottom)};
-        op.origin = m_viewport_origin - m_window_origin;
-        op.color = b.style == BrushStyle::Null ? 0 : argb_of(b.color);
-        m_record->add(std::move(op));
-    }
+    record_fill(r, b);
     if (b.style == BrushStyle::Null || r.is_empty()) return;
     // cairo's fixed-point coordinates cannot hold far-off edges: hand it only the visible part.
     Rect d = r.offset(m_viewport_origin - m_window_origin).intersect(system_clip());
@@ -374,7 +402,7 @@ void DC::fill_rect(const Rect& r, const Brush& b) {
     CairoPtr cr(gdi_cairo(*this));
     if (!cr) return;
     set_source(cr.get(), b.color);
-    cairo_rectangle(cr.get(), d.left, d.top, d.width(), d.height());
+    pixel_rectangle(cr.get(), *this, d);
     cairo_fill(cr.get());
 }
 
@@ -382,6 +410,35 @@ void DC::fill_rect(const Rect& r, const Brush& b) {
 // written straight into an image surface, the bytes cairo's fill would give, without the cost of
 // a cairo context.
 bool DC::fill_pixels(const Rect& device, ColorRef color) {
+    std::vector<Rect> pixels;
+    const Region parts = effective_clip().intersect(device);
+    for (const Rect& part : parts.rects())
+        pixels.push_back(to_device(part.offset(m_surface_offset.x, m_surface_offset.y), m_scale));
+    return write_pixels(pixels, color);
+}
+
+Rect DC::device_pixels(const Rect& logical) const {
+    return to_device(logical.offset(m_viewport_origin - m_window_origin + m_surface_offset), m_scale);
+}
+
+void DC::fill_device_pixels(const Rect& pixels, ColorRef color) {
+    if (pixels.is_empty()) return;
+    std::vector<Rect> parts;
+    const Region clip = effective_clip();
+    for (const Rect& c : clip.rects()) {
+        const Rect q = to_device(c.offset(m_surface_offset.x, m_surface_offset.y), m_scale).intersect(pixels);
+        if (!q.is_empty()) parts.push_back(q);
+    }
+    if (parts.empty() || write_pixels(parts, color)) return;
+    if (!m_surface || cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) return;
+    CairoPtr cr(cairo_create(m_surface));
+    cairo_scale(cr.get(), 1 / m_scale, 1 / m_scale);
+    set_source(cr.get(), color);
+    for (const Rect& q : parts) cairo_rectangle(cr.get(), q.left, q.top, q.width(), q.height());
+    cairo_fill(cr.get());
+}
+
+bool DC::write_pixels(const std::vector<Rect>& pixels, ColorRef color) {
     cairo_surface_t* s = m_surface;
     if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
@@ -394,10 +451,11 @@ bool DC::fill_pixels(const Rect& device, ColorRef color) {
     const std::uint32_t px =
         0xFF000000u | std::uint32_t(red_of(c)) << 16 | std::uint32_t(green_of(c)) << 8 | blue_of(c);
     const int stride = cairo_image_surface_get_stride(s);
+    const Rect whole{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
     Rect touched;
-    const Region parts = effective_clip().intersect(device);
-    for (const Rect& part : parts.rects()) {
-        const Rect q = part.offset(m_surface_offset.x, m_surface_offset.y);
+    for (const Rect& part : pixels) {
+        const Rect q = part.intersect(whole);
+        if (q.is_empty()) continue;
         // One row filled, the others copied from it: the copy runs at the memory's speed.
         auto* first = reinterpret_cast<std::uint32_t*>(data + std::size_t(q.top) * stride) + q.left;
         std::fill_n(first, q.width(), px);
@@ -406,6 +464,7 @@ bool DC::fill_pixels(const Rect& device, ColorRef color) {
                         std::size_t(q.width()) * 4);
         touched = touched.unite(q);
     }
+    // cairo takes the rectangle in the surface's pixels, whatever its device scale.
     if (!touched.is_empty())
         cairo_surface_mark_dirty_rectangle(s, touched.left, touched.top, touched.width(), touched.height());
     return true;
@@ -413,6 +472,21 @@ bool DC::fill_pixels(const Rect& device, ColorRef color) {
 
 void DC::frame_rect(const Rect& r, const Brush& b) {
     if (r.is_empty()) return;
+    if (m_scale != 1.0) {
+        // A one-pixel line stays one logical pixel wide, whole device pixels inside the edge.
+        record_fill({r.left, r.top, r.right, r.top + 1}, b);
+        record_fill({r.left, r.bottom - 1, r.right, r.bottom}, b);
+        record_fill({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
+        record_fill({r.right - 1, r.top + 1, r.right, r.bottom - 1}, b);
+        if (b.style == BrushStyle::Null) return;
+        const Rect d = device_pixels(r);
+        const int t = line_device_width(m_scale);
+        fill_device_pixels({d.left, d.top, d.right, d.top + t}, b.color);
+        fill_device_pixels({d.left, d.bottom - t, d.right, d.bottom}, b.color);
+        fill_device_pixels({d.left, d.top + t, d.left + t, d.bottom - t}, b.color);
+        fill_device_pixels({d.right - t, d.top + t, d.right, d.bottom - t}, b.color);
+        return;
+    }
     fill_rect({r.left, r.top, r.right, r.top + 1}, b);
     fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, b);
     fill_rect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
@@ -422,6 +496,28 @@ void DC::frame_rect(const Rect& r, const Brush& b) {
 void DC::draw_focus_rect(const Rect& r, ColorRef c) {
     if (r.is_empty()) return;
     const Brush b = Brush::solid(c);
+    if (m_scale != 1.0) {
+        // The dots keep their logical spacing; each is a square of whole device pixels as thick
+        // as a one-pixel line, inside the edge.
+        const Rect d = device_pixels(r);
+        const Point o = m_viewport_origin - m_window_origin + m_surface_offset;
+        const int t = line_device_width(m_scale);
+        for (int x = r.left; x < r.right; x += 2) {
+            record_fill({x, r.top, x + 1, r.top + 1}, b);
+            record_fill({x, r.bottom - 1, x + 1, r.bottom}, b);
+            const int px = std::min(to_device(add_sat(x, o.x), m_scale), d.right - t);
+            fill_device_pixels({px, d.top, px + t, d.top + t}, c);
+            fill_device_pixels({px, d.bottom - t, px + t, d.bottom}, c);
+        }
+        for (int y = r.top; y < r.bottom; y += 2) {
+            record_fill({r.left, y, r.left + 1, y + 1}, b);
+            record_fill({r.right - 1, y, r.right, y + 1}, b);
+            const int py = std::min(to_device(add_sat(y, o.y), m_scale), d.bottom - t);
+            fill_device_pixels({d.left, py, d.left + t, py + t}, c);
+            fill_device_pixels({d.right - t, py, d.right, py + t}, c);
+        }
+        return;
+    }
     for (int x = r.left; x < r.right; x += 2) {
         fill_rect({x, r.top, x + 1, r.top + 1}, b);
         fill_rect({x, r.bottom - 1, x + 1, r.bottom}, b);
@@ -451,6 +547,10 @@ void DC::rectangle(const Rect& r) {
     const Rect reach = system_clip().inflate(m_pen.width + 2, m_pen.width + 2);
     d = {std::max(d.left, reach.left), std::max(d.top, reach.top), std::min(d.right, reach.right),
          std::min(d.bottom, reach.bottom)};
+    if (m_scale != 1.0) {
+        rectangle_pixels(cr.get(), d);
+        return;
+    }
     if (m_pen.style == PenStyle::Null) {
         // Without a pen GDI fills one pixel less to the right and below.
         d.right -= 1;
@@ -477,6 +577,40 @@ void DC::rectangle(const Rect& r) {
     cairo_fill(cr.get());
 }
 
+// Rectangle at a scale, in the surface's pixels: the edges where fills put them, a pen of one
+// pixel one logical pixel wide (⌈F⌉ device pixels), a wider one its width times F.
+void DC::rectangle_pixels(cairo_t* cr, Rect d) const {
+    const Point off = m_surface_offset;
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
+    auto add = [cr](const Rect& q) { cairo_rectangle(cr, q.left, q.top, q.width(), q.height()); };
+    if (m_pen.style == PenStyle::Null) {
+        d.right -= 1;
+        d.bottom -= 1;
+        if (m_brush.style != BrushStyle::Null && !d.is_empty()) {
+            set_source(cr, m_brush.color);
+            add(to_device(d.offset(off), m_scale));
+            cairo_fill(cr);
+        }
+        return;
+    }
+    if (d.is_empty()) return;
+    const int w = std::max(1, m_pen.width);
+    const int t = w == 1 ? line_device_width(m_scale) : int(std::lround(w * m_scale));
+    const Rect outer = to_device(d.offset(off), m_scale);
+    const Rect inner = outer.inflate(-t, -t);
+    if (m_brush.style != BrushStyle::Null && !inner.is_empty()) {
+        set_source(cr, m_brush.color);
+        add(inner);
+        cairo_fill(cr);
+    }
+    set_source(cr, m_pen.color);
+    add(outer);
+    if (!inner.is_empty()) add(inner);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+}
+
 bool DC::bit_blt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::uint32_t rop) {
     if (m_record) {
         DrawOp op;
@@ -494,7 +628,7 @@ bool DC::bit_blt(int x, int y, int w, int h, const DC& src, int sx, int sy, std:
     cairo_surface_t* copy = nullptr;
     if (source == m_surface) {
         // Copying within one surface: take the source pixels first.
-        copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        copy = create_scaled_image(w, h, surface_scale(source));
         cairo_t* c = cairo_create(copy);
         cairo_set_source_surface(c, source, -s.x, -s.y);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
@@ -505,7 +639,10 @@ bool DC::bit_blt(int x, int y, int w, int h, const DC& src, int sx, int sy, std:
     }
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), source, d.x - s.x, d.y - s.y);
-    cairo_rectangle(cr.get(), d.x, d.y, w, h);
+    // Pixels of one scale copied as they are, even where the scale puts them off the grid by a
+    // fraction of a pixel.
+    if (surface_scale(source) == m_scale) cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    pixel_rectangle(cr.get(), *this, Rect::from_xywh(d.x, d.y, w, h));
     cairo_fill(cr.get());
     if (copy) cairo_surface_destroy(copy);
     return true;
@@ -559,6 +696,11 @@ std::uint32_t DC::pixel(int x, int y) const {
     int px = add_sat(x, m_surface_offset.x);
     int py = add_sat(y, m_surface_offset.y);
     if (px < 0 || py < 0 || px >= s.cx || py >= s.cy) return 0;
+    if (m_scale != 1.0) {
+        // The device pixel under the logical pixel's centre.
+        px = std::min(int(std::floor((px + 0.5) * m_scale)), cairo_image_surface_get_width(m_surface) - 1);
+        py = std::min(int(std::floor((py + 0.5) * m_scale)), cairo_image_surface_get_height(m_surface) - 1);
+    }
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     if (!data) return 0;

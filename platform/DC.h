@@ -241,9 +241,21 @@ public:
     void set_record(DrawRecord* record) { m_record = record; }
     DrawRecord* record() const { return m_record; }
 
+    // Device pixels per logical pixel of the surface (its cairo device scale; 1 for most).
+    double scale() const { return m_scale; }
+    // A logical rectangle's pixels on the surface: edges scaled and rounded as every fast path
+    // rounds them.
+    Rect device_pixels(const Rect& logical) const;
+
 private:
     // fill_rect's plain case on an image surface; false leaves it to cairo.
     bool fill_pixels(const Rect& device, ColorRef color);
+    // A rectangle of surface pixels in an opaque colour, within the effective clip.
+    void fill_device_pixels(const Rect& pixels, ColorRef color);
+    // Opaque colour written straight into the image surface's pixels; false when it is none.
+    bool write_pixels(const std::vector<Rect>& pixels, ColorRef color);
+    void record_fill(const Rect& r, const Brush& b);
+    void rectangle_pixels(cairo_t* cr, Rect device) const;
 
     cairo_surface_t* m_surface = nullptr;
     Point m_surface_offset;
@@ -258,6 +270,7 @@ private:
     int m_bk_mode = OPAQUE;
     ColorRef m_bk_color = 0xFFFFFF;
     DrawRecord* m_record = nullptr;
+    double m_scale = 1.0;
 };
 
 // The screen's logical resolution (GetDeviceCaps LOGPIXELSY of the screen DC): 96 unless the

@@ -164,7 +164,13 @@ GpStatus draw_image(GpGraphics* g, GpImage* image, double dx, double dy, double 
     cairo_scale(cr, dw / sw, dh / sh);
     cairo_set_source_surface(cr, s, -sx, -sy);
     cairo_pattern_t* pattern = cairo_get_source(cr);
-    cairo_pattern_set_filter(pattern, filter_of(g->interpolation));
+    // On a scaled surface even a picture drawn at its own size is magnified: smoothly, unless
+    // the caller asked for nearest-neighbour pixels.
+    cairo_filter_t filter = filter_of(g->interpolation);
+    double sx_dev = 1.0, sy_dev = 1.0;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx_dev, &sy_dev);
+    if (filter == CAIRO_FILTER_BILINEAR && sx_dev != 1.0) filter = CAIRO_FILTER_GOOD;
+    cairo_pattern_set_filter(pattern, filter);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);

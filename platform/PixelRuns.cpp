@@ -1,5 +1,7 @@
 #include "platform/PixelRuns.h"
 
+#include "platform/Scale.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -71,6 +73,8 @@ bool IsArgbImage(cairo_surface_t* s) {
 PixelRuns PixelRuns::from_surface(cairo_surface_t* surface, Point at) {
     PixelRuns out;
     if (!IsArgbImage(surface)) return out;
+    out.m_scale = surface_scale(surface);
+    at = {to_device(at.x, out.m_scale), to_device(at.y, out.m_scale)};
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -118,12 +122,22 @@ PixelRuns PixelRuns::from_surface(cairo_surface_t* surface, Point at) {
     return out;
 }
 
+Rect PixelRuns::bounds() const { return covering_logical(m_bounds, m_scale); }
+
 void PixelRuns::draw(DC& dc) const {
     cairo_surface_t* surface = dc.surface();
     if (m_runs.empty() || !IsArgbImage(surface)) return;
-    // Logical to surface coordinates, and the clip in surface coordinates.
-    const Point shift = dc.logical_to_device({0, 0}) + dc.surface_offset();
-    const Region clip = dc.effective_clip().offset(dc.surface_offset().x, dc.surface_offset().y);
+    if (dc.scale() != m_scale) {
+        draw_scaled(dc);
+        return;
+    }
+    // Logical to surface pixels, and the clip in surface pixels.
+    const Point origin = dc.logical_to_device({0, 0}) + dc.surface_offset();
+    const Point shift{to_device(origin.x, m_scale), to_device(origin.y, m_scale)};
+    std::vector<Rect> parts;
+    const Region logical_clip = dc.effective_clip().offset(dc.surface_offset().x, dc.surface_offset().y);
+    for (const Rect& c : logical_clip.rects()) parts.push_back(to_device(c, m_scale));
+    const Region clip(std::move(parts));
     const Rect reach = m_bounds.offset(shift.x, shift.y);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -153,7 +167,29 @@ void PixelRuns::draw(DC& dc) const {
         cairo_surface_mark_dirty_rectangle(surface, touched.left, touched.top, touched.width(), touched.height());
 }
 
-Region PixelRuns::uncovered(const Rect& area) const {
+// Another scale's surface: the pixels painted as a picture of their own scale, through cairo.
+void PixelRuns::draw_scaled(DC& dc) const {
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_bounds.width(), m_bounds.height());
+    unsigned char* data = cairo_image_surface_get_data(img);
+    if (data) {
+        const int stride = cairo_image_surface_get_stride(img);
+        for (const Run& r : m_runs)
+            std::memcpy(data + std::size_t(r.y - m_bounds.top) * stride + std::size_t(r.x - m_bounds.left) * 4,
+                        m_pixels.data() + r.first, std::size_t(r.length) * 4);
+        cairo_surface_mark_dirty(img);
+        cairo_surface_set_device_scale(img, m_scale, m_scale);
+        cairo_t* cr = dc.create_cairo();
+        cairo_set_source_surface(cr, img, m_bounds.left / m_scale, m_bounds.top / m_scale);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_destroy(img);
+}
+
+Region PixelRuns::uncovered(const Rect& logical_area) const {
+    // Found in pixels; each gap then grows to the logical pixels it touches, within the area.
+    const Rect area = to_device(logical_area, m_scale);
     std::vector<Rect> out;
     std::vector<Rect> band; // the rows so far whose gaps match in number, their union gap by gap
     std::vector<Rect> gaps;
@@ -178,6 +214,8 @@ Region PixelRuns::uncovered(const Rect& area) const {
         band = gaps;
     }
     out.insert(out.end(), band.begin(), band.end());
+    if (m_scale != 1.0)
+        for (Rect& r : out) r = covering_logical(r, m_scale).intersect(logical_area);
     return Region(std::move(out));
 }
 

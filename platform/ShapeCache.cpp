@@ -165,8 +165,18 @@ Mask make_mask(const cairo_matrix_t& m, const GpPath& path, const GpPen* pen, ca
 
 void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
     cairo_t* cr = g->cr;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    // Masks are made and kept in the surface's own pixels, whatever its scale: the key holds the
+    // whole transform to them.
+    double scale = 1.0, unused = 1.0;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &scale, &unused);
+    cairo_matrix_t m = user;
+    if (scale != 1.0) {
+        cairo_matrix_t to_pixels;
+        cairo_matrix_init_scale(&to_pixels, scale, scale);
+        cairo_matrix_multiply(&m, &user, &to_pixels);
+    }
     cairo_antialias_t aa = cairo_get_antialias(cr);
     double ix = std::floor(m.x0), iy = std::floor(m.y0);
     cairo_matrix_t local = m; // the transform with only the fraction of its translation
@@ -200,8 +210,9 @@ void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen) {
     if (!mask->surface) return;
     // The source stays locked to the drawing's user space; the mask goes on in device space.
     cairo_identity_matrix(cr);
+    if (scale != 1.0) cairo_scale(cr, 1 / scale, 1 / scale);
     cairo_mask_surface(cr, mask->surface, ix + mask->x, iy + mask->y);
-    cairo_set_matrix(cr, &m);
+    cairo_set_matrix(cr, &user);
     if (fresh.surface) cairo_surface_destroy(fresh.surface);
 }
 

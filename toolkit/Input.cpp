@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/LocalTime.h"
+#include "platform/Scale.h"
 #include "toolkit/Api.h"
 #include "toolkit/Button.h"
 #include "toolkit/Forms.h"
@@ -56,6 +57,10 @@ void WindowManager::handle_event(const BackendEvent& e) {
             backend().present(rec(top).m_native, rec(top).m_back_buffer, top->client_rect());
         else if (top)
             top->invalidate_all(true);
+        break;
+    case BackendEventType::ScaleChanged:
+        // RYX_SCALE, when set, holds whatever the window system asks.
+        if (!platform::scale_from_environment()) set_scale(e.scale);
         break;
     case BackendEventType::Resized:
         if (top) {

@@ -6,6 +6,7 @@
 #include "platform/Caches.h"
 #include "platform/DC.h"
 #include "platform/ImageSurface.h"
+#include "platform/Scale.h"
 #include "toolkit/Api.h"
 #include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
@@ -58,9 +59,10 @@ void WindowManager::paint_top_level(Control* top) {
     rec(top).m_paint_pending = false;
     if (cs.cx <= 0 || cs.cy <= 0) return;
     cairo_surface_t*& buf = rec(top).m_back_buffer;
-    if (!buf || platform::image_size(buf) != cs) {
+    const double scale = platform::draw_scale();
+    if (!buf || platform::logical_size(buf) != cs || platform::surface_scale(buf) != scale) {
         platform::destroy_image(buf);
-        buf = platform::create_image(cs.cx, cs.cy);
+        buf = platform::create_scaled_image(cs.cx, cs.cy, scale);
         rec(top).m_update = top->client_rect();
         rec(top).m_erase = true;
     }
@@ -151,21 +153,23 @@ void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& are
         has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;
     if (!has_children) return;
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
-    cairo_surface_t* copy = spare_picture(area.width(), area.height());
-    platform::copy_image_pixels(buf, {area.left, area.top}, copy, {0, 0}, {area.width(), area.height()});
+    const double scale = platform::surface_scale(buf);
+    const Rect pixels = platform::to_device(area, scale);
+    cairo_surface_t* copy = spare_picture(pixels.width(), pixels.height(), scale);
+    platform::copy_image_pixels(buf, {pixels.left, pixels.top}, copy, {0, 0}, {pixels.width(), pixels.height()});
     CyclePicture& kept = m_cycle_pictures[w];
     platform::destroy_image(kept.surface);
-    kept = {copy, area, origin};
+    kept = {copy, area, origin, pixels};
 }
 
-cairo_surface_t* WindowManager::spare_picture(int width, int height) {
+cairo_surface_t* WindowManager::spare_picture(int width, int height, double scale) {
     for (auto it = m_spare_pictures.begin(); it != m_spare_pictures.end(); ++it)
-        if (platform::image_size(*it) == Size{width, height}) {
+        if (platform::image_size(*it) == Size{width, height} && platform::surface_scale(*it) == scale) {
             cairo_surface_t* s = *it;
             m_spare_pictures.erase(it);
             return s;
         }
-    return platform::create_image(width, height);
+    return platform::create_pixel_image(width, height, scale);
 }
 
 void WindowManager::clear_cycle_pictures() {
@@ -201,21 +205,41 @@ bool WindowManager::draw_cycle_picture(const Control* c, DC& dc, bool second_of_
                                                             dc.window_origin().y - dc.viewport_origin().y);
     const Rect have = kept.area.offset(-kept.origin.x, -kept.origin.y);
     if (wanted.is_empty() || wanted.intersect(have) != wanted) return false;
-    if (platform::is_argb32_image(dc.surface())) {
+    const double scale = platform::surface_scale(kept.surface);
+    const Point to_logical = dc.window_origin() - dc.viewport_origin();
+    const Point surface = dc.surface_offset();
+    // How far a point lies on dc's surface from where it lay in the back buffer, and the same
+    // in pixels when that is a whole number of them.
+    const Point shift = surface - to_logical - kept.origin;
+    const Point pixel_shift{platform::to_device(shift.x, scale), platform::to_device(shift.y, scale)};
+    const bool whole = double(pixel_shift.x) == shift.x * scale && double(pixel_shift.y) == shift.y * scale;
+    if (platform::is_argb32_image(dc.surface()) && platform::surface_scale(dc.surface()) == scale && whole) {
         // Each part of the clip is a plain copy of the picture's pixels: the same as painting the
         // picture there with the source operator, without setting up a cairo context for it.
-        const Point to_logical = dc.window_origin() - dc.viewport_origin();
-        const Point surface = dc.surface_offset();
         const platform::Region clip = dc.effective_clip();
-        for (const Rect& r : clip.rects())
-            platform::copy_image_pixels(kept.surface,
-                                        {r.left + to_logical.x - have.left, r.top + to_logical.y - have.top},
-                                        dc.surface(), {r.left + surface.x, r.top + surface.y}, {r.width(), r.height()});
+        for (const Rect& r : clip.rects()) {
+            const Rect to = platform::to_device(r.offset(surface), scale);
+            platform::copy_image_pixels(
+                kept.surface, {to.left - pixel_shift.x - kept.pixels.left, to.top - pixel_shift.y - kept.pixels.top},
+                dc.surface(), {to.left, to.top}, {to.width(), to.height()});
+        }
     } else {
-        platform::put_image(dc, kept.surface, {have.left, have.top});
+        platform::put_scaled_image(dc, kept.surface, kept.pixels.left / scale - kept.origin.x,
+                                   kept.pixels.top / scale - kept.origin.y);
     }
     if (!second_of_pair) m_served_erase = {c, &dc, dc.viewport_origin()};
     return true;
+}
+
+void WindowManager::set_scale(double factor) {
+    factor = platform::nearest_scale(factor);
+    backend().set_scale(factor);
+    if (factor == platform::draw_scale()) return;
+    platform::set_draw_scale(factor);
+    // Every back buffer is made again at the next paint, at the new scale, and painted whole.
+    free_spare_pictures();
+    for (Control* t : m_tops)
+        if (!rec(t).m_destroyed) t->invalidate_all(true);
 }
 
 void WindowManager::paint_frame(Control* w, const Rect& outer, const Rect& area) {

@@ -114,6 +114,10 @@ public:
     // The erase and print-client requests come in pairs; the picture holds both, so the second
     // of a pair served to the same DC finds it drawn already.
     bool draw_cycle_picture(const Control* c, DC& dc, bool second_of_pair);
+    // The factor every window is drawn at from now on (one of platform::kScales): the backend is
+    // told, and every window is painted again into back buffers of the new size. Coordinates
+    // stay logical throughout.
+    void set_scale(double factor);
 
     // ---- Native windows ---------------------------------------------------------------------------------
     void native_create(Control* top);
@@ -195,12 +199,13 @@ private:
         cairo_surface_t* surface = nullptr; // the back buffer's `area` after the window painted
         Rect area;                          // back-buffer coordinates
         Point origin;                       // the window's client corner in the back buffer
+        Rect pixels;                        // the back buffer's pixels the surface holds
     };
     std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
     // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes: a
     // repaint keeps the same few dozen pictures as the one before it.
     std::vector<cairo_surface_t*> m_spare_pictures;
-    cairo_surface_t* spare_picture(int width, int height);
+    cairo_surface_t* spare_picture(int width, int height, double scale); // width × height pixels
     void free_spare_pictures();
     struct ServedErase {
         const Control* control = nullptr;

@@ -1,8 +1,11 @@
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
+#include "platform/Scale.h"
+
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace toolkit {
@@ -150,7 +153,8 @@ NativeWindowId HeadlessBackend::window_at(Point screen) const {
     NativeWindowId best = 0;
     const Window* best_w = nullptr;
     for (const auto& [id, w] : m_windows)
-        if (w.desc.visible && w.desc.client.contains(screen) && (!best_w || stacking(w) > stacking(*best_w))) {
+        if (w.desc.visible && platform::to_device(w.desc.client, m_scale).contains(screen) &&
+            (!best_w || stacking(w) > stacking(*best_w))) {
             best = id;
             best_w = &w;
         }
@@ -197,13 +201,19 @@ bool HeadlessBackend::wait_event(BackendEvent& out, int timeout_ms) {
     case BackendEventType::MouseDown:
     case BackendEventType::MouseUp:
     case BackendEventType::MouseWheel: {
+        // Device pixels in, logical pixels out: the logical pixel the device pixel lies in.
+        const Point device = out.point;
+        auto logical = [this](int v) { return m_scale == 1.0 ? v : int(std::floor(v / m_scale)); };
+        out.point = {logical(device.x), logical(device.y)};
         m_pointer = out.point;
-        out.window = captured ? captured : window_at(out.point);
+        out.window = captured ? captured : window_at(device);
         auto it = m_windows.find(out.window);
-        if (it != m_windows.end())
-            out.client_point = out.point - Point{it->second.desc.client.left, it->second.desc.client.top};
-        else
+        if (it != m_windows.end()) {
+            const Rect client = platform::to_device(it->second.desc.client, m_scale);
+            out.client_point = {logical(device.x - client.left), logical(device.y - client.top)};
+        } else {
             out.window = 0;
+        }
         break;
     }
     default: break;
@@ -295,17 +305,21 @@ void HeadlessBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, c
         w.pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
     }
     // Only the dirty part is copied, as a real screen would get it: a toolkit that forgets to
-    // present something shows stale pixels here too.
-    const Rect r = dirty.intersect({0, 0, bw, bh});
-    if (!r.is_empty()) {
-        cairo_t* cr = cairo_create(w.pixels);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, back_buffer, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(w.pixels);
+    // present something shows stale pixels here too. The pixels are copied as they are, at
+    // whatever scale the back buffer has.
+    const Size logical = platform::logical_size(back_buffer);
+    const Rect r = dirty.intersect({0, 0, logical.cx, logical.cy});
+    const Rect px = platform::to_device(r, platform::surface_scale(back_buffer)).intersect({0, 0, bw, bh});
+    if (!px.is_empty()) {
+        cairo_surface_flush(back_buffer);
+        const unsigned char* src = cairo_image_surface_get_data(back_buffer);
+        unsigned char* dst = cairo_image_surface_get_data(w.pixels);
+        const int ss = cairo_image_surface_get_stride(back_buffer), ds = cairo_image_surface_get_stride(w.pixels);
+        if (src && dst)
+            for (int y = px.top; y < px.bottom; ++y)
+                std::memcpy(dst + std::ptrdiff_t(y) * ds + px.left * 4, src + std::ptrdiff_t(y) * ss + px.left * 4,
+                            std::size_t(px.width()) * 4);
+        cairo_surface_mark_dirty(w.pixels);
     }
     ++w.presents;
     w.last_dirty = r;
@@ -362,11 +376,26 @@ std::uint32_t HeadlessBackend::window_pixel(NativeWindowId id, Point p) const {
     return unpremultiply(v);
 }
 
+Rect HeadlessBackend::device_client(NativeWindowId id) const {
+    const Window* w = window(id);
+    return w ? platform::to_device(w->desc.client, m_scale) : Rect{};
+}
+
 std::uint32_t HeadlessBackend::screen_pixel(Point screen) const {
     NativeWindowId id = window_at(screen);
     if (!id) return 0xFF000000;
-    const Window* w = window(id);
-    return window_pixel(id, screen - Point{w->desc.client.left, w->desc.client.top});
+    const Rect client = device_client(id);
+    return window_pixel(id, screen - Point{client.left, client.top});
+}
+
+std::vector<Rect> HeadlessBackend::screen_rects() const {
+    if (m_scale == 1.0) return screens;
+    std::vector<Rect> out;
+    for (const Rect& s : screens) {
+        auto logical = [this](int v) { return platform::to_logical(v, m_scale); };
+        out.push_back({logical(s.left), logical(s.top), logical(s.right), logical(s.bottom)});
+    }
+    return out;
 }
 
 cairo_surface_t* HeadlessBackend::screenshot() const {
@@ -380,7 +409,8 @@ cairo_surface_t* HeadlessBackend::screenshot() const {
     for (NativeWindowId id : windows()) {
         const Window& w = m_windows.at(id);
         if (!w.desc.visible || !w.pixels) continue;
-        cairo_set_source_surface(cr, w.pixels, w.desc.client.left - all.left, w.desc.client.top - all.top);
+        const Rect client = platform::to_device(w.desc.client, m_scale);
+        cairo_set_source_surface(cr, w.pixels, client.left - all.left, client.top - all.top);
         cairo_paint_with_alpha(cr, w.desc.alpha / 255.0);
     }
     cairo_destroy(cr);

@@ -8,6 +8,13 @@
 // limit and nothing queued could never end: it is answered with a Quit event. Every wait is
 // recorded, which shows whether a loop slept or polled. (Tests that drive the toolkit with
 // process_pending never sleep, so there the clock moves only when they say.)
+//
+// Scale. Like a real window system the virtual screen is made of device pixels: the screens,
+// the points input is injected at, the presented pixels and the screenshot are device pixels,
+// F of them to a logical pixel once the toolkit has set a scale F; toward the toolkit everything
+// is logical (events, screen rectangles, and the windows' bounds it sets, which `desc` keeps as
+// given). move_window_by_user and resize_window_by_user take logical values too. At F = 1 the
+// two are the same.
 
 #include "toolkit/Backend.h"
 
@@ -54,7 +61,7 @@ public:
     struct Window {
         NativeWindowDesc desc; // as created, then kept up to date (bounds, caption, visibility, ...)
         platform::Icon icon;
-        cairo_surface_t* pixels = nullptr; // what was presented, client size
+        cairo_surface_t* pixels = nullptr; // what was presented: the client size in device pixels
         int presents = 0;
         Rect last_dirty;
         std::uint64_t z = 0; // larger is higher
@@ -70,8 +77,10 @@ public:
     bool decorated(NativeWindowId id) const;
     std::vector<NativeWindowId> windows() const; // bottom first; topmost ones above the rest
     // The virtual screen: every visible window's presented pixels at its client position.
-    std::uint32_t screen_pixel(Point screen) const; // 0xAARRGGBB; the desktop is 0xFF000000
-    std::uint32_t window_pixel(NativeWindowId id, Point client) const;
+    std::uint32_t screen_pixel(Point screen) const;                    // 0xAARRGGBB; the desktop is 0xFF000000
+    std::uint32_t window_pixel(NativeWindowId id, Point client) const; // device pixels of the client
+    // Where the window's client area lies on the virtual screen, in device pixels.
+    Rect device_client(NativeWindowId id) const;
     cairo_surface_t* screenshot() const; // caller destroys it
     bool save_png(const std::string& path) const;
 
@@ -98,6 +107,8 @@ public:
     std::string clipboard;
     std::vector<Rect> screens;
     int dpi = 96;
+    double preferred = 1.0; // what preferred_scale() answers
+    double scale() const { return m_scale; }
 
     // ---- Backend ------------------------------------------------------------------------------------
     const char* name() const override { return "headless"; }
@@ -123,10 +134,12 @@ public:
     void set_clipboard_text(std::string_view utf8) override { clipboard = std::string(utf8); }
     int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
                     unsigned type) override;
-    std::vector<Rect> screen_rects() const override { return screens; }
+    std::vector<Rect> screen_rects() const override;
     int screen_dpi() const override { return dpi; }
     // Counted on the virtual clock: due once it has moved on by the delay.
     bool set_wall_clock_alarm(std::int64_t delay_ms) override;
+    double preferred_scale() const override { return preferred; }
+    void set_scale(double factor) override { m_scale = factor > 0 ? factor : 1.0; }
 
 private:
     void push_mouse(BackendEventType type, Point screen, MouseButton b, int wheel);
@@ -141,6 +154,7 @@ private:
     unsigned m_modifiers = 0;
     unsigned m_buttons = 0;
     Point m_pointer;
+    double m_scale = 1.0;
 };
 
 // Makes a headless backend, installs it as the toolkit's backend and returns it.

@@ -4,10 +4,12 @@
 
 #include "platform/Caches.h"
 #include "platform/DC.h"
+#include "platform/Scale.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -150,6 +152,34 @@ SDL_SystemCursor system_cursor(CursorShape shape) {
 
 } // namespace
 
+SdlBackend::SdlBackend() {
+    set_signal_queue_open(true);
+    // X11 has no scale of its own: desktops say it with the resolution fonts are made for.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11")
+        if (const double dpi = x11_xft_dpi(); dpi > 0) m_preferred_scale = platform::nearest_scale(dpi / 96.0);
+}
+
+int SdlBackend::device(int v) const { return platform::to_device(v, m_scale); }
+
+int SdlBackend::logical(int v) const {
+    return m_scale == 1.0 ? v : platform::saturate(std::int64_t(std::floor(v / m_scale)));
+}
+
+void SdlBackend::set_scale(double factor) {
+    factor = factor > 0 ? factor : 1.0;
+    if (factor == m_scale) return;
+    m_scale = factor;
+    // The windows keep their logical bounds, so their device sizes change.
+    for (auto& [id, win] : m_windows) {
+        SDL_Window* w = find(id);
+        if (!w) continue;
+        if (win.kind != NativeWindowKind::Popup) apply_frame(w, win.frame);
+        SDL_SetWindowPosition(w, device(win.client.left), device(win.client.top));
+        SDL_SetWindowSize(w, std::max(1, device(win.client.width())), std::max(1, device(win.client.height())));
+    }
+}
+
 SdlBackend::~SdlBackend() {
     set_signal_queue_open(false);
     // With the display gone every X call fails again; the server has dropped our windows anyway.
@@ -191,14 +221,19 @@ NativeWindowId SdlBackend::create_window(const NativeWindowDesc& desc) {
     else if (desc.state == NativeWindowState::Maximized)
         flags |= SDL_WINDOW_MAXIMIZED;
 
-    const int w = std::max(1, desc.client.width());
-    const int h = std::max(1, desc.client.height());
-    WindowPtr window(SDL_CreateWindow(desc.caption.c_str(), desc.client.left, desc.client.top, w, h, flags));
+    const int w = std::max(1, device(desc.client.width()));
+    const int h = std::max(1, device(desc.client.height()));
+    WindowPtr window(
+        SDL_CreateWindow(desc.caption.c_str(), device(desc.client.left), device(desc.client.top), w, h, flags));
     if (!window) return 0;
     if (desc.alpha != 255) SDL_SetWindowOpacity(window.get(), float(desc.alpha) / 255.0f);
     SDL_Window* shown = desc.visible ? window.get() : nullptr;
     const NativeWindowId id = m_next_id++;
-    m_windows.emplace(id, Window{std::move(window), desc.kind});
+    Window win;
+    win.sdl = std::move(window);
+    win.kind = desc.kind;
+    win.client = desc.client;
+    m_windows.emplace(id, std::move(win));
     set_window_frame(id, desc.frame);
     if (shown && desc.kind == NativeWindowKind::Popup)
         show_popup(shown);
@@ -218,12 +253,14 @@ void SdlBackend::destroy_window(NativeWindowId id) {
 void SdlBackend::set_window_bounds(NativeWindowId id, const Rect& client, const Rect& /*outer*/) {
     SDL_Window* w = find(id);
     if (!w) return;
+    m_windows.at(id).client = client;
     int x = 0, y = 0, cw = 0, ch = 0;
     SDL_GetWindowPosition(w, &x, &y);
     SDL_GetWindowSize(w, &cw, &ch);
-    if (x != client.left || y != client.top) SDL_SetWindowPosition(w, client.left, client.top);
-    const int nw = std::max(1, client.width());
-    const int nh = std::max(1, client.height());
+    if (x != device(client.left) || y != device(client.top))
+        SDL_SetWindowPosition(w, device(client.left), device(client.top));
+    const int nw = std::max(1, device(client.width()));
+    const int nh = std::max(1, device(client.height()));
     if (cw != nw || ch != nh) SDL_SetWindowSize(w, nw, nh);
 }
 
@@ -266,12 +303,16 @@ void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state) {
 void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) {
     auto it = m_windows.find(id);
     if (it == m_windows.end() || it->second.kind == NativeWindowKind::Popup) return;
-    SDL_Window* w = it->second.sdl.get();
+    it->second.frame = frame;
+    apply_frame(it->second.sdl.get(), frame);
+}
+
+void SdlBackend::apply_frame(SDL_Window* w, const NativeWindowFrame& frame) {
     // SDL refuses a minimum above the maximum it holds, and a maximum below its minimum: when
     // the new minimum passes the old maximum, the maximum goes first.
-    const int min_w = std::max(1, frame.min_client.cx), min_h = std::max(1, frame.min_client.cy);
-    const int max_w = frame.max_client.cx > 0 ? std::max(min_w, frame.max_client.cx) : 0;
-    const int max_h = frame.max_client.cy > 0 ? std::max(min_h, frame.max_client.cy) : 0;
+    const int min_w = std::max(1, device(frame.min_client.cx)), min_h = std::max(1, device(frame.min_client.cy));
+    const int max_w = frame.max_client.cx > 0 ? std::max(min_w, device(frame.max_client.cx)) : 0;
+    const int max_h = frame.max_client.cy > 0 ? std::max(min_h, device(frame.max_client.cy)) : 0;
     int old_max_w = 0, old_max_h = 0;
     SDL_GetWindowMaximumSize(w, &old_max_w, &old_max_h);
     const bool max_first = (old_max_w > 0 && min_w > old_max_w) || (old_max_h > 0 && min_h > old_max_h);
@@ -388,7 +429,9 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // buffer of the old size is simply clipped to it until the toolkit paints the new one.
     SDL_Surface* target = SDL_GetWindowSurface(w);
     if (!target) return;
-    const Rect area = dirty.intersect(Rect{0, 0, std::min(b->width, target->w), std::min(b->height, target->h)});
+    // The back buffer is in device pixels; dirty, as everything the toolkit says, is not.
+    const Rect dirty_pixels = platform::to_device(dirty, platform::surface_scale(back_buffer));
+    const Rect area = dirty_pixels.intersect(Rect{0, 0, std::min(b->width, target->w), std::min(b->height, target->h)});
     if (area.is_empty()) return;
     if (!takes_rows_as_they_are(*target)) {
         blit_area(w, *b, *target, area);
@@ -434,7 +477,7 @@ void SdlBackend::set_cursor(CursorShape shape) {
 Point SdlBackend::cursor_position() const {
     int x = 0, y = 0;
     if (!sdl::display_lost()) SDL_GetGlobalMouseState(&x, &y);
-    return {x, y};
+    return {logical(x), logical(y)};
 }
 
 void SdlBackend::set_text_input(bool on) {
@@ -448,7 +491,8 @@ void SdlBackend::set_text_input(bool on) {
 void SdlBackend::set_text_input_rect(NativeWindowId id, const Rect& client) {
     // SDL places the input method of the window with the keyboard focus.
     if (!find(id) || SDL_GetKeyboardFocus() != find(id)) return;
-    SDL_Rect r{client.left, client.top, client.width(), client.height()};
+    const Rect d = platform::to_device(client, m_scale);
+    SDL_Rect r{d.left, d.top, d.width(), d.height()};
     SDL_SetTextInputRect(&r);
 }
 
@@ -467,7 +511,9 @@ std::vector<Rect> SdlBackend::screen_rects() const {
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) == 0) rects.push_back(Rect::from_xywh(r.x, r.y, r.w, r.h));
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            rects.push_back({platform::to_logical(r.x, m_scale), platform::to_logical(r.y, m_scale),
+                             platform::to_logical(r.x + r.w, m_scale), platform::to_logical(r.y + r.h, m_scale)});
     }
     return rects;
 }

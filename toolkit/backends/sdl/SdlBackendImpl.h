@@ -75,6 +75,11 @@ bool x11_put_image(SDL_Window* w, const unsigned char* pixels, int width, int he
 // Sends what Xlib still holds for w's connection, such as the last x11_put_image.
 void x11_flush(SDL_Window* w);
 
+// The Xft.dpi resource of the X server's resource database (the root window's RESOURCE_MANAGER
+// property, which xrdb and every desktop's settings daemon write), in dots per inch; 0 when it
+// is not set, not a number, or off X11.
+double x11_xft_dpi();
+
 // The Motif window-manager hints (_MOTIF_WM_HINTS) in full: which decorations (border, title,
 // sizing handles, menu, minimise and maximise buttons) and which actions (resize, minimise,
 // maximise) the window has; and a tool window's type (_NET_WM_WINDOW_TYPE_UTILITY, which window
@@ -103,7 +108,7 @@ private:
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() { set_signal_queue_open(true); } // SDL's video subsystem is already up (create_sdl_backend)
+    SdlBackend(); // SDL's video subsystem is already up (create_sdl_backend)
     ~SdlBackend() override;
 
     const char* name() const override { return "sdl"; }
@@ -137,6 +142,8 @@ public:
     std::vector<Rect> screen_rects() const override;
     int screen_dpi() const override;
     bool set_wall_clock_alarm(std::int64_t delay_ms) override { return m_wall_clock.arm(delay_ms); }
+    double preferred_scale() const override { return m_preferred_scale; }
+    void set_scale(double factor) override;
 
 private:
     struct Window {
@@ -148,7 +155,13 @@ private:
         SDL_Surface* shown = nullptr;
         Size shown_size{}; // a new surface of another size may reuse the old one's address
         bool screen_known = false;
+        Rect client;             // logical, as the toolkit last set it
+        NativeWindowFrame frame; // logical size limits
     };
+    // Logical pixels (the toolkit's) to the window system's device pixels, and back.
+    int device(int v) const;
+    int logical(int v) const;
+    void apply_frame(SDL_Window* w, const NativeWindowFrame& frame);
 
     SDL_Window* find(NativeWindowId id) const;
     NativeWindowId id_of(Uint32 sdl_window_id) const;
@@ -179,6 +192,8 @@ private:
     NativeWindowId m_focus_lent = 0; // a form whose loss of the focus to a popup was not reported
     WallClockAlarm m_wall_clock;
     bool m_wall_clock_ready = false; // the last sleep saw its descriptor readable
+    double m_scale = 1.0;
+    double m_preferred_scale = 1.0;
 };
 
 } // namespace toolkit::sdl

@@ -3,6 +3,8 @@
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 #include "toolkit/backends/sdl/SdlKeys.h"
 
+#include "platform/Scale.h"
+
 #include <poll.h>
 
 #include <cmath>
@@ -94,10 +96,10 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
 
 void SdlBackend::fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const {
     out.window = id;
-    out.client_point = {client_x, client_y};
+    out.client_point = {logical(client_x), logical(client_y)};
     int wx = 0, wy = 0;
     if (SDL_Window* w = find(id)) SDL_GetWindowPosition(w, &wx, &wy);
-    out.point = {wx + client_x, wy + client_y};
+    out.point = {logical(wx + client_x), logical(wy + client_y)};
     out.modifiers = modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()));
 }
 
@@ -176,17 +178,21 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, BackendEvent& 
         int w = 0, h = 0;
         SDL_GetWindowSize(find(id), &w, &h);
         out.type = BackendEventType::Expose;
-        out.client_rect = Rect{0, 0, w, h};
+        out.client_rect = platform::covering_logical(Rect{0, 0, w, h}, m_scale);
         return true;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_windows.at(id).screen_known = false; // SDL makes a new surface, which may reuse the old one's address
         out.type = BackendEventType::Resized;
-        out.size = {e.data1, e.data2};
+        out.size = {platform::to_logical(e.data1, m_scale), platform::to_logical(e.data2, m_scale)};
+        m_windows.at(id).client =
+            Rect::from_xywh(m_windows.at(id).client.left, m_windows.at(id).client.top, out.size.cx, out.size.cy);
         return true;
     case SDL_WINDOWEVENT_MOVED:
         out.type = BackendEventType::Moved;
-        out.point = {e.data1, e.data2};
+        out.point = {platform::to_logical(e.data1, m_scale), platform::to_logical(e.data2, m_scale)};
+        m_windows.at(id).client = Rect::from_xywh(out.point.x, out.point.y, m_windows.at(id).client.width(),
+                                                  m_windows.at(id).client.height());
         return true;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
