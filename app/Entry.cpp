@@ -56,7 +56,10 @@ Environment:
                             are written with (en_US when none is set, or for C and POSIX)
   RYX_CODEPAGE              the 8-bit code page of the program's texts (default windows-1251)
   TZ                        the time zone of the clock and of today's date
-  RYX_DPI                   the screen resolution text sizes are given for (default 96)
+  RYX_DPI                   the screen resolution text sizes are given for, 48 to 480
+                            (default 96)
+  RYX_SCALE                 the screen scale the window is drawn at: 1, 1.25, 1.5, 1.75, 2, 2.5
+                            or 3 (default: Xft.dpi / 96 on X11, the output's scale on Wayland)
 )";
 
 std::string_view program_version() { return RYX_VERSION; }

@@ -276,6 +276,7 @@ private:
 // The screen's logical resolution (GetDeviceCaps LOGPIXELSY of the screen DC): 96 unless the
 // environment variable RYX_DPI gives a whole number from 48 to 480. Any other value is told
 // about once on standard error, and 96 holds.
+// It sizes texts; the screen scale (platform/Scale.h) does not change it.
 int screen_dpi();
 
 // What a value of RYX_DPI stands for: the resolution, and why the value was not taken (in words
