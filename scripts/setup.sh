@@ -17,10 +17,11 @@ program=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev 
 # the compositor the Wayland tests run the program under (nested in Xvfb) and its clipboard tools;
 # the desktop-entry checker for the install test, the fixed clock of the demo window's test; the
 # format checker; zenity, through which SDL shows a message box when its own fails (the signals
-# must end that box too); the layering check's Python and the shell scripts' checker.
+# must end that box too); the layering check's Python and the shell scripts' checker; xrdb, which
+# sets the X resources (Xft.dpi) the scaled window's test reads.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base xauth xdotool x11-utils openbox
        imagemagick xclip desktop-file-utils faketime clang-format-14 zenity python3 shellcheck weston
-       wl-clipboard)
+       wl-clipboard x11-xserver-utils)
 
 case "${1:-}" in
   program) packages=("${program[@]}") ;;
