@@ -3,7 +3,9 @@
 # first frame, memory (private, PSS, peak RSS) at start and after an optional soak of random
 # input, CPU per clock tick of the program and of its X server, and the frame costs (a month turn
 # and a full repaint) against GTK's seven calendars. Prints every figure of every round, then the
-# median of each and a table of ratios.
+# median of each and a table of ratios. The frame costs are also taken at screen scales 2 and 1.5
+# (four and 2.25 times the pixels), against the same GTK figures at 1x. With FRAMES_ONLY=1 only
+# the frame costs are measured.
 #   bench/compare_peers.sh [build folder] [rounds=3] [tick seconds=20] [soak seconds=0]
 # Needs Xvfb, xdotool, x11-apps (xclock) and libgtk-3-dev (the GTK peer is built from
 # ../shared/peers when it is there), and the build's gdipcalendar, demo_window, x11_first_frame
@@ -97,8 +99,12 @@ frames() { # the month turn and the full repaint: ours from Google Benchmark, GT
     --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
-    name = {"BM_DemoFullRepaint": "ours_full_repaint_ms", "BM_DemoNextMonth": "ours_month_turn_ms"}[b["name"]]
-    print("%s: %.3f" % (name, b["median_ms"]))'
+    name = {"BM_DemoFullRepaint": "ours_full_repaint_ms", "BM_DemoNextMonth": "ours_month_turn_ms",
+            "BM_DemoFullRepaintScaled/200": "ours_full_repaint_2x_ms", "BM_DemoNextMonthScaled/200": "ours_month_turn_2x_ms",
+            "BM_DemoFullRepaintScaled/150": "ours_full_repaint_1.5x_ms",
+            "BM_DemoNextMonthScaled/150": "ours_month_turn_1.5x_ms"}.get(b["name"])
+    if name:
+        print("%s: %.3f" % (name, b["median_ms"]))'
   [ -n "$gtk" ] || return 0
   xvfb_start || { echo "Xvfb did not start"; exit 1; }
   "$gtk" 200 20 0 | awk -F': ' '
@@ -109,6 +115,7 @@ for b in json.load(sys.stdin)["benchmarks"]:
 
 one_round() {
   frames
+  [ "${FRAMES_ONLY:-0}" = 1 ] && return 0
   measure ours "GDIPCalendar v.0 test" 718 586 240,240,240 "$build/app/gdipcalendar"
   measure xclock xclock 2 2 255,255,255 "$(command -v xclock)" -analog -update 1 -geometry 100x100
   for floor in bare_xlib bare_sdl2 sdl2_cairo_text; do
@@ -151,7 +158,12 @@ rows = [
     ("CPU per tick, X server (ms)", "ours_xserver_tick_ms", "xclock_xserver_tick_ms", "bare_sdl2_xserver_tick_ms"),
     ("month turn (ms)", "ours_month_turn_ms", "gtk_month_turn_ms", None),
     ("full repaint (ms)", "ours_full_repaint_ms", "gtk_full_repaint_ms", None),
+    ("month turn at scale 2 (ms; GTK at 1x)", "ours_month_turn_2x_ms", "gtk_month_turn_ms", None),
+    ("full repaint at scale 2 (ms; GTK at 1x)", "ours_full_repaint_2x_ms", "gtk_full_repaint_ms", None),
 ]
+for scaled, plain in (("ours_month_turn_2x_ms", "ours_month_turn_ms"), ("ours_full_repaint_2x_ms", "ours_full_repaint_ms")):
+    if scaled in median and plain in median:
+        print(f"{scaled} / {plain}: {median[scaled] / median[plain]:.2f}")
 print()
 print("| figure | ours | best peer | floor | ours / peer | ours / floor |")
 print("|---|---|---|---|---|---|")

@@ -3,12 +3,15 @@
 // release on Calendar1's ">", the date text into the edit box, the repaint of what changed);
 // one clock tick; and start to first frame (the modules, the schema, the first paint, presented).
 // Peak RSS of this process is reported as a counter. The peer is GTK's seven calendars
-// (../shared/peers: gtk_full_redraw and gtk_nav_next_month_cal0).
+// (../shared/peers: gtk_full_redraw and gtk_nav_next_month_cal0). The repaint and the navigation
+// are also measured on a dense screen (the argument: the scale in hundredths), where the window
+// has F² times the pixels.
 
 #include "app/ModuleTable.h"
 #include "app/ryxMainForm_3CBCAD0.h"
 #include "bench/VirtualTime.h"
 #include "platform/LocalTime.h"
+#include "platform/Scale.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/WindowManager.h"
@@ -58,15 +61,19 @@ struct Scene {
     std::optional<app::ModuleLifetime> modules;
     std::unique_ptr<TClassMainForm_3CBCAD0> schema;
 
-    Scene() {
+    explicit Scene(double scale = 1.0) {
         toolkit::WindowManager::instance().reset();
-        screen = &toolkit::install_headless_backend();
+        // A screen of 1920 x 1080 logical pixels.
+        screen =
+            &toolkit::install_headless_backend({platform::to_device(1920, scale), platform::to_device(1080, scale)});
+        toolkit::WindowManager::instance().set_scale(scale);
         screen->auto_advance = false;
         previous = platform::set_local_time_source(bench::virtual_time_from_ten_past_ten(*screen));
         Open();
     }
     ~Scene() {
         Close();
+        toolkit::WindowManager::instance().set_scale(1.0);
         platform::set_local_time_source(std::move(previous));
     }
     void Open() {
@@ -88,8 +95,8 @@ struct Scene {
     }
 };
 
-void BM_DemoFullRepaint(benchmark::State& state) {
-    Scene s;
+void FullRepaint(benchmark::State& state, double scale) {
+    Scene s(scale);
     FrameTimes frames;
     for (auto _ : state) {
         frames.start();
@@ -100,12 +107,17 @@ void BM_DemoFullRepaint(benchmark::State& state) {
     state.counters["median_ms"] = frames.median();
     state.counters["presented_px"] = double(s.presented_px());
 }
+void BM_DemoFullRepaint(benchmark::State& state) { FullRepaint(state, 1.0); }
 BENCHMARK(BM_DemoFullRepaint)->Unit(benchmark::kMillisecond);
+void BM_DemoFullRepaintScaled(benchmark::State& state) { FullRepaint(state, double(state.range(0)) / 100); }
+BENCHMARK(BM_DemoFullRepaintScaled)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
-void BM_DemoNextMonth(benchmark::State& state) {
-    Scene s;
-    const platform::Point arrow = s.schema->Calendar1->NextMonthLabel->client_to_screen(
+void NextMonth(benchmark::State& state, double scale) {
+    Scene s(scale);
+    const platform::Point centre = s.schema->Calendar1->NextMonthLabel->client_to_screen(
         {s.schema->Calendar1->NextMonthLabel->width() / 2, s.schema->Calendar1->NextMonthLabel->height() / 2});
+    // The screen's pixel there: input comes in device pixels.
+    const platform::Point arrow{platform::to_device(centre.x, scale), platform::to_device(centre.y, scale)};
     std::size_t changes = 0;
     std::string last;
     FrameTimes frames;
@@ -130,7 +142,10 @@ void BM_DemoNextMonth(benchmark::State& state) {
     state.counters["edit_changes"] = double(changes) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["presented_px"] = double(s.presented_px());
 }
+void BM_DemoNextMonth(benchmark::State& state) { NextMonth(state, 1.0); }
 BENCHMARK(BM_DemoNextMonth)->Unit(benchmark::kMillisecond);
+void BM_DemoNextMonthScaled(benchmark::State& state) { NextMonth(state, double(state.range(0)) / 100); }
+BENCHMARK(BM_DemoNextMonthScaled)->Arg(200)->Arg(150)->Unit(benchmark::kMillisecond);
 
 // The next timer of the window fires (the clock's second) and its repaint is presented.
 void BM_DemoClockTick(benchmark::State& state) {
