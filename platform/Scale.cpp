@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,31 @@ std::optional<double> scale_from_environment() {
         return scale_from_text(v ? v : "", true);
     }();
     return f;
+}
+
+double xft_dpi_of(std::string_view db) {
+    double dpi = 0;
+    constexpr std::string_view kName = "Xft.dpi";
+    auto skip_blanks = [](std::string_view& v) {
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    };
+    while (!db.empty()) {
+        const std::size_t end = std::min(db.find('\n'), db.size());
+        std::string_view line = db.substr(0, end);
+        db.remove_prefix(std::min(end + 1, db.size()));
+        skip_blanks(line);
+        if (!line.starts_with(kName)) continue;
+        line.remove_prefix(kName.size());
+        skip_blanks(line);
+        if (line.empty() || line.front() != ':') continue;
+        line.remove_prefix(1);
+        skip_blanks(line);
+        const std::string value(line);
+        char* stop = nullptr;
+        const double v = std::strtod(value.c_str(), &stop);
+        if (stop != value.c_str() && std::isfinite(v) && v > 0 && v < 10000) dpi = v;
+    }
+    return dpi;
 }
 
 double draw_scale() { return g_scale; }

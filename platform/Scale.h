@@ -32,6 +32,11 @@ double nearest_scale(double f);
 std::optional<double> scale_from_text(std::string_view text, bool warn);
 std::optional<double> scale_from_environment();
 
+// The value of the resource "Xft.dpi" in the text of an X resource database (the root window's
+// RESOURCE_MANAGER property: lines "name:\tvalue"; the last line naming it wins, as in xrdb's
+// merge); 0 when it is not there or not a positive number below 10000.
+double xft_dpi_of(std::string_view resources);
+
 // The factor new back buffers and memory DCs are made at (1 until set).
 double draw_scale();
 void set_draw_scale(double f);

@@ -21,6 +21,17 @@ TEST(Scale, SettingsTakeTheNearestAllowedValue) {
                   {"1.6", 1.5},       {"2.2", 2.0}, {"2.3", 2.5},   {"7", 3.0},  {"0", 1.0},
                   {"-2", 1.0},        {"two", 1.0}, {"2x", 1.0},    {"nan", 1.0}};
     for (const auto& c : scales) EXPECT_EQ(scale_from_text(c.text, false), c.scale) << c.text;
+    // Xft.dpi in an X resource database: the last line naming it counts.
+    const struct {
+        const char* resources;
+        double dpi;
+    } resources[] = {{"", 0},
+                     {"Xft.dpi:\t192\n", 192},
+                     {"Xft.antialias:\t1\nXft.dpi:  144.5\nXft.hinting:\t1\n", 144.5},
+                     {"Xft.dpi:\t96\nXft.dpi:\t120\n", 120},
+                     {"Xft.dpix:\t192\n*dpi: 192\nXft.dpi:\tlarge\n", 0},
+                     {"Xft.dpi:\t-5\nXft.dpi:\t1e30", 0}};
+    for (const auto& c : resources) EXPECT_EQ(xft_dpi_of(c.resources), c.dpi) << c.resources;
 }
 
 // The device pixel of a scaled memory DC's surface, 0xAARRGGBB as stored.

@@ -2,12 +2,12 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include "platform/Scale.h"
 #include "toolkit/ProcessEnd.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #if RYX_SDL_HAS_X11
@@ -54,30 +54,6 @@ Display* x11_display_of(SDL_Window* w, Window* xwindow) {
     (void)xwindow;
     return nullptr;
 #endif
-}
-#endif
-
-#if RYX_SDL_HAS_X11
-// The value of the resource "Xft.dpi" in a resource database's text: lines "name:\tvalue"; the
-// last line naming it wins, as in xrdb's merge.
-double xft_dpi_of(std::string_view db) {
-    double dpi = 0;
-    while (!db.empty()) {
-        const std::size_t end = std::min(db.find('\n'), db.size());
-        std::string_view line = db.substr(0, end);
-        db.remove_prefix(std::min(end + 1, db.size()));
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        constexpr std::string_view kName = "Xft.dpi";
-        if (!line.starts_with(kName)) continue;
-        line.remove_prefix(kName.size());
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (line.empty() || line.front() != ':') continue;
-        const std::string value(line.substr(1));
-        char* stop = nullptr;
-        const double v = std::strtod(value.c_str(), &stop);
-        if (stop != value.c_str() && v > 0 && v < 10000) dpi = v;
-    }
-    return dpi;
 }
 #endif
 
@@ -243,7 +219,7 @@ double x11_xft_dpi() {
     if (XGetWindowProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type, &format,
                            &count, &left, &data) == Success &&
         data && format == 8) {
-        dpi = xft_dpi_of(std::string_view(reinterpret_cast<const char*>(data), count));
+        dpi = platform::xft_dpi_of(std::string_view(reinterpret_cast<const char*>(data), count));
     }
     if (data) XFree(data);
     XCloseDisplay(d);
