@@ -90,7 +90,6 @@ void WindowManager::handle_event(const BackendEvent& e) {
             end_session();
         break;
     case BackendEventType::WallClock: date_may_have_changed(); break;
-    case BackendEventType::ScaleChanged:
     case BackendEventType::None: break;
     }
     leave_dispatch();
