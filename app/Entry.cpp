@@ -24,7 +24,7 @@ const std::string_view program_usage = R"(Usage: gdipcalendar [/ih]
 
 A desktop calendar and clock: one window, "GDIPCalendar v.0 test", with month calendars, an edit
 box that shows the date a calendar gives, a "Cal" button that drops down one more calendar, and
-an analog clock. Closing the window, SIGTERM or SIGINT (Ctrl+C) ends it, with status 0.
+an analog clock. Closing the window, SIGTERM, SIGHUP or SIGINT (Ctrl+C) ends it, with status 0.
 
   /ih        show the information box "Ryx Info" and end; without a display its text is
              printed on standard output instead
@@ -54,7 +54,8 @@ Environment:
                             program says so on standard error and ends with status 1
   LC_ALL, LC_TIME, LANG     the first one set names the locale whose month and day names dates
                             are written with (en_US when none is set, or for C and POSIX)
-  RYX_CODEPAGE              the 8-bit code page of the program's texts (default windows-1251)
+  RYX_CODEPAGE              the 8-bit code page of the program's texts, ASCII-compatible
+                            (default windows-1251)
   TZ                        the time zone of the clock and of today's date
   RYX_DPI                   the screen resolution text sizes are given for, 48 to 480
                             (default 96)

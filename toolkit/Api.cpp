@@ -346,5 +346,9 @@ int message_box(HWND owner, std::string_view text_ansi, std::string_view caption
 
 std::string get_clipboard_text() { return platform::utf8_to_ansi(backend().clipboard_text()); }
 void set_clipboard_text(std::string_view ansi) { backend().set_clipboard_text(platform::ansi_to_utf8(ansi)); }
+std::string get_primary_selection_text() { return platform::utf8_to_ansi(backend().primary_selection_text()); }
+void set_primary_selection_text(std::string_view ansi) {
+    backend().set_primary_selection_text(platform::ansi_to_utf8(ansi));
+}
 
 } // namespace toolkit

@@ -111,6 +111,10 @@ int message_box(HWND owner, std::string_view text_ansi, std::string_view caption
 // Clipboard text in the ANSI code page.
 std::string get_clipboard_text();
 void set_clipboard_text(std::string_view ansi);
+// The PRIMARY selection (X11's: what was last selected anywhere), in the code page as the
+// clipboard's text is.
+std::string get_primary_selection_text();
+void set_primary_selection_text(std::string_view ansi);
 
 // The frame widths (left, top, right, bottom) that a window with these style bits gets, as
 // Windows 10 draws them at 96 DPI.

@@ -229,6 +229,11 @@ public:
     // Whether message_box shows a box of the window system's own. Where there is none (Wayland has
     // no such thing), the toolkit draws the box itself in windows of its own and does not call it.
     virtual bool has_message_box() const { return true; }
+
+    // The X11 PRIMARY selection: the text last selected in any program, which the middle button
+    // pastes (UTF-8; empty when none, or where the window system has no such thing).
+    virtual std::string primary_selection_text() const { return {}; }
+    virtual void set_primary_selection_text(std::string_view utf8) { (void)utf8; }
 };
 
 // Win32 values used with Backend::message_box.

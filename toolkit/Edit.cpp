@@ -245,13 +245,25 @@ void Edit::cut() {
     insert({}, false);
 }
 
+namespace {
+// One line only: what follows the first line break stays where it came from. A NUL ends the
+// text as it ends a C string on every other clipboard reader.
+std::string first_line(std::string s) {
+    if (auto end = s.find_first_of(std::string_view("\r\n\0", 3)); end != std::string::npos) s.resize(end);
+    return s;
+}
+} // namespace
+
 void Edit::paste() {
     if (read_only()) return;
-    std::string s = get_clipboard_text();
-    // One line only: what follows the first line break stays on the clipboard. A NUL ends the
-    // text as it ends a C string on every other clipboard reader.
-    if (auto end = s.find_first_of(std::string_view("\r\n\0", 3)); end != std::string::npos) s.resize(end);
+    const std::string s = first_line(get_clipboard_text());
     if (!s.empty()) insert(s, true);
+}
+
+void Edit::claim_primary_selection() const {
+    if (m_password || selection_start() == selection_end()) return;
+    set_primary_selection_text(std::string_view(text()).substr(std::size_t(selection_start()),
+                                                               std::size_t(selection_end() - selection_start())));
 }
 
 void Edit::clear() {
@@ -301,9 +313,10 @@ void Edit::open_context_menu(Point screen) {
 }
 
 void Edit::context_menu_chosen(UINT id) {
-    if (id == kSelectAllItem)
+    if (id == kSelectAllItem) {
         set_selection(0, -1);
-    else
+        claim_primary_selection();
+    } else
         send(id);
 }
 
@@ -350,6 +363,7 @@ void Edit::typed(unsigned char ch) {
     case 1:
         move_caret(0, false);
         move_caret(int(text().size()), true);
+        claim_primary_selection();
         return;                 // Ctrl+A
     case 3: copy(); return;     // Ctrl+C
     case 0x16: paste(); return; // Ctrl+V
@@ -389,6 +403,7 @@ LRESULT Edit::default_proc(Message& m) {
     case WM_MOUSEMOVE: return handle_mouse_move(m);
     case WM_LBUTTONUP: return handle_button_up(m);
     case WM_RBUTTONUP: return handle_right_button_up(m);
+    case WM_MBUTTONDOWN: return handle_middle_button_down(m);
     case WM_CAPTURECHANGED: m_mouse_selecting = false; return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return handle_focus(m.msg == WM_SETFOCUS);
@@ -435,7 +450,11 @@ LRESULT Edit::handle_key_down(Message& m) {
     const Tracker alive(this);
     Control::default_proc(m); // key notifications may swallow the key
     const WPARAM keys = WindowManager::instance().key_state_word();
-    if (m.wparam && alive.exists()) key_down(unsigned(m.wparam), keys & MK_SHIFT, keys & MK_CONTROL);
+    if (!m.wparam || alive.deleted()) return 0;
+    const unsigned vk = unsigned(m.wparam);
+    key_down(vk, keys & MK_SHIFT, keys & MK_CONTROL);
+    const bool selecting = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END;
+    if (selecting && (keys & MK_SHIFT) && alive.exists()) claim_primary_selection();
     return 0;
 }
 
@@ -471,6 +490,7 @@ void Edit::select_word(int pos) {
     while (e < int(t.size()) && is_space(t[std::size_t(e)]) == space) ++e;
     move_caret(s, false);
     move_caret(e, true);
+    claim_primary_selection();
 }
 
 LRESULT Edit::handle_mouse_move(Message& m) {
@@ -495,8 +515,25 @@ LRESULT Edit::handle_button_up(Message& m) {
     if (m_mouse_selecting) {
         m_mouse_selecting = false;
         release_capture();
+        claim_primary_selection();
     }
     return Control::default_proc(m);
+}
+
+LRESULT Edit::handle_middle_button_down(Message& m) {
+    const Tracker alive(this);
+    Control::default_proc(m);
+    // Only a click on the edit itself pastes: not one that reaches it through the capture of a
+    // drag with the left button, wherever the pointer is then.
+    const Point at{get_x_lparam(m.lparam), get_y_lparam(m.lparam)};
+    if (alive.deleted() || !enabled() || m_mouse_selecting || !client_rect().contains(at)) return 0;
+    if (!focused()) set_focus();
+    if (alive.deleted() || read_only()) return 0;
+    const std::string s = first_line(get_primary_selection_text());
+    if (s.empty()) return 0;
+    move_caret(char_at(get_x_lparam(m.lparam)), false);
+    insert(s, true);
+    return 0;
 }
 
 void Edit::hot_changed() { repaint_edge(*this); }

@@ -7,6 +7,10 @@
 // A right click (or the menu key) opens the edit's own menu: Undo, Cut, Copy,
 // Paste, Delete, Select All, each greyed when it would do nothing.
 //
+// As X11 users expect, text the user selects (with the mouse, Shift and the arrows, Ctrl+A, a
+// double click, Select All) becomes the PRIMARY selection, unless the edit shows a password
+// character; a middle click pastes the PRIMARY selection where it points.
+//
 // Every change of the text (typing, WM_SETTEXT, EM_REPLACESEL, cut, paste, undo) is reported once:
 // EN_CHANGE through WM_COMMAND to the parent, then on_change. set_text_quiet changes the text
 // without either.
@@ -131,6 +135,7 @@ private:
     void clear();
     void undo();
     void select_word(int pos);
+    void claim_primary_selection() const;
     void context_menu_chosen(UINT id);
 
     // The messages that do more than one thing.
@@ -149,6 +154,7 @@ private:
     LRESULT handle_set_password_char(char ch);
     LRESULT handle_set_read_only(bool on);
     LRESULT handle_right_button_up(Message& m);
+    LRESULT handle_middle_button_down(Message& m);
     void notify_change();
     void start_blink();
     void stop_blink();

@@ -105,6 +105,7 @@ public:
         Rect rect;
     } text_input_rect; // the last one set
     std::string clipboard;
+    std::string primary_selection; // the X11 PRIMARY selection a real screen would hold
     std::vector<Rect> screens;
     int dpi = 96;
     double preferred = 1.0; // what preferred_scale() answers
@@ -132,6 +133,8 @@ public:
     void set_text_input_rect(NativeWindowId id, const Rect& client) override { text_input_rect = {id, client}; }
     std::string clipboard_text() const override { return clipboard; }
     void set_clipboard_text(std::string_view utf8) override { clipboard = std::string(utf8); }
+    std::string primary_selection_text() const override { return primary_selection; }
+    void set_primary_selection_text(std::string_view utf8) override { primary_selection = std::string(utf8); }
     int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
                     unsigned type) override;
     std::vector<Rect> screen_rects() const override;

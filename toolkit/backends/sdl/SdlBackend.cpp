@@ -188,6 +188,7 @@ SdlBackend::~SdlBackend() {
         for (CursorPtr& c : m_cursors) (void)c.release();
         return;
     }
+    sdl::x11_end_selections();
     m_windows.clear();
     for (CursorPtr& c : m_cursors) c.reset();
     SDL_Quit();
@@ -495,16 +496,6 @@ void SdlBackend::set_text_input_rect(NativeWindowId id, const Rect& client) {
     SDL_Rect r{d.left, d.top, d.width(), d.height()};
     SDL_SetTextInputRect(&r);
 }
-
-std::string SdlBackend::clipboard_text() const {
-    if (!SDL_HasClipboardText()) return {};
-    char* text = SDL_GetClipboardText();
-    std::string result = text ? text : "";
-    SDL_free(text);
-    return result;
-}
-
-void SdlBackend::set_clipboard_text(std::string_view utf8) { SDL_SetClipboardText(std::string(utf8).c_str()); }
 
 std::vector<Rect> SdlBackend::screen_rects() const {
     std::vector<Rect> rects;

@@ -8,6 +8,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace toolkit::sdl {
 
@@ -80,6 +82,14 @@ void x11_flush(SDL_Window* w);
 // is not set, not a number, or off X11.
 double x11_xft_dpi();
 
+// The text another program offers as the X11 CLIPBOARD or PRIMARY selection (UTF-8), read on
+// w's connection, a large one (sent in parts: INCR) whole; empty when there is none. nullopt
+// off X11, or when the selection is this program's own as x11_note_selection_owner saw it
+// (SDL answers for that one itself). SdlSelection.cpp.
+std::optional<std::string> x11_selection_text(SDL_Window* w, bool primary);
+void x11_note_selection_owner(SDL_Window* w, bool primary); // SDL has just taken the selection
+void x11_end_selections();                                  // before the connection closes
+
 // The Motif window-manager hints (_MOTIF_WM_HINTS) in full: which decorations (border, title,
 // sizing handles, menu, minimise and maximise buttons) and which actions (resize, minimise,
 // maximise) the window has; and a tool window's type (_NET_WM_WINDOW_TYPE_UTILITY, which window
@@ -137,6 +147,8 @@ public:
 
     std::string clipboard_text() const override;
     void set_clipboard_text(std::string_view utf8) override;
+    std::string primary_selection_text() const override;
+    void set_primary_selection_text(std::string_view utf8) override;
     int message_box(NativeWindowId owner, std::string_view caption_utf8, std::string_view text_utf8,
                     unsigned type) override;
     std::vector<Rect> screen_rects() const override;
@@ -164,6 +176,7 @@ private:
     void apply_frame(SDL_Window* w, const NativeWindowFrame& frame);
 
     SDL_Window* find(NativeWindowId id) const;
+    SDL_Window* any_window() const; // the connection's, for the selections; null when none
     NativeWindowId id_of(Uint32 sdl_window_id) const;
     // False for SDL events the toolkit has no use for.
     bool translate(const SDL_Event& e, BackendEvent& out);
