@@ -63,7 +63,7 @@ for _ in $(seq 100); do
 done
 length=$(last_change | tr -d '\n' | wc -c)
 [ "$length" -eq 32767 ] || fail "a megabyte was pasted as $length characters"
-last_change | grep -qx 'w*' || fail "the megabyte's text came out garbled"
+last_change | grep -qxE 'w+' || fail "the megabyte's text came out garbled"
 
 # ---- The user's selection becomes PRIMARY: the keys, the mouse.
 stop_pids "$xclip_pid"
