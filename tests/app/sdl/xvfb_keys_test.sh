@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The demo window from the keyboard and across midnight, as a user sees it: the real program
-# under Xvfb from 23:59:54 on Wednesday 23 December 2026 (faketime), driven with xdotool.
+# under Xvfb from 23:59:45 on Wednesday 23 December 2026 (faketime), driven with xdotool.
 # - Midnight: before it, every calendar has the 23rd checked and nothing marked; after it, the
 #   24th of every visible calendar carries the today ring in that calendar's selection colour,
 #   and the 23rd is still the checked day (screenshots today-before.png and today-after.png).
@@ -47,7 +47,7 @@ marked() { read -r px py < <(ring_point "$2" "$3"); near "$(pixel "$1" "$px" "$p
 checked() { read -r _ _ _ _ px py want <<<"$(cell "$2" "$3")"; near "$(pixel "$1" "$px" "$py")" "$want" 40; }
 
 start_xvfb 1280x900x24
-faketime "2026-12-23 23:59:54" "$program" >"$out/program.log" 2>&1 &
+faketime "2026-12-23 23:59:45" "$program" >"$out/program.log" 2>&1 &
 program_pid=$!
 window=$(wait_for_window "GDIPCalendar v.0 test") || fail "no window captioned 'GDIPCalendar v.0 test'"
 read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}')
@@ -58,18 +58,18 @@ sleep 0.3
 import -window root "$out/today-before.png"
 for n in 1 2 4 5 6 7; do
   checked today-before "$n" 23 || fail "before midnight calendar $n does not show the 23rd checked"
-  ! marked today-before "$n" 24 || fail "before midnight calendar $n marks the 24th already"
+  ! marked today-before "$n" 24 || fail "calendar $n marks the 24th already (midnight before the first screenshot?)"
 done
 
-# ---- Midnight: the ring comes to the 24th of every calendar (the program's clock started six
-# seconds before it; a few more for a slow start).
+# ---- Midnight: the ring comes to the 24th of every calendar (the program's clock started 15 s
+# before it, a margin for a slow start under the sanitizers on a busy machine).
 came=""
-for _ in $(seq 60); do
+for _ in $(seq 120); do
   import -window root "$out/today-after.png"
   marked today-after 1 24 && { came=1; break; }
   sleep 0.25
 done
-[ -n "$came" ] || fail "no today ring on the 24th 15 s after the program started at 23:59:54"
+[ -n "$came" ] || fail "no today ring on the 24th half a minute after the program started at 23:59:45"
 sleep 0.5
 import -window root "$out/today-after.png"
 for n in 1 2 4 5 6 7; do
