@@ -30,9 +30,18 @@ else
   exit 0
 fi
 
+# Commits that reached main before this check reached the branch they were made on. Their
+# messages cannot change without rewriting main's history, so they are let through by name.
+landed_before_the_check=(
+  fa49e880209c095753f4142b3c055d1f9c12eb72 # "Benchmarks of the repaint and the month turn at screen scale 2 and 1.5; ..."
+)
+
 export LC_ALL=C.UTF-8 # lengths in characters, not bytes
 bad=0
 while read -r commit; do
+  for known in "${landed_before_the_check[@]}"; do
+    [ "$commit" = "$known" ] && continue 2
+  done
   # %s is the first paragraph on one line: a subject that runs on without a blank line counts whole.
   subject=$(git log -1 --format=%s "$commit")
   body=$(git log -1 --format=%b "$commit")
