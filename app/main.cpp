@@ -2,6 +2,7 @@
 
 #include "app/Entry.h"
 #include "toolkit/Backend.h"
+#include "toolkit/accessibility/Accessibility.h"
 #include "toolkit/backends/NativeBackend.h"
 
 #include <iostream>
@@ -17,9 +18,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (auto backend = toolkit::create_native_backend(error)) {
         toolkit::install_backend(std::move(backend));
+        toolkit::accessibility::start("gdipcalendar");
     } else {
         options.display = false;
         options.display_error = error;
     }
-    return app::run_entry(args, options);
+    const int code = app::run_entry(args, options);
+    toolkit::accessibility::stop();
+    return code;
 }

@@ -1,7 +1,9 @@
 #include "calendar/ryxGDIPCalendar.h"
 
+#include "calendar/CalendarAccessible.h"
 #include "gdip/TKTextBox.h"
 #include "platform/SystemColors.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ListBox.h"
@@ -68,6 +70,7 @@ void TRyxGDIPCalendar::StartCallback(void* object) {
 // with the calendar's control, after this object.
 void TRyxGDIPCalendar::ForgetParts() {
     if (!Control) return;
+    ForgetCalendarDescription(*this);
     for (toolkit::Label* l : {CaptionLabel, PreviousMonthLabel, NextMonthLabel, PreviousYearLabel, NextYearLabel}) {
         if (!l) continue;
         l->on_mouse_up = nullptr;
@@ -129,6 +132,7 @@ void TRyxGDIPCalendar::Init() {
     m_date_listener = toolkit::add_date_listener([this] { TodayMayHaveMoved(); });
     LiveCalendars().insert(this);
     AddStartCallback(&TRyxGDIPCalendar::StartCallback, this);
+    DescribeCalendar(*this);
     Model.ShowDate(CurrentDateTime());
     Control->invalidate_all(true);
     Control->set_height(layout.Height);
@@ -281,7 +285,9 @@ void TRyxGDIPCalendar::PaintBackground(toolkit::Control& control, platform::DC&)
 void TRyxGDIPCalendar::ShowCells() {
     m_shown = true;
     m_today = std::trunc(CurrentDateTime());
+    CalendarNamesChanged(*this);
     for (int c = 1; c <= kGridCells; ++c) ShowCell(c);
+    CalendarStatesChanged(*this);
     if (CaptionLabel) CaptionLabel->set_text(Model.HeaderText());
     if (Control) Control->invalidate_all(true);
 }
@@ -768,6 +774,10 @@ void TRyxGDIPCalendar::TodayMayHaveMoved() {
     for (int c = 1; c <= kGridCells; ++c) {
         const TDateValue d = Model.CellDate(c);
         if (d != was && d != today) continue;
-        if (TRyxGDIPButton* b = DayCells[std::size_t(c - 1)].get(); b && b->Control) b->Control->invalidate();
+        if (TRyxGDIPButton* b = DayCells[std::size_t(c - 1)].get(); b && b->Control) {
+            b->Control->invalidate();
+            // ", today" moves with the mark.
+            toolkit::accessible_changed(b->Control, toolkit::AccessibleChange::Name);
+        }
     }
 }

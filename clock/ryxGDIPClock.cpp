@@ -3,8 +3,10 @@
 #include "platform/Caches.h"
 #include "platform/DCState.h"
 #include "platform/LocalTime.h"
+#include "platform/Locale.h"
 #include "platform/Scale.h"
 #include "platform/SystemColors.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ParentPicture.h"
@@ -89,6 +91,14 @@ void FillDots(GpGraphics* g, GpBrush* brush, const std::array<TFacePoint, N>& ce
     GdipFillPath(g, brush, raw);
 }
 
+// The clock to a screen reader: named with the time it shows.
+class ClockAccessible final : public toolkit::ControlAccessible {
+public:
+    using ControlAccessible::ControlAccessible;
+    toolkit::AccessibleRole role() const override { return toolkit::AccessibleRole::Clock; }
+    std::string name() const override { return platform::format_date_for_reading("Hms", platform::local_time()); }
+};
+
 } // namespace
 
 TRyxGDIPClock::TRyxGDIPClock(toolkit::Control* parent) : TRyxWin(parent), Timer(new toolkit::Timer(1000)) {
@@ -98,6 +108,7 @@ TRyxGDIPClock::TRyxGDIPClock(toolkit::Control* parent) : TRyxWin(parent), Timer(
 TRyxGDIPClock::~TRyxGDIPClock() {
     // No tick may reach the clock once it starts going, nor a paint a freed layer.
     Timer.reset();
+    if (Control) Control->set_accessible(nullptr);
     for (auto& bitmap : HandBitmaps) bitmap.reset();
 }
 
@@ -106,6 +117,7 @@ void TRyxGDIPClock::Init() {
     TRyxWin::Init();
     if (!Control) return;
     ScreenDPI = toolkit::screen_dpi();
+    Control->set_accessible(std::make_unique<ClockAccessible>(*Control));
     Control->set_double_buffered(true);
     Control->set_height(Control->width());
     if (!Control) return;
@@ -149,6 +161,8 @@ void TRyxGDIPClock::Tick() {
         return;
     }
     Control->invalidate(true);
+    // Each tick shows a new second: its name changes with it, told only while a screen reader may listen.
+    if (toolkit::accessibility_on()) toolkit::accessible_changed(Control, toolkit::AccessibleChange::Name);
     AimTimer();
 }
 

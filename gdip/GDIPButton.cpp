@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/SystemColors.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Tracker.h"
@@ -40,7 +41,45 @@ TKeptLooks& Bodies() {
 
 void ForgetKeptButtonBodies() { Bodies().Clear(); }
 
-TRyxGDIPButton::~TRyxGDIPButton() = default;
+namespace {
+
+// A GDI+ button to a screen reader: a push button, or a toggle button that tells whether it is
+// checked. Its click is the user's.
+class GdipButtonAccessible final : public toolkit::ControlAccessible {
+public:
+    GdipButtonAccessible(toolkit::Control& control, const TRyxGDIPButton& button)
+        : ControlAccessible(control), m_button(button) {}
+    toolkit::AccessibleRole role() const override {
+        return toggle() ? toolkit::AccessibleRole::ToggleButton : toolkit::AccessibleRole::PushButton;
+    }
+    std::string name() const override { return platform::ansi_to_utf8(m_button.Caption); }
+    unsigned states() const override {
+        unsigned s = ControlAccessible::states();
+        // A group's mark is its property: checking one clears the others' without telling them.
+        const bool checked = m_button.ButtonMode == TRyxGDIPButton::ModeGroup ? m_control.prop(kLockProperty) != 0
+                                                                              : m_button.CheckedState;
+        if (toggle()) s |= toolkit::kAccCheckable | (checked ? toolkit::kAccChecked : 0u);
+        return s;
+    }
+    int action_count() const override { return 1; }
+    std::string action_name(int index) const override { return index == 0 ? "click" : std::string(); }
+    bool do_action(int index) override {
+        if (index != 0 || !m_control.enabled() || !m_control.is_showing()) return false;
+        toolkit::click_as_user(m_control);
+        return true;
+    }
+
+private:
+    bool toggle() const { return m_button.ButtonMode != TRyxGDIPButton::ModePush; }
+    const TRyxGDIPButton& m_button;
+};
+
+} // namespace
+
+// The control may outlive the element a moment: its description must not.
+TRyxGDIPButton::~TRyxGDIPButton() {
+    if (Control) Control->set_accessible(nullptr);
+}
 
 // ---- Init and layout ----------------------------------------------------------------------------
 
@@ -51,6 +90,7 @@ void TRyxGDIPButton::Init() {
     TRyxWin::Init();
     if (!Control) return;
     Control->set_name(kGDIPButtonName);
+    Control->set_accessible(std::make_unique<GdipButtonAccessible>(*Control, *this));
     Control->set_double_buffered(true);
     PictureSizeKnown = false;
     CheckedState = Checked;
@@ -327,6 +367,7 @@ void TRyxGDIPButton::SetState(bool value) {
     if (!Control) return;
     if (ButtonMode == ModeToggle) {
         CheckedState = value;
+        toolkit::accessible_changed(Control, toolkit::AccessibleChange::States);
         Control->invalidate();
         FireEvent(OnStateChange, std::int32_t(CheckedState ? 1 : 0));
         return;
@@ -339,6 +380,8 @@ void TRyxGDIPButton::SetState(bool value) {
     }
     Control->set_prop(kLockProperty, 1);
     CheckedState = true;
+    for (toolkit::HWND h : GroupOf(Control))
+        toolkit::accessible_changed(toolkit::control_from(h), toolkit::AccessibleChange::States);
     Control->invalidate();
     FireEvent(OnStateChange, std::int32_t(1));
 }

@@ -4,13 +4,18 @@
 #include "platform/CivilDate.h"
 #include "platform/CodePage.h"
 
+#include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -180,6 +185,76 @@ std::string format_date(std::string_view picture, const SystemTime& date) {
             break;
         }
     }
+    return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+
+// One formatter per skeleton for the locale last asked for: building one reads ICU's data.
+struct ReadingFormat {
+    std::string locale;
+    std::string skeleton;
+    std::unique_ptr<icu::SimpleDateFormat> format;
+};
+
+icu::SimpleDateFormat* reading_format(const std::string& locale, std::string_view skeleton) {
+    static std::vector<ReadingFormat> kept;
+    for (ReadingFormat& f : kept)
+        if (f.locale == locale && f.skeleton == skeleton) return f.format.get();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale loc(locale.c_str());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(loc, status));
+    if (U_FAILURE(status)) return nullptr;
+    const icu::UnicodeString pattern = generator->getBestPattern(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), int32_t(skeleton.size()))), status);
+    if (U_FAILURE(status)) return nullptr;
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
+    if (U_FAILURE(status)) return nullptr;
+    // The proleptic Gregorian calendar, as the dates here count, in UTC so no zone moves a day.
+    auto* calendar = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), loc, status);
+    if (U_FAILURE(status)) {
+        delete calendar;
+        return nullptr;
+    }
+    calendar->setGregorianChange(-8.64e15, status);
+    format->adoptCalendar(calendar);
+    if (kept.size() >= 16) kept.erase(kept.begin());
+    kept.push_back({locale, std::string(skeleton), std::move(format)});
+    return kept.back().format.get();
+}
+
+} // namespace
+
+std::string format_date_for_reading(std::string_view skeleton, const SystemTime& date) {
+    if (serial_from_date(date.year, date.month, date.day) == 0 || date.hour > 23 || date.minute > 59 ||
+        date.second > 59)
+        return {};
+    // A locale ICU has no data for reads as en_US, as the dates in the edit box do.
+    static std::string asked, known;
+    const std::string locale_asked = user_locale_name();
+    if (locale_asked != asked) {
+        asked = locale_asked;
+        known = symbols_for(asked) ? asked : "en_US";
+    }
+    const std::string& locale = known;
+    icu::SimpleDateFormat* format = reading_format(locale, skeleton);
+    if (!format) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Calendar* calendar = format->getCalendar()->clone();
+    calendar->clear();
+    calendar->set(date.year, date.month - 1, date.day, date.hour, date.minute, date.second);
+    const UDate when = calendar->getTime(status);
+    delete calendar;
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString text;
+    format->format(when, text);
+    std::string out;
+    text.toUTF8String(out);
     return out;
 }
 

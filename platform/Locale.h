@@ -33,4 +33,10 @@ std::string user_locale_name();
 // an empty picture gives an empty string.
 std::string format_date(std::string_view picture, const SystemTime& date);
 
+// A date as the user's locale writes it for reading, in UTF-8, by ICU's pattern for a skeleton
+// of fields ("yMMMMd": "December 22, 2026" in en_US, "22 декабря 2026 г." in ru_RU; "yMMMM" for
+// a month and year; "EEEE" for a weekday; "Hms" for a time of day). An invalid date, or a
+// skeleton ICU cannot take, gives an empty string.
+std::string format_date_for_reading(std::string_view skeleton, const SystemTime& date);
+
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "platform/Scale.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
+#include <poll.h>
+
 namespace toolkit {
 
 namespace {
@@ -23,6 +25,17 @@ void apply_scale(Backend& b) {
 void install_backend(std::unique_ptr<Backend> backend) {
     current() = std::move(backend);
     if (current()) apply_scale(*current());
+}
+
+bool Backend::wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds) {
+    if (!fds.empty()) {
+        std::vector<pollfd> p(fds.size());
+        for (std::size_t i = 0; i < fds.size(); ++i) p[i] = {fds[i].fd, fds[i].events, 0};
+        const int ready = poll(p.data(), nfds_t(p.size()), 0);
+        for (std::size_t i = 0; i < fds.size(); ++i) fds[i].revents = ready > 0 ? p[i].revents : short(0);
+        if (ready > 0) return wait_event(out, 0);
+    }
+    return wait_event(out, timeout_ms);
 }
 
 Backend& backend() {

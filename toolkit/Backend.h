@@ -147,6 +147,14 @@ enum class CursorShape : std::uint8_t {
     No,       // IDC_NO
 };
 
+// A descriptor a wait also sleeps on, with poll's event bits (POLLIN 1, POLLOUT 4); revents is
+// what the wait found ready.
+struct WaitDescriptor {
+    int fd = -1;
+    short events = 0;
+    short revents = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -234,6 +242,18 @@ public:
     // pastes (UTF-8; empty when none, or where the window system has no such thing).
     virtual std::string primary_selection_text() const { return {}; }
     virtual void set_primary_selection_text(std::string_view utf8) { (void)utf8; }
+
+    // ---- Other sources of work (appended) ---------------------------------------------------------
+    // wait_event that also ends when one of fds is ready: their revents say which, and it returns
+    // false unless an event came too. The default looks at them without sleeping on them first,
+    // which is all a backend without descriptors of its own (headless) needs.
+    virtual bool wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds);
+    // The window system's own code of the key that types an X11 key symbol (X11: its keycode), for
+    // screen readers, which tell some keys by it; 0 unknown.
+    virtual unsigned key_code_of_symbol(unsigned keysym) const {
+        (void)keysym;
+        return 0;
+    }
 };
 
 // Win32 values used with Backend::message_box.

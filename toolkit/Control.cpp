@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "platform/CodePage.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/ParentPicture.h"
 #include "toolkit/Tracker.h"
@@ -23,6 +24,16 @@ Control::Control(Control* parent, const WindowClass& cls, std::uint32_t style, s
 }
 
 Control::~Control() = default;
+
+Accessible* Control::accessible() {
+    if (!m_accessible) m_accessible = std::make_unique<ControlAccessible>(*this);
+    return m_accessible.get();
+}
+
+void Control::set_accessible(std::unique_ptr<Accessible> description) {
+    m_accessible = std::move(description);
+    accessible_changed(m_parent, AccessibleChange::Children);
+}
 
 void Control::destroy() { WindowManager::instance().destroy(this); }
 
@@ -303,6 +314,7 @@ void Control::show(int sw) {
     set_window_pos(m_handle, kNoWindow, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (want ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
                        (activate ? 0u : SWP_NOACTIVATE));
+    accessible_changed(this, AccessibleChange::States);
 }
 
 bool Control::is_showing() const {

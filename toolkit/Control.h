@@ -36,6 +36,7 @@ class Control;
 class Form;
 class Label;
 class Application;
+class Accessible;
 
 enum class Align : std::uint8_t { None = 0, Left = 1, Top = 2, Right = 3, Bottom = 4, Client = 5 };
 
@@ -291,6 +292,12 @@ public:
     std::function<void(Control&)> on_destroy;
     std::function<void(Control&, bool& accept)> on_close; // forms: WM_CLOSE; clear accept to keep it open
 
+    // ---- Accessibility (toolkit/Accessible.h) -------------------------------------------------------
+    // What a screen reader is told about the control: the description an element gave it, else the
+    // toolkit's own from the class, made when first asked for.
+    Accessible* accessible();
+    void set_accessible(std::unique_ptr<Accessible> description);
+
     // ---- The core's door (see CoreKey) ---------------------------------------------------------------
     WindowRecord& record(CoreKey) { return *this; }
     const WindowRecord& record(CoreKey) const { return *this; }
@@ -385,6 +392,7 @@ private:
 
     bool m_pressed_left = false; // left button went down here (for on_click)
     bool m_hot = false;
+    std::unique_ptr<Accessible> m_accessible;
 };
 
 } // namespace toolkit

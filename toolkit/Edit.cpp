@@ -1,6 +1,7 @@
 #include "toolkit/Edit.h"
 
 #include "platform/SystemColors.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Tracker.h"
 #include "toolkit/WindowManager.h"
@@ -139,6 +140,7 @@ void Edit::move_caret(int pos, bool extend) {
     m_caret_on = true;
     keep_caret_visible();
     invalidate();
+    accessible_changed(this, AccessibleChange::Text);
 }
 
 int Edit::word_left(int pos) const {
@@ -175,6 +177,7 @@ void Edit::change_text(const std::string& t, int caret, bool notify) {
     m_anchor = m_caret = std::clamp(caret, 0, int(text().size()));
     m_caret_on = true;
     keep_caret_visible();
+    accessible_changed(this, AccessibleChange::Text);
     if (notify) notify_change();
 }
 
@@ -442,6 +445,7 @@ LRESULT Edit::handle_set_text(Message& m) {
     m_scroll = 0;
     m_has_undo = false;
     m_modified = false;
+    accessible_changed(this, AccessibleChange::Text);
     notify_change();
     return 1;
 }
@@ -582,6 +586,7 @@ LRESULT Edit::handle_set_sel(int start, int end) {
     m_caret_on = true;
     keep_caret_visible();
     invalidate();
+    accessible_changed(this, AccessibleChange::Text);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/LocalTime.h"
 #include "platform/Scale.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Button.h"
 #include "toolkit/Forms.h"
@@ -285,6 +286,11 @@ void WindowManager::date_may_have_changed() {
 
 void WindowManager::handle_key(const BackendEvent& e) {
     m_modifiers = e.modifiers;
+    if (m_key_filter) {
+        const bool consumed = m_key_filter(e);
+        if (e.type == BackendEventType::KeyDown) m_key_consumed = consumed;
+        if (consumed) return;
+    }
     Control* target = m_focus ? m_focus : m_active;
     if (!target || rec(target).m_destroyed) return;
     const bool down = e.type == BackendEventType::KeyDown;
@@ -329,6 +335,10 @@ bool WindowManager::click_default_button(Control* target) {
 }
 
 void WindowManager::handle_text(const BackendEvent& e) {
+    if (m_key_consumed) {
+        m_key_consumed = false;
+        return;
+    }
     Control* target = m_focus ? m_focus : m_active;
     if (!target) return;
     const std::string ansi = platform::utf8_to_ansi(e.text, platform::Fitting::None);
@@ -348,7 +358,9 @@ void WindowManager::activate(Control* top) {
         old->send(WM_ACTIVATE, WA_INACTIVE, LPARAM(rec(top).m_handle));
         if (m_focus && old->is_ancestor_of(m_focus)) set_focus(nullptr);
     }
+    if (old_alive.exists()) accessible_changed(old, AccessibleChange::States);
     if (top_alive.deleted() || m_active != top) return;
+    accessible_changed(top, AccessibleChange::States);
     top->send(WM_ACTIVATE, WA_ACTIVE, old ? LPARAM(rec(old).m_handle) : 0);
     if (m_active == top && rec(top).m_form_focus && !rec(top).m_form_focus->is_destroyed() && !m_focus)
         set_focus(rec(top).m_form_focus);
@@ -358,6 +370,7 @@ void WindowManager::deactivate(Control* top) {
     if (!top || m_active != top) return;
     m_active = nullptr;
     const Tracker alive(top);
+    if (alive.exists()) accessible_changed(top, AccessibleChange::States);
     if (m_focus && top->is_ancestor_of(m_focus)) set_focus(nullptr);
     if (alive.exists()) top->send(WM_ACTIVATE, WA_INACTIVE, 0);
 }

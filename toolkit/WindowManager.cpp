@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ImageSurface.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/Forms.h"
 #include "toolkit/ProcessEnd.h"
@@ -71,6 +72,7 @@ Control* WindowManager::adopt(std::unique_ptr<Control> c) {
         m_tops.push_back(raw);
         if (rec(raw).m_class.name != kApplicationClass) native_create(raw);
     }
+    accessible_changed(rec(raw).m_parent, AccessibleChange::Children);
     return raw;
 }
 
@@ -108,6 +110,7 @@ void WindowManager::forget(Control* c) {
     if (parent) {
         std::erase(rec(parent).m_children, c);
         if (!rec(parent).m_destroyed) {
+            accessible_changed(parent, AccessibleChange::Children);
             if (was_shown_child) parent->invalidate_rect(rec(c).m_bounds, true);
             if (was_aligned) parent->realign();
         }
@@ -242,7 +245,19 @@ bool WindowManager::step(bool wait) {
     if (wait && m_queue.empty() && !has_invalid()) timeout = next_timer_delay();
     BackendEvent e;
     bool events = false;
-    if (backend().wait_event(e, timeout)) {
+    if (m_loop_source) {
+        m_wait_fds.clear();
+        const int limit = m_loop_source->prepare(m_wait_fds);
+        if (limit >= 0 && (timeout < 0 || limit < timeout)) timeout = limit;
+        if (backend().wait_event_or_ready(e, timeout, m_wait_fds)) {
+            events = true;
+            handle_event(e);
+        }
+        // The requests run before further events, in the order they came.
+        if (m_loop_source && m_loop_source->dispatch(m_wait_fds)) events = true;
+        if (events)
+            while (!m_quit && backend().wait_event(e, 0)) handle_event(e);
+    } else if (backend().wait_event(e, timeout)) {
         events = true;
         handle_event(e);
         while (!m_quit && backend().wait_event(e, 0)) handle_event(e);
@@ -344,7 +359,21 @@ void WindowManager::set_focus(Control* c) {
     if (old_alive.exists()) old->send(WM_KILLFOCUS, c ? to_wparam(rec(c).m_handle) : 0, 0);
     if (m_focus == c && c_alive.exists())
         c->send(WM_SETFOCUS, old_alive.exists() ? to_wparam(rec(old).m_handle) : 0, 0);
+    // A handler that moved the focus on has told the listeners of that move already.
+    if (m_focus == c && !m_focus_listeners.empty()) {
+        const auto listeners = m_focus_listeners; // a listener may add or remove one
+        for (const auto& l : listeners) l.second(old_alive.exists() ? old : nullptr, c);
+    }
     leave_dispatch();
+}
+
+int WindowManager::add_focus_listener(FocusListener fn) {
+    m_focus_listeners.emplace_back(++m_next_focus_listener, std::move(fn));
+    return m_next_focus_listener;
+}
+
+void WindowManager::remove_focus_listener(int id) {
+    std::erase_if(m_focus_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 void WindowManager::set_capture(Control* c) {

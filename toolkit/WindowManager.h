@@ -15,6 +15,24 @@
 
 namespace toolkit {
 
+// Called once for every real move of the keyboard focus, after it moved (either may be null).
+using FocusListener = std::function<void(Control* from, Control* to)>;
+
+// Sees every key press and release before the controls do; returning true consumes it, and the
+// text the press would type with it.
+using KeyFilter = std::function<bool(const BackendEvent& key)>;
+
+// Something besides the backend's events that the loop serves (the accessibility bus). Before
+// the loop sleeps, prepare says which descriptors to sleep on too and how long the loop may
+// sleep at most (-1: no limit); after it woke, dispatch runs what became ready and says whether
+// it ran anything.
+class LoopSource {
+public:
+    virtual ~LoopSource() = default;
+    virtual int prepare(std::vector<WaitDescriptor>& fds) = 0;
+    virtual bool dispatch(const std::vector<WaitDescriptor>& fds) = 0;
+};
+
 // A SetWindowPos flag of the toolkit's own (no Win32 flag uses the bit): the native window
 // already has these bounds (the user or the window manager changed them); do not tell it again.
 inline constexpr UINT kSwpFromNative = 0x40000000;
@@ -65,7 +83,12 @@ public:
 
     // ---- Focus, capture, hover -----------------------------------------------------------------------------
     Control* focus() const { return m_focus; }
+    // The one place the focus moves: Tab, the keys of a control, a click, a popup handing it back.
     void set_focus(Control* c);
+    int add_focus_listener(FocusListener fn);
+    void remove_focus_listener(int id);
+    void set_key_filter(KeyFilter filter) { m_key_filter = std::move(filter); }
+    void set_loop_source(LoopSource* source) { m_loop_source = source; }
     Control* capture() const { return m_capture; }
     void set_capture(Control* c);
     Control* hover() const { return m_hover; }
@@ -227,6 +250,12 @@ private:
     int m_next_listener_id = 0;
     std::vector<std::pair<int, DateListener>> m_date_listeners;
     std::uintptr_t m_date_timer = 0; // the watch on the toolkit's timers, where the backend has none
+    std::vector<std::pair<int, FocusListener>> m_focus_listeners;
+    int m_next_focus_listener = 0;
+    KeyFilter m_key_filter;
+    bool m_key_consumed = false; // the filter took the last key press: its text goes too
+    LoopSource* m_loop_source = nullptr;
+    std::vector<WaitDescriptor> m_wait_fds;
 
     unsigned m_buttons = 0;
     unsigned m_modifiers = 0;

@@ -65,6 +65,8 @@ public:
 unsigned long x11_window(SDL_Window* w);
 unsigned long x11_input_focus(SDL_Window* w);
 void x11_set_input_focus(SDL_Window* w, unsigned long xwindow);
+// The keycode of the key that types an X11 key symbol on w's display; 0 off X11 or for none.
+unsigned x11_key_code(SDL_Window* w, unsigned keysym);
 // The descriptor of w's X11 connection once everything Xlib holds is sent and nothing has come
 // in; -1 when an event is waiting, or off X11.
 int x11_idle_connection(SDL_Window* w);
@@ -137,6 +139,10 @@ public:
 
     bool wait_event(BackendEvent& out, int timeout_ms) override;
     std::int64_t now_ms() const override;
+    bool wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds) override;
+    unsigned key_code_of_symbol(unsigned keysym) const override {
+        return m_windows.empty() ? 0u : sdl::x11_key_code(m_windows.begin()->second.sdl.get(), keysym);
+    }
 
     void capture_mouse(NativeWindowId id, bool on) override;
     void set_cursor(CursorShape shape) override;

@@ -7,7 +7,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace toolkit::sdl {
 
@@ -91,6 +93,52 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
         if (!got) return false;
         out = BackendEvent{};
         if (translate(e, out)) return true;
+    }
+}
+
+// The same wait with the loop's other descriptors in the one poll, so that an idle program
+// answers them at once and wakes for nothing else.
+bool SdlBackend::wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds) {
+    if (fds.empty()) return wait_event(out, timeout_ms);
+    for (WaitDescriptor& f : fds) f.revents = 0;
+    const Uint64 start = SDL_GetTicks64();
+    std::vector<pollfd> p;
+    for (;;) {
+        int left = -1;
+        if (timeout_ms >= 0) {
+            const Uint64 spent = SDL_GetTicks64() - start;
+            left = spent >= static_cast<Uint64>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(spent);
+        }
+        int connection = -1;
+        if (!m_windows.empty() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            connection = sdl::x11_idle_connection(m_windows.begin()->second.sdl.get());
+        if (connection < 0) {
+            // Something may be waiting for SDL to read it.
+            if (wait_event(out, 0)) return true;
+            if (!m_windows.empty() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+                connection = sdl::x11_idle_connection(m_windows.begin()->second.sdl.get());
+        }
+        p.clear();
+        for (const WaitDescriptor& f : fds) p.push_back({f.fd, f.events, 0});
+        const std::size_t own = p.size();
+        int slice = left;
+        if (connection >= 0) {
+            p.push_back({connection, POLLIN, 0});
+            if (sdl::signal_wake_fd() >= 0) p.push_back({sdl::signal_wake_fd(), POLLIN, 0});
+        } else {
+            // No connection to sleep on (no window yet, or not X11): SDL is looked at in slices.
+            slice = left < 0 ? 50 : std::min(left, 50);
+        }
+        const int ready = poll(p.data(), nfds_t(p.size()), slice);
+        bool mine = false;
+        for (std::size_t i = 0; i < own; ++i) {
+            fds[i].revents = ready > 0 ? p[i].revents : short(0);
+            if (fds[i].revents) mine = true;
+        }
+        if (p.size() > own + 1 && p[own + 1].revents) sdl::drain_signal_wake();
+        if (mine) return wait_event(out, 0);
+        if (ready > 0 && wait_event(out, 0)) return true;
+        if (ready == 0 && slice == left) return false;
     }
 }
 

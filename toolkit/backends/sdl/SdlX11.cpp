@@ -83,6 +83,17 @@ unsigned long x11_input_focus(SDL_Window* w) {
 #endif
 }
 
+unsigned x11_key_code(SDL_Window* w, unsigned keysym) {
+#if RYX_SDL_HAS_X11
+    Display* display = g_connection.display_lost ? nullptr : x11_display_of(w, nullptr);
+    return display ? unsigned(XKeysymToKeycode(display, KeySym(keysym))) : 0u;
+#else
+    (void)w;
+    (void)keysym;
+    return 0;
+#endif
+}
+
 void x11_set_input_focus(SDL_Window* w, unsigned long xwindow) {
 #if RYX_SDL_HAS_X11
     Display* display = g_connection.display_lost || !xwindow ? nullptr : x11_display_of(w, nullptr);
