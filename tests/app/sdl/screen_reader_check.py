@@ -179,7 +179,7 @@ wait_for("the drop-down's showing event",
 action.doAction(0)
 wait_for("the drop-down to hide", lambda: "showing" not in states(dropdown))
 
-# Focus: into the edit box, then Tab to "Cal" and on to a day.
+# Focus: into the edit box, then Tab to "Cal" and on to a day, and Right to the next day.
 window = subprocess.run(["xdotool", "search", "--name", "^GDIPCalendar v.0 test$"], check=True,
                         capture_output=True, text=True).stdout.split()[0]
 xdotool("windowfocus", "--sync", window)
@@ -203,6 +203,14 @@ days = [m for m in focus_moves() if m[0] == "table cell"]
 if not days:
     fail("Tab should reach a day cell: first %r, then %r" % (landed, focus_moves()))
 print("ok: Tab: %r, then %r" % (landed, focus_moves()), flush=True)
+
+# The day keys move the focus from day to day, each move a focus event on the new day's cell.
+events.clear()
+xdotool("key", "Right")
+moved = wait_for("a focus event on Right", lambda: [m for m in focus_moves() if m[0] == "table cell"])
+if moved[-1][1] == days[-1][1]:
+    fail("Right should move to another day than %r" % days[-1][1])
+print("ok: Right: %r" % (moved[-1],), flush=True)
 
 # The edit box's text events: typing, and a date a cell's click puts there.
 edit.queryComponent().grabFocus()
