@@ -20,6 +20,7 @@ namespace {
 
 using toolkit::Accessible;
 using toolkit::AccessibleRole;
+using toolkit::ClickableAccessible;
 using toolkit::ControlAccessible;
 
 constexpr int kHeaderButtons = 5;
@@ -49,9 +50,11 @@ bool cell_date(const TDateModel& model, int cell, platform::SystemTime& out) {
     return true;
 }
 
-class CalendarPart : public ControlAccessible {
+// A part of the calendar's own drawing: a header button or day cell (clicked as the user would)
+// or a column header.
+template <class Base> class CalendarPart : public Base {
 public:
-    CalendarPart(toolkit::Control& c, TRyxGDIPCalendar& calendar) : ControlAccessible(c), m_calendar(calendar) {}
+    CalendarPart(toolkit::Control& c, TRyxGDIPCalendar& calendar) : Base(c), m_calendar(calendar) {}
     Accessible* parent() const override { return of(m_calendar.Control); }
 
 protected:
@@ -59,7 +62,7 @@ protected:
 };
 
 // "<<", "<", the caption, ">", ">>".
-class HeaderButton final : public CalendarPart {
+class HeaderButton final : public CalendarPart<ClickableAccessible> {
 public:
     HeaderButton(toolkit::Control& c, TRyxGDIPCalendar& calendar, const char* name)
         : CalendarPart(c, calendar), m_name(name) {}
@@ -67,14 +70,7 @@ public:
     std::string name() const override { return m_name ? std::string(m_name) : month_and_year(m_calendar); }
     int child_count() const override { return menu() ? 1 : 0; }
     Accessible* child(int index) const override { return index == 0 ? of(menu()) : nullptr; }
-    int action_count() const override { return 1; }
-    std::string action_name(int index) const override { return index == 0 ? "click" : std::string(); }
-    bool do_action(int index) override {
-        if (index != 0 || !m_control.is_showing()) return false;
-        // The caption's left half opens the month menu: its middle is there.
-        toolkit::click_as_user(m_control);
-        return true;
-    }
+    // The caption's click, at its middle, is on its left half: it opens the month menu.
     static std::string month_and_year(const TRyxGDIPCalendar& c) {
         return platform::format_date_for_reading("yMMMM", day_of(c.Model.Year(), c.Model.Month(), 1));
     }
@@ -84,7 +80,7 @@ private:
     const char* m_name; // null for the caption
 };
 
-class ColumnHeader final : public CalendarPart {
+class ColumnHeader final : public CalendarPart<ControlAccessible> {
 public:
     ColumnHeader(toolkit::Control& c, TRyxGDIPCalendar& calendar, int column)
         : CalendarPart(c, calendar), m_column(column) {}
@@ -98,7 +94,7 @@ private:
     int m_column;
 };
 
-class DayCell final : public CalendarPart {
+class DayCell final : public CalendarPart<ClickableAccessible> {
 public:
     DayCell(toolkit::Control& c, TRyxGDIPCalendar& calendar, int cell) : CalendarPart(c, calendar), m_cell(cell) {}
     AccessibleRole role() const override { return AccessibleRole::TableCell; }
@@ -119,13 +115,6 @@ public:
     bool cell_position(int& row, int& column) const override {
         row = m_cell / kColumns;
         column = m_cell % kColumns;
-        return true;
-    }
-    int action_count() const override { return 1; }
-    std::string action_name(int index) const override { return index == 0 ? "click" : std::string(); }
-    bool do_action(int index) override {
-        if (index != 0 || !m_control.enabled() || !m_control.is_showing()) return false;
-        toolkit::click_as_user(m_control);
         return true;
     }
 

@@ -45,10 +45,10 @@ namespace {
 
 // A GDI+ button to a screen reader: a push button, or a toggle button that tells whether it is
 // checked. Its click is the user's.
-class GdipButtonAccessible final : public toolkit::ControlAccessible {
+class GdipButtonAccessible final : public toolkit::ClickableAccessible {
 public:
     GdipButtonAccessible(toolkit::Control& control, const TRyxGDIPButton& button)
-        : ControlAccessible(control), m_button(button) {}
+        : ClickableAccessible(control), m_button(button) {}
     toolkit::AccessibleRole role() const override {
         return toggle() ? toolkit::AccessibleRole::ToggleButton : toolkit::AccessibleRole::PushButton;
     }
@@ -60,13 +60,6 @@ public:
                                                                               : m_button.CheckedState;
         if (toggle()) s |= toolkit::kAccCheckable | (checked ? toolkit::kAccChecked : 0u);
         return s;
-    }
-    int action_count() const override { return 1; }
-    std::string action_name(int index) const override { return index == 0 ? "click" : std::string(); }
-    bool do_action(int index) override {
-        if (index != 0 || !m_control.enabled() || !m_control.is_showing()) return false;
-        toolkit::click_as_user(m_control);
-        return true;
     }
 
 private:

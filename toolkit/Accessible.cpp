@@ -85,7 +85,7 @@ public:
         return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
     }
     int action_count() const override { return 1; }
-    std::string action_name(int index) const override { return index == 0 ? "click" : std::string(); }
+    std::string action_name(int index) const override { return index == 0 ? kClickAction : std::string(); }
     // What a user's click on the entry does: a menu chooses it, a list selects it.
     bool do_action(int index) override {
         if (index != 0) return false;
@@ -251,12 +251,20 @@ Rect ControlAccessible::screen_bounds() const {
 int ControlAccessible::action_count() const { return m_control.class_name() == kButtonClass ? 1 : 0; }
 
 std::string ControlAccessible::action_name(int index) const {
-    return index == 0 && action_count() > 0 ? "click" : std::string();
+    return index == 0 && action_count() > 0 ? kClickAction : std::string();
 }
 
 bool ControlAccessible::do_action(int index) {
     if (index != 0 || action_count() == 0 || !m_control.enabled()) return false;
     static_cast<Button&>(m_control).click();
+    return true;
+}
+
+std::string ClickableAccessible::action_name(int index) const { return index == 0 ? kClickAction : std::string(); }
+
+bool ClickableAccessible::do_action(int index) {
+    if (index != 0 || !m_control.enabled() || !m_control.is_showing()) return false;
+    click_as_user(m_control);
     return true;
 }
 

@@ -157,6 +157,19 @@ private:
 // what an element does for a click is what a screen reader's "click" does.
 void click_as_user(Control& control);
 
+// The name of the one action of anything a user clicks.
+inline constexpr const char* kClickAction = "click";
+
+// A control drawn and run by an element, whose one action is the user's own click at its middle
+// (click_as_user), while it is enabled and showing.
+class ClickableAccessible : public ControlAccessible {
+public:
+    using ControlAccessible::ControlAccessible;
+    int action_count() const override { return 1; }
+    std::string action_name(int index) const override;
+    bool do_action(int index) override;
+};
+
 // The accessible parent of a control: the nearest ancestor whose object is not of role None,
 // or the application object for a top-level window.
 Accessible* accessible_parent_of(Control& control);
