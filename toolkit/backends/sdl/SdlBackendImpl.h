@@ -2,6 +2,7 @@
 // The SDL backend's class. Only the files of this folder see it (and SDL).
 
 #include "toolkit/Backend.h"
+#include "toolkit/backends/WallClockAlarm.h"
 
 #include <SDL.h>
 
@@ -98,25 +99,6 @@ void x11_end_selections();                                  // before the connec
 // managers read when the window is mapped). Nothing off X11.
 void x11_set_frame_hints(SDL_Window* w, bool decorated, bool caption, bool resizable, bool minimize_box,
                          bool maximize_box, bool close_box, bool tool);
-
-// The wall clock's alarm (SdlWallClock.cpp): descriptors that become readable once the delay
-// has passed, or as soon as the wall clock is set.
-class WallClockAlarm {
-public:
-    WallClockAlarm() = default;
-    ~WallClockAlarm();
-    WallClockAlarm(const WallClockAlarm&) = delete;
-    WallClockAlarm& operator=(const WallClockAlarm&) = delete;
-    bool arm(std::int64_t delay_ms); // negative: disarmed; false when the system has no such timer
-    bool fired();                    // due or the clock set since the last look; takes it in
-    // The two descriptors to sleep on; -1 before the first arm.
-    int set_fd() const { return m_set_fd; }
-    int delay_fd() const { return m_delay_fd; }
-
-private:
-    int m_set_fd = -1;
-    int m_delay_fd = -1;
-};
 
 class SdlBackend final : public Backend {
 public:

@@ -911,7 +911,9 @@ std::int64_t WaylandBackend::now_ms() const {
 }
 
 // Reads what the compositor sent, waiting at most timeout_ms for something to come; the
-// listeners queue the toolkit's events. False when nothing came.
+// listeners queue the toolkit's events. The same sleep watches the signal watcher's pipe (a
+// Quit), the wall clock's alarm (a WallClock) and, during wait_event_or_ready, the loop's own
+// descriptors. False when nothing came.
 bool WaylandBackend::pump(int timeout_ms) {
     if (m_lost) return false;
     commit_new_popups();
@@ -919,7 +921,14 @@ bool WaylandBackend::pump(int timeout_ms) {
     if (!m_events.empty()) return true;
     while (wl_display_prepare_read(m_display) != 0)
         if (!check(wl_display_dispatch_pending(m_display))) return false;
-    pollfd fds[2] = {{wl_display_get_fd(m_display), POLLIN, 0}, {m_signal_pipe[0], POLLIN, 0}};
+    // A descriptor of -1 is left out of the poll.
+    std::vector<pollfd> fds = {{wl_display_get_fd(m_display), POLLIN, 0},
+                               {m_signal_pipe[0], POLLIN, 0},
+                               {m_wall_clock.set_fd(), POLLIN, 0},
+                               {m_wall_clock.delay_fd(), POLLIN, 0}};
+    constexpr std::size_t kOwn = 4;
+    if (m_loop_fds)
+        for (const WaitDescriptor& f : *m_loop_fds) fds.push_back({f.fd, f.events, 0});
     if (wl_display_flush(m_display) < 0) {
         if (errno != EAGAIN) {
             wl_display_cancel_read(m_display);
@@ -928,20 +937,30 @@ bool WaylandBackend::pump(int timeout_ms) {
         }
         fds[0].events |= POLLOUT;
     }
-    const int ready = poll(fds, m_signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    const int ready = poll(fds.data(), nfds_t(fds.size()), timeout_ms);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
         if (!check(wl_display_read_events(m_display))) return false;
     } else {
         wl_display_cancel_read(m_display);
     }
     if (!check(wl_display_dispatch_pending(m_display))) return false;
-    if (ready > 0 && m_signal_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
         char bytes[16];
         while (read(m_signal_pipe[0], bytes, sizeof bytes) > 0) {}
         BackendEvent e;
         e.type = BackendEventType::Quit;
         push(e);
     }
+    if (ready > 0 && ((fds[2].revents | fds[3].revents) & POLLIN) && m_wall_clock.fired()) {
+        BackendEvent e;
+        e.type = BackendEventType::WallClock;
+        push(e);
+    }
+    if (m_loop_fds)
+        for (std::size_t i = kOwn; i < fds.size(); ++i) {
+            (*m_loop_fds)[i - kOwn].revents = ready > 0 ? fds[i].revents : short(0);
+            if (ready > 0 && fds[i].revents) m_loop_fd_ready = true;
+        }
     settle_focus();
     return ready > 0;
 }
@@ -955,7 +974,7 @@ bool WaylandBackend::wait_event(BackendEvent& out, int timeout_ms) {
             m_events.pop_front();
             return true;
         }
-        if (m_lost) return false;
+        if (m_lost || m_loop_fd_ready) return false;
         int wait = -1;
         if (timeout_ms >= 0) wait = int(std::max<std::int64_t>(0, timeout_ms - (now_ms() - start)));
         if (m_repeat_key) {
@@ -967,6 +986,18 @@ bool WaylandBackend::wait_event(BackendEvent& out, int timeout_ms) {
         if (!m_events.empty()) continue;
         if (!came && timeout_ms >= 0 && now_ms() - start >= timeout_ms) return false;
     }
+}
+
+// The same wait with the loop's descriptors in the one poll, so that an idle program answers
+// them (a screen reader's request) at once and wakes for nothing else.
+bool WaylandBackend::wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds) {
+    for (WaitDescriptor& f : fds) f.revents = 0;
+    m_loop_fds = &fds;
+    m_loop_fd_ready = false;
+    const bool got = wait_event(out, timeout_ms);
+    m_loop_fds = nullptr;
+    m_loop_fd_ready = false;
+    return got;
 }
 
 // ---- System services ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The Wayland backend's class. Only the files of this folder see it (and Wayland).
 
 #include "toolkit/Backend.h"
+#include "toolkit/backends/WallClockAlarm.h"
 #include "toolkit/backends/wayland/WaylandText.h"
 
 #include <libdecor.h>
@@ -91,7 +92,9 @@ public:
     void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) override;
 
     bool wait_event(BackendEvent& out, int timeout_ms) override;
+    bool wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vector<WaitDescriptor>& fds) override;
     std::int64_t now_ms() const override;
+    bool set_wall_clock_alarm(std::int64_t delay_ms) override { return m_wall_clock.arm(delay_ms); }
 
     void capture_mouse(NativeWindowId id, bool on) override;
     void set_cursor(CursorShape shape) override;
@@ -229,6 +232,11 @@ public:
 
 private:
     int m_signal_pipe[2] = {-1, -1};
+    WallClockAlarm m_wall_clock;
+    // The loop's other descriptors during wait_event_or_ready (null otherwise), and whether the
+    // last sleep found one of them ready.
+    std::vector<WaitDescriptor>* m_loop_fds = nullptr;
+    bool m_loop_fd_ready = false;
     bool pump(int timeout_ms);
 };
 

@@ -1,4 +1,5 @@
-// The wall-clock alarm, on two timerfds the backend's wait sleeps on beside the display:
+// The wall-clock alarm of the backends that run on real windows, on two timerfds their wait
+// sleeps on beside the display:
 // - one on CLOCK_REALTIME with TFD_TIMER_CANCEL_ON_SET, set for a time that never comes, which
 //   becomes readable whenever the clock is set (by hand, by a time service, at a resume from
 //   suspend: the kernel counts each as a setting of the clock);
@@ -6,7 +7,7 @@
 // Neither depends on what the process believes the time to be, so a program started under a
 // faked clock (libfaketime) gets its alarm after the delay it asked for, and no storm of them.
 
-#include "toolkit/backends/sdl/SdlBackendImpl.h"
+#include "toolkit/backends/WallClockAlarm.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace toolkit::sdl {
+namespace toolkit {
 
 namespace {
 
@@ -66,4 +67,4 @@ bool WallClockAlarm::fired() {
     return set || due;
 }
 
-} // namespace toolkit::sdl
+} // namespace toolkit
