@@ -156,8 +156,24 @@ SdlBackend::SdlBackend() {
     set_signal_queue_open(true);
     // X11 has no scale of its own: desktops say it with the resolution fonts are made for.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "x11")
-        if (const double dpi = x11_xft_dpi(); dpi > 0) m_preferred_scale = platform::nearest_scale(dpi / 96.0);
+    // RYX_SCALE holds whatever the desktop says, so then the desktop need not be asked, nor
+    // listened to.
+    if (driver != "x11" || platform::scale_from_environment()) return;
+    if (const double dpi = m_dpi_watch.start(); dpi > 0) m_preferred_scale = platform::nearest_scale(dpi / 96.0);
+}
+
+bool SdlBackend::take_dpi_change(BackendEvent& out) {
+    m_dpi_ready = false;
+    const std::optional<double> dpi = m_dpi_watch.take_change();
+    if (!dpi) return false;
+    // A database without Xft.dpi says nothing of the scale: that is 1 on X11.
+    const double f = *dpi > 0 ? platform::nearest_scale(*dpi / 96.0) : 1.0;
+    if (f == m_preferred_scale) return false;
+    m_preferred_scale = f;
+    out = BackendEvent{};
+    out.type = BackendEventType::ScaleChanged;
+    out.scale = f;
+    return true;
 }
 
 int SdlBackend::device(int v) const { return platform::to_device(v, m_scale); }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+struct _XDisplay; // Xlib's Display, for the files that do not include Xlib
+
 namespace toolkit::sdl {
 
 struct SdlWindowDeleter {
@@ -81,9 +83,27 @@ bool x11_put_image(SDL_Window* w, const unsigned char* pixels, int width, int he
 void x11_flush(SDL_Window* w);
 
 // The Xft.dpi resource of the X server's resource database (the root window's RESOURCE_MANAGER
-// property, which xrdb and every desktop's settings daemon write), in dots per inch; 0 when it
-// is not set, not a number, or off X11.
-double x11_xft_dpi();
+// property, which xrdb and every desktop's settings daemon write), in dots per inch, as it is
+// now and as the desktop changes it (its settings, or xrdb, write the whole database again).
+// The watch has an X11 connection of its own, which hears only of the root window's
+// properties: SDL's connection passes on no event of a window it did not make.
+class XftDpiWatch {
+public:
+    XftDpiWatch() = default;
+    ~XftDpiWatch();
+    XftDpiWatch(const XftDpiWatch&) = delete;
+    XftDpiWatch& operator=(const XftDpiWatch&) = delete;
+    // Opens the connection and reads the value: 0 when it is not set, not a number, or the
+    // watch cannot start (off X11).
+    double start();
+    int fd() const; // readable when something came; -1 when not watching
+    // Takes in what came; the value after the last change of the database since the last look
+    // (0 for none in it any more), nullopt when it was not written.
+    std::optional<double> take_change();
+
+private:
+    ::_XDisplay* m_display = nullptr;
+};
 
 // The text another program offers as the X11 CLIPBOARD or PRIMARY selection (UTF-8), read on
 // w's connection, a large one (sent in parts: INCR) whole; empty when there is none. nullopt
@@ -172,6 +192,7 @@ private:
     // something may have come; polled tells whether it could.
     bool sleep_until_input(int timeout_ms, bool& polled);
     bool take_wall_clock(BackendEvent& out); // a WallClock event when the alarm is due
+    bool take_dpi_change(BackendEvent& out); // a ScaleChanged event when Xft.dpi asks another scale
     bool translate_window_event(const SDL_WindowEvent& e, BackendEvent& out);
     void fill_mouse(NativeWindowId id, int client_x, int client_y, BackendEvent& out) const;
 
@@ -195,6 +216,8 @@ private:
     bool m_wall_clock_ready = false; // the last sleep saw its descriptor readable
     double m_scale = 1.0;
     double m_preferred_scale = 1.0;
+    XftDpiWatch m_dpi_watch;  // only while RYX_SCALE leaves the scale to the desktop
+    bool m_dpi_ready = false; // the last sleep saw its descriptor readable
 };
 
 } // namespace toolkit::sdl

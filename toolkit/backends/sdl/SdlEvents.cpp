@@ -39,14 +39,16 @@ bool SdlBackend::sleep_until_input(int timeout_ms, bool& polled) {
     if (m_windows.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     const int connection = sdl::x11_idle_connection(m_windows.begin()->second.sdl.get());
     if (connection < 0) return true;
-    pollfd fds[4] = {{connection, POLLIN, 0},
+    pollfd fds[5] = {{connection, POLLIN, 0},
                      {sdl::signal_wake_fd(), POLLIN, 0},
                      {m_wall_clock.set_fd(), POLLIN, 0},
-                     {m_wall_clock.delay_fd(), POLLIN, 0}};
-    const int ready = poll(fds, 4, timeout_ms); // a descriptor of -1 is left out
+                     {m_wall_clock.delay_fd(), POLLIN, 0},
+                     {m_dpi_watch.fd(), POLLIN, 0}};
+    const int ready = poll(fds, 5, timeout_ms); // a descriptor of -1 is left out
     polled = true;
     if (ready == 0) return false;
     if ((fds[2].revents | fds[3].revents) & POLLIN) m_wall_clock_ready = true;
+    if (fds[4].revents & POLLIN) m_dpi_ready = true;
     sdl::drain_signal_wake();
     return true;
 }
@@ -68,7 +70,8 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
         if (m_wall_clock_ready && take_wall_clock(out)) return true;
-        const bool watch = m_wall_clock.delay_fd() >= 0;
+        if (m_dpi_ready && take_dpi_change(out)) return true;
+        const bool watch = m_wall_clock.delay_fd() >= 0 || m_dpi_watch.fd() >= 0;
         SDL_Event e;
         int got = 0;
         if (timeout_ms < 0 && !watch) {
@@ -81,9 +84,11 @@ bool SdlBackend::wait_event(BackendEvent& out, int timeout_ms) {
             bool polled = false;
             if (left != 0 && !sleep_until_input(left, polled)) return false;
             if (m_wall_clock_ready && take_wall_clock(out)) return true;
+            if (m_dpi_ready && take_dpi_change(out)) return true;
             int wait = left;
             if (watch && !polled && left != 0) {
                 if (take_wall_clock(out)) return true;
+                if (take_dpi_change(out)) return true;
                 if (wait < 0 || wait > kWallClockSlice) wait = kWallClockSlice;
             }
             // SDL sleeps on the display connection here, so an idle program costs nothing.
@@ -122,9 +127,14 @@ bool SdlBackend::wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vec
         for (const WaitDescriptor& f : fds) p.push_back({f.fd, f.events, 0});
         const std::size_t own = p.size();
         int slice = left;
+        std::size_t dpi = 0; // where the Xft.dpi watch's descriptor is in p, 0 when not there
         if (connection >= 0) {
             p.push_back({connection, POLLIN, 0});
             if (sdl::signal_wake_fd() >= 0) p.push_back({sdl::signal_wake_fd(), POLLIN, 0});
+            if (m_dpi_watch.fd() >= 0) {
+                dpi = p.size();
+                p.push_back({m_dpi_watch.fd(), POLLIN, 0});
+            }
         } else {
             // No connection to sleep on (no window yet, or not X11): SDL is looked at in slices.
             slice = left < 0 ? 50 : std::min(left, 50);
@@ -135,7 +145,8 @@ bool SdlBackend::wait_event_or_ready(BackendEvent& out, int timeout_ms, std::vec
             fds[i].revents = ready > 0 ? p[i].revents : short(0);
             if (fds[i].revents) mine = true;
         }
-        if (p.size() > own + 1 && p[own + 1].revents) sdl::drain_signal_wake();
+        if (sdl::signal_wake_fd() >= 0 && p.size() > own + 1 && p[own + 1].revents) sdl::drain_signal_wake();
+        if (dpi && (p[dpi].revents & POLLIN)) m_dpi_ready = true;
         if (mine) return wait_event(out, 0);
         if (ready > 0 && wait_event(out, 0)) return true;
         if (ready == 0 && slice == left) return false;

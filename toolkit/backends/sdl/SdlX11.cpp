@@ -217,11 +217,10 @@ int x11_idle_connection(SDL_Window* w) {
 #endif
 }
 
-double x11_xft_dpi() {
 #if RYX_SDL_HAS_X11
-    // A connection of its own for one read: SDL keeps its display to itself until a window exists.
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return 0;
+namespace {
+
+double xft_dpi_on(Display* d) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
@@ -233,10 +232,54 @@ double x11_xft_dpi() {
         dpi = platform::xft_dpi_of(std::string_view(reinterpret_cast<const char*>(data), count));
     }
     if (data) XFree(data);
-    XCloseDisplay(d);
     return dpi;
+}
+
+} // namespace
+#endif
+
+XftDpiWatch::~XftDpiWatch() {
+#if RYX_SDL_HAS_X11
+    // A lost display is not closed: Xlib would report the loss again from inside the close.
+    if (m_display && !g_connection.display_lost) XCloseDisplay(m_display);
+#endif
+}
+
+double XftDpiWatch::start() {
+#if RYX_SDL_HAS_X11
+    if (!m_display) m_display = XOpenDisplay(nullptr);
+    if (!m_display) return 0;
+    // The mask is asked before the value is read, so that no change can fall between the two.
+    XSelectInput(m_display, DefaultRootWindow(m_display), PropertyChangeMask);
+    return xft_dpi_on(m_display);
 #else
     return 0;
+#endif
+}
+
+int XftDpiWatch::fd() const {
+#if RYX_SDL_HAS_X11
+    return m_display ? ConnectionNumber(m_display) : -1;
+#else
+    return -1;
+#endif
+}
+
+std::optional<double> XftDpiWatch::take_change() {
+#if RYX_SDL_HAS_X11
+    if (!m_display || g_connection.display_lost) return std::nullopt;
+    bool written = false;
+    // Reads what the server has sent without waiting; a session writing its settings sends a few
+    // changes at once, and only the value after the last one matters.
+    while (XEventsQueued(m_display, QueuedAfterReading) > 0) {
+        XEvent e;
+        XNextEvent(m_display, &e);
+        if (e.type == PropertyNotify && e.xproperty.atom == XA_RESOURCE_MANAGER) written = true;
+    }
+    if (!written) return std::nullopt;
+    return xft_dpi_on(m_display);
+#else
+    return std::nullopt;
 #endif
 }
 
