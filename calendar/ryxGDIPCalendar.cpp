@@ -259,7 +259,7 @@ void TRyxGDIPCalendar::MakeDayCell(toolkit::Control* panel, int cell) {
 // ---- Background -------------------------------------------------------------------------------------
 
 void TRyxGDIPCalendar::PaintBackground(toolkit::Control& control, platform::DC&) {
-    PaintParentBackground(&control);
+    PaintParentBackgroundFirst(&control);
     const platform::Size cs = control.client_size();
     const std::int32_t w = cs.cx - MarginLeft - MarginRight, h = cs.cy - MarginTop - MarginBottom;
     const ARGB solid = ToARGB(platform::resolve_color(SolidColor), 255);

@@ -64,7 +64,7 @@ void TRyxGDIPLabel::Init() {
 }
 
 void TRyxGDIPLabel::Paint() {
-    PaintParentBackground(Control);
+    PaintParentBackgroundFirst(Control);
     if (!Control) return;
     // A picture learns its size while it is drawn, so a label with one always draws.
     platform::DC* dc = Control->canvas().dc();

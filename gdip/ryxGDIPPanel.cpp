@@ -118,15 +118,25 @@ void DrawPicture(TRyxWin* element, platform::MemoryStream* picture, std::int32_t
                            attributes.get(), nullptr, nullptr);
 }
 
-void PaintParentBackground(toolkit::Control* control) {
+namespace {
+
+void PaintParentBackground(toolkit::Control* control, void (*paint)(toolkit::Control&, platform::DC&)) {
     if (!control || control->is_destroyed()) return;
     platform::DC* dc = control->canvas().dc();
     if (!dc) return;
     try {
-        toolkit::paint_parent_under(*control, *dc);
+        paint(*control, *dc);
     } catch (...) {
         // A parent that cannot paint leaves the background as it was; this paint goes on.
     }
+}
+
+} // namespace
+
+void PaintParentBackground(toolkit::Control* control) { PaintParentBackground(control, toolkit::paint_parent_under); }
+
+void PaintParentBackgroundFirst(toolkit::Control* control) {
+    PaintParentBackground(control, toolkit::paint_parent_under_first);
 }
 
 void LeaveErasing(toolkit::Control* control) {
@@ -163,7 +173,7 @@ void TRyxGDIPPanel::Init() {
 }
 
 void TRyxGDIPPanel::Paint(toolkit::Control&, platform::DC&) {
-    PaintParentBackground(Control);
+    PaintParentBackgroundFirst(Control);
     if (!Control) return;
     const platform::Rect client = Control->client_rect();
     const platform::Rect r{client.left + MarginLeft, client.top + MarginTop, client.right - MarginRight,

@@ -83,6 +83,9 @@ Gdiplus::GpBitmap* DecodePicture(platform::MemoryStream* picture);
 // WM_PRINTCLIENT, into the canvas's DC shifted so that the part under the control lands at its
 // origin). A parent that fails leaves the canvas as it was.
 void PaintParentBackground(toolkit::Control* control);
+// The same at the start of a paint, before anything has been drawn on the canvas: the parent's
+// picture that the paint cycle has just put under the control stays as it is.
+void PaintParentBackgroundFirst(toolkit::Control* control);
 
 // A drawn element's paint starts with its parent's picture, which covers all of it: erasing the
 // control with its colour first would only be painted over.

@@ -445,7 +445,10 @@ void Control::update() {
 
 void Control::erase_background(DC& dc) {
     if (m_transparent && m_parent && !is_top_level()) {
-        paint_parent_under(*this, dc);
+        if (WindowManager::instance().erasing_first(*this, dc))
+            paint_parent_under_first(*this, dc);
+        else
+            paint_parent_under(*this, dc);
         return;
     }
     if (m_color == platform::kNoColor) return;

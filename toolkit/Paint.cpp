@@ -100,6 +100,7 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
         paint_window(w, origin, need, erase);
         if (alive.deleted()) return;
         if (erase) keep_cycle_picture(w, origin, need);
+        m_cycle_paints.push_back({w, need, erase});
         painted.push_back(need);
         dirty = dirty.unite(need);
     }
@@ -119,7 +120,10 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
                 frame_need = frame_need.unite(p.intersect(outer));
                 if (frame_need == outer) break;
             }
-            if (!frame_need.is_empty()) paint_frame(k, rec(k).m_bounds.offset(origin), frame_need);
+            if (!frame_need.is_empty()) {
+                paint_frame(k, rec(k).m_bounds.offset(origin), frame_need);
+                m_cycle_paints.push_back({k, frame_need, false});
+            }
         }
         const Point corigin = origin + Point{rec(k).m_bounds.left + in.left, rec(k).m_bounds.top + in.top};
         const Rect cclip = k->client_rect().offset(corigin).intersect(clip);
@@ -139,9 +143,27 @@ void WindowManager::paint_window(Control* w, Point origin, const Rect& area, boo
     cairo_surface_t* buf = rec(w->top_level()).m_back_buffer;
     const Rect local = area.offset(-origin.x, -origin.y);
     DC dc(buf, origin, local);
+    const Painting outer = std::exchange(m_painting, {w, &dc, erase});
     const Tracker alive(w);
     if (erase) w->send(WM_ERASEBKGND, to_wparam(&dc), 0);
+    m_painting.erasing = false;
     if (alive.exists()) w->send(WM_PAINT, to_wparam(&dc), 0);
+    m_painting = outer;
+}
+
+bool WindowManager::parent_picture_in_place(Control& c, const DC& dc) const {
+    if (m_painting.control != &c || m_painting.dc != &dc || dc.record() || !platform::caches_enabled()) return false;
+    const Control* parent = c.parent();
+    Control* top = c.top_level();
+    if (!parent || c.is_top_level() || !top || dc.surface() != rec(top).m_back_buffer) return false;
+    const Rect wanted = dc.effective_clip().bounds().offset(dc.surface_offset());
+    if (wanted.is_empty()) return true;
+    // The parent's last paint that covers it, and nothing painted over it after that.
+    for (auto it = m_cycle_paints.rbegin(); it != m_cycle_paints.rend(); ++it) {
+        if (it->window == parent && it->erased && it->area.intersect(wanted) == wanted) return true;
+        if (!it->area.intersect(wanted).is_empty()) return false;
+    }
+    return false;
 }
 
 // Only child windows with visible children keep theirs: nobody else is asked for it. A form's
@@ -173,6 +195,7 @@ cairo_surface_t* WindowManager::spare_picture(int width, int height, double scal
 }
 
 void WindowManager::clear_cycle_pictures() {
+    m_cycle_paints.clear();
     std::size_t bytes = 0;
     for (cairo_surface_t* s : m_spare_pictures) bytes += platform::image_bytes(s);
     for (auto& [c, picture] : m_cycle_pictures) {

@@ -3,6 +3,7 @@
 #include "platform/DCState.h"
 #include "toolkit/Api.h"
 #include "toolkit/Tracker.h"
+#include "toolkit/WindowManager.h"
 
 namespace toolkit {
 
@@ -15,6 +16,11 @@ void paint_parent_under(Control& control, DC& dc) {
     const Tracker alive(parent);
     parent->send(WM_ERASEBKGND, to_wparam(&dc), 0);
     if (alive.exists()) parent->send(WM_PRINTCLIENT, to_wparam(&dc), PRF_CLIENT);
+}
+
+void paint_parent_under_first(Control& control, DC& dc) {
+    if (WindowManager::instance().parent_picture_in_place(control, dc)) return;
+    paint_parent_under(control, dc);
 }
 
 } // namespace toolkit

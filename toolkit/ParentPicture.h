@@ -13,4 +13,9 @@ namespace toolkit {
 // a parent or a top-level one.
 void paint_parent_under(Control& control, DC& dc);
 
+// The same, for a control that has drawn nothing on dc yet in its paint: when the pixels under
+// dc's clip already are the parent's picture of this paint cycle (the parent painted them and no
+// window has painted over them since), they stay as they are and the parent is asked nothing.
+void paint_parent_under_first(Control& control, DC& dc);
+
 } // namespace toolkit

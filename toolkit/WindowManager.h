@@ -137,6 +137,16 @@ public:
     // The erase and print-client requests come in pairs; the picture holds both, so the second
     // of a pair served to the same DC finds it drawn already.
     bool draw_cycle_picture(const Control* c, DC& dc, bool second_of_pair);
+    // True when the pixels under dc's clip already are c's parent's picture of this paint cycle:
+    // the parent painted them in this cycle and no window has painted over them since, so that
+    // asking it to paint them again would change nothing. Only for the DC the cycle gave c for
+    // its own paint, and only while nothing has been drawn on it yet: the caller vouches for
+    // that. False outside a cycle, for a DC that records its calls, and with the caches bypassed.
+    bool parent_picture_in_place(Control& c, const DC& dc) const;
+    // True while the paint cycle erases c with dc: the first thing done with that DC.
+    bool erasing_first(const Control& c, const DC& dc) const {
+        return m_painting.erasing && m_painting.control == &c && m_painting.dc == &dc;
+    }
     // The factor every window is drawn at from now on (one of platform::kScales): the backend is
     // told, and every window is painted again into back buffers of the new size. Coordinates
     // stay logical throughout.
@@ -235,6 +245,21 @@ private:
         const DC* dc = nullptr;
         Point viewport;
     } m_served_erase;
+    // What each window painted in this cycle, in the order it painted (back-buffer coordinates),
+    // and whether it was erased first (its whole picture, not a paint over what lay there);
+    // emptied with the cycle pictures.
+    struct CyclePaint {
+        const Control* window = nullptr;
+        Rect area;
+        bool erased = false;
+    };
+    std::vector<CyclePaint> m_cycle_paints;
+    // The window being painted, the DC it paints with, and whether it is being erased.
+    struct Painting {
+        const Control* control = nullptr;
+        const DC* dc = nullptr;
+        bool erasing = false;
+    } m_painting;
     std::uintptr_t m_next_timer_id = 0x7F00;
 
     Control* m_focus = nullptr;

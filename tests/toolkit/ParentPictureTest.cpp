@@ -1,5 +1,6 @@
 #include "ToolkitFixture.h"
 
+#include "platform/Caches.h"
 #include "toolkit/ParentPicture.h"
 
 #include <stdexcept>
@@ -76,6 +77,58 @@ TEST_F(ParentPictureTest, TheDcComesBackAsItWasWhateverTheParentDoes) {
         EXPECT_EQ(dc->clip_region()->bounds(), (Rect{1, 1, 15, 9})) << c.what;
         EXPECT_EQ(WindowManager::instance().dispatch_depth(), 0) << c.what;
         parent->set_message_handler(nullptr); // it holds this case
+    }
+}
+
+// A child that asks for its parent's picture before drawing anything finds it in place when the
+// parent has just painted it in this cycle and nothing has painted over it since: the parent is
+// not asked again. Otherwise (the child repainted alone, the parent painted without an erase, a
+// sibling painted over the spot first, the caches bypassed) the parent paints it as it always
+// does. Either way the child shows the parent's picture.
+TEST_F(ParentPictureTest, AChildPaintingFirstFindsItsParentsFreshPictureInPlace) {
+    struct Case {
+        const char* what;
+        bool child_alone, erase, sibling_over, caches;
+        int parent_paints; // the parent's own paint and any the child asked for
+    };
+    const Case cases[] = {
+        {"the parent painted in this cycle", false, true, false, true, 1},
+        {"the child repainted alone", true, true, false, true, 1},
+        {"the parent painted without an erase", false, false, false, true, 2},
+        {"a sibling painted over the spot first", false, true, true, true, 1},
+        {"the caches bypassed", false, true, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Control* p = make_panel(form, {120, 0, 320, 100});
+        int paints = 0;
+        p->on_paint = [&paints](Control& w, DC& dc) {
+            ++paints;
+            for (int x = 0; x < w.width(); x += 4)
+                dc.fill_rect({x, 0, x + 2, w.height()}, Brush::solid(rgb(255, 0, 0)));
+        };
+        Control* sibling = make_panel(p, {20, 20, 60, 60});
+        sibling->set_visible(c.sibling_over);
+        sibling->on_paint = [](Control& w, DC& dc) { dc.fill_rect(w.client_rect(), Brush::solid(rgb(0, 0, 0))); };
+        Control* kid = make_panel(p, {40, 30, 90, 80});
+        kid->on_erase_background = [](Control&, DC&) {};
+        kid->on_paint = [](Control& w, DC& dc) { paint_parent_under_first(w, dc); };
+        process();
+        const platform::ScopedCaches caches(c.caches);
+        paints = 0;
+        if (c.child_alone)
+            kid->invalidate(true);
+        else
+            p->invalidate_all(c.erase);
+        process();
+        EXPECT_EQ(paints, c.parent_paints);
+        for (int x = 0; x < kid->width(); ++x) {
+            const std::uint32_t want =
+                (kid->left() + x) % 4 < 2 ? 0xFFFF0000u : screen->screen_pixel(p->client_to_screen({3, 90}));
+            ASSERT_EQ(screen->screen_pixel(kid->client_to_screen({x, 5})), want) << x;
+        }
+        p->destroy();
+        process();
     }
 }
 
