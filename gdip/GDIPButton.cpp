@@ -41,6 +41,8 @@ TKeptLooks& Bodies() {
 
 void ForgetKeptButtonBodies() { Bodies().Clear(); }
 
+std::size_t KeptButtonBodyBytes() { return Bodies().Bytes(); }
+
 namespace {
 
 // A GDI+ button to a screen reader: a push button, or a toggle button that tells whether it is
@@ -154,7 +156,7 @@ void TRyxGDIPButton::LearnPictureSize(int width, int height) {
 // ---- Paint ----------------------------------------------------------------------------------------
 
 void TRyxGDIPButton::Paint() {
-    PaintParentBackground(Control);
+    PaintParentBackgroundFirst(Control);
     if (!Control) return;
     if (ButtonMode == ModeGroup) CheckedState = Control->prop(kLockProperty) != 0;
     if (KeepsState()) {
@@ -174,14 +176,22 @@ void TRyxGDIPButton::Paint() {
         PaintBackground();
         if (keep) Bodies().Keep(dc, area, body);
     }
+    // The caption and the focus over that body: a month's days come back in other cells.
+    const TLookKey over = keep ? OverKey() : TLookKey{};
+    if (keep && Bodies().RestoreOver(dc, area, over)) {
+        m_Look.Keep(dc, area, key);
+        return;
+    }
     PaintPicture();
     if (Control) PaintCaption();
     if (Control && KeepsState() && Control->focused()) PaintFocus();
     if (!Control) return;
-    if (keep)
+    if (keep) {
+        Bodies().KeepOver(dc, area, over);
         m_Look.Keep(dc, area, key);
-    else
+    } else {
         m_Look.Clear();
+    }
 }
 
 TLookKey TRyxGDIPButton::BodyKey() const {
@@ -198,7 +208,12 @@ TLookKey TRyxGDIPButton::BodyKey() const {
 }
 
 TLookKey TRyxGDIPButton::LookKey() const {
-    TLookKey k = BodyKey();
+    TLookKey k = BodyKey(); // of one length whatever the values
+    return k.AddText(OverKey().Bytes());
+}
+
+TLookKey TRyxGDIPButton::OverKey() const {
+    TLookKey k;
     k.AddText(Caption).AddText(Font.Name).Add(Font.Size).Add(Font.Style).Add(ScreenDPI).Add(CaptionColor());
     k.Add(KeepsState() && Control->focused());
     return k;

@@ -23,11 +23,13 @@ inline constexpr const char* kGDIPButtonName = "TRyxGDIPButton";
 // The window property that holds a group-mode button's checked state.
 inline constexpr const char* kLockProperty = "LOCK";
 // The bodies of buttons (gradient and outline over a background) kept for any button that
-// looks alike take at most this many bytes.
+// looks alike, with the captions drawn over each of them, take at most this many bytes.
 inline constexpr std::size_t kKeptBodyBytes = 2u << 20;
 // Forgets the kept bodies, so that the next button paints draw theirs (the GDI+ module's end;
 // tests).
 void ForgetKeptButtonBodies();
+// The bytes the kept bodies and the captions kept over them take now (at most kKeptBodyBytes).
+std::size_t KeptButtonBodyBytes();
 // Sent to the other buttons of the group when one becomes checked; wParam is its window.
 inline constexpr toolkit::UINT kGroupNotifyMessage = toolkit::WM_USER + 150;
 
@@ -109,6 +111,7 @@ private:
     // body alone (gradient and outline, without picture, caption and focus).
     TLookKey LookKey() const;
     TLookKey BodyKey() const;
+    TLookKey OverKey() const; // what decides the caption and focus drawn over the body
     // Toggle and group buttons: the checked state decides the look.
     bool KeepsState() const { return ButtonMode == ModeToggle || ButtonMode == ModeGroup; }
     // The last paint's picture: a window repaints its forty-two day cells per calendar far more

@@ -56,6 +56,7 @@ struct TArea; // a rectangle of a DC's surface, its pixels reachable
 struct TPixels {
     int Width = 0, Height = 0;        // device pixels
     double Scale = 1.0;               // of the surface they came from: a look kept at one scale fits no other
+    double PhaseX = 0, PhaseY = 0;    // where the rectangle's logical corner lies between device pixels
     std::vector<std::uint32_t> Words; // row-major
     bool Holds(const TArea& area) const;
     void Take(const TArea& area);
@@ -92,16 +93,30 @@ public:
     // As TKeptLook's: puts a picture drawn with this key over the background now under r.
     bool Restore(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
     void Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    // What is drawn over a picture just restored or kept (a caption over a button's body): the
+    // pixels it changed are kept with that picture, by their own key, which need hold only what
+    // decides them besides the picture under them (the text, its font and colour). Called right
+    // after Restore put the picture, or Keep kept it, in the same paint: RestoreOver puts what
+    // was drawn over it with this key, KeepOver keeps what has been drawn since.
+    bool RestoreOver(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
+    void KeepOver(platform::DC* dc, const platform::Rect& r, const TLookKey& key);
     void Clear();
     std::size_t Bytes() const { return m_Bytes; }
 
 private:
+    struct TOver {
+        platform::Rect At; // the pixels of the picture's rectangle that it changed
+        std::vector<std::uint32_t> Words;
+    };
     struct TEntry {
         kept_look::TPixels Under, Picture;
+        std::unordered_map<std::string, TOver> Over;
     };
     std::unordered_map<std::string, std::vector<TEntry>> m_Entries;
     kept_look::TPixels m_Began;
     bool m_HasBegun = false;
+    // The entry whose picture Restore put or Keep kept, until the next call.
+    TEntry* m_Last = nullptr;
     std::size_t m_Bytes = 0;
     std::size_t m_Budget;
 };

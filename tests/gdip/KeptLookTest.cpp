@@ -4,10 +4,13 @@
 
 #include "gdip/GDIPButton.h"
 #include "gdip/ryxGDIPLabel.h"
+#include "platform/Caches.h"
 
 #include "GdipFixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 using namespace gdip_test;
 
@@ -260,4 +263,101 @@ TEST_F(KeptLookTest, ButtonsThatLookAlikeShareABodyOnlyOverTheSameBackground) {
         ForgetKeptButtonBodies();
         EXPECT_EQ(Pixels(make(int(7 + i), looks[i].first, looks[i].second)), shared[i]);
     }
+}
+
+// The caption drawn over a kept body is kept with it: a day that comes back in another cell of
+// the row (as at a month turn) is put back instead of drawn. Whatever decides the caption (its
+// text, colour, face, size, weight, the focus) picks its own, and what comes back is what
+// drawing shows, with or without the caches.
+TEST_F(KeptLookTest, CaptionsKeptOverASharedBodyComeBackOnlyForTheSameCaption) {
+    struct Look {
+        const char* Name;
+        std::function<void(TRyxGDIPButton&)> Apply;
+    };
+    const std::vector<Look> looks = {
+        {"15", [](TRyxGDIPButton&) {}},
+        {"16", [](TRyxGDIPButton& b) { b.Caption = "16"; }},
+        {"in red", [](TRyxGDIPButton& b) { b.Font.Color = platform::rgb(220, 0, 0); }},
+        {"another face", [](TRyxGDIPButton& b) { b.Font.Name = "Courier New"; }},
+        {"larger", [](TRyxGDIPButton& b) { b.Font.Size = 11; }},
+        {"bold", [](TRyxGDIPButton& b) { b.Font.Style = 1; }},
+        {"focused", [](TRyxGDIPButton& b) { b.Control->set_focus(); }},
+    };
+    auto show = [&](TRyxGDIPButton& b, const Look& look) {
+        b.Caption = "15";
+        b.Font = MakeFontRec("Arial", 8, 0, platform::rgb(20, 20, 20), 1);
+        toolkit::set_focus(Host->handle());
+        look.Apply(b);
+        Repaint(b);
+        return Pixels(b);
+    };
+    // Two cells of a row, over the same background: one body for both.
+    TRyxGDIPButton& first = MakeCell(0, TRyxGDIPButton::ModeGroup);
+    TRyxGDIPButton& second = MakeCell(1, TRyxGDIPButton::ModeGroup);
+    Process();
+    std::vector<std::vector<std::uint32_t>> drawn;
+    for (const Look& look : looks) drawn.push_back(show(first, look));
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(drawn[i], drawn[j]) << looks[i].Name << " / " << looks[j].Name;
+    const std::size_t kept = KeptButtonBodyBytes();
+    EXPECT_GT(kept, 0u);
+    for (std::size_t i = looks.size(); i-- > 0;) {
+        SCOPED_TRACE(looks[i].Name);
+        EXPECT_EQ(show(second, looks[i]), drawn[i]);
+    }
+    EXPECT_EQ(KeptButtonBodyBytes(), kept) << "each came back from what the first cell kept";
+    const platform::ScopedCaches off(false);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(looks[i].Name);
+        EXPECT_EQ(show(second, looks[i]), drawn[i]);
+    }
+}
+
+// Many bodies, each with many things drawn over it, in a small store: it never takes more than
+// its bound (a full one starts afresh), and each picture it puts back is what drawing shows.
+TEST(KeptLooksStoreTest, StaysWithinItsBoundAndPutsBackWhatDrawingShows) {
+    constexpr int W = 32, H = 16;
+    constexpr std::size_t kBudget = 16u << 10;
+    auto draw = [](platform::DC& dc, int body, int over) {
+        if (over < 0) {
+            dc.fill_rect({0, 0, W, H}, platform::Brush::solid(platform::rgb(std::uint8_t(body * 30), 0, 0)));
+            dc.fill_rect({2, 2, W - 2, H - 2}, platform::Brush::solid(platform::rgb(0, std::uint8_t(body * 30), 200)));
+        } else {
+            dc.fill_rect(Rect::from_xywh(over % 24, over % 8, 6, 6),
+                         platform::Brush::solid(platform::rgb(250, std::uint8_t(over * 6), 0)));
+        }
+    };
+    auto dc = platform::DC::create_memory(W, H);
+    auto fresh = platform::DC::create_memory(W, H);
+    TKeptLooks store(kBudget);
+    std::size_t most = 0;
+    int put_back = 0;
+    for (int body = 0; body < 6; ++body)
+        for (int round = 0; round < 2; ++round)
+            for (int over = 0; over < 40; ++over) {
+                SCOPED_TRACE(::testing::Message() << "body " << body << ", over " << over);
+                const Rect r{0, 0, W, H};
+                TLookKey body_key, over_key;
+                body_key.Add(body);
+                over_key.Add(over);
+                dc->fill_rect(r, platform::Brush::solid(platform::rgb(9, 9, 9))); // the background
+                if (!store.Restore(dc.get(), r, body_key)) {
+                    draw(*dc, body, -1);
+                    store.Keep(dc.get(), r, body_key);
+                }
+                if (store.RestoreOver(dc.get(), r, over_key)) {
+                    ++put_back;
+                } else {
+                    draw(*dc, body, over);
+                    store.KeepOver(dc.get(), r, over_key);
+                }
+                most = std::max(most, store.Bytes());
+                draw(*fresh, body, -1);
+                draw(*fresh, body, over);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) ASSERT_EQ(dc->pixel(x, y), fresh->pixel(x, y)) << x << "," << y;
+            }
+    EXPECT_GT(put_back, 0);
+    EXPECT_GT(most, kBudget / 2) << "the store filled";
+    EXPECT_LE(most, kBudget);
 }
