@@ -96,6 +96,9 @@ struct WindowRecord {
 
     Rect m_update; // invalid part, client coordinates
     bool m_erase = false;
+    // A child window, or one further down, may have an invalid part or a pending erase: the paint
+    // walks into this window only then, or when something painted before it covers it.
+    bool m_invalid_inside = false;
     NativeWindowId m_native = 0;  // top-level windows
     bool m_paint_pending = false; // top-level windows: something inside is invalid
     cairo_surface_t* m_back_buffer = nullptr;

@@ -31,6 +31,11 @@ void WindowManager::invalidate(Control* c, const Rect& rect, bool erase, bool al
     rec(c).m_update = rec(c).m_update.unite(r);
     if (erase) rec(c).m_erase = true;
     rec(top).m_paint_pending = true;
+    // Every window up to the top one, so that the paint finds its way down to this one.
+    for (Control* p = c; p != top;) {
+        p = rec(p).m_parent;
+        rec(p).m_invalid_inside = true;
+    }
     if (!all_children) return;
     for (Control* k : rec(c).m_children) {
         if (k->is_top_level() || rec(k).m_destroyed || !k->visible()) continue;
@@ -80,6 +85,20 @@ void WindowManager::paint_top_level(Control* top) {
     leave_dispatch();
 }
 
+namespace {
+
+bool touches_any(const std::vector<Rect>& painted, const Rect& r) {
+    for (const Rect& p : painted)
+        if (!p.intersect(r).is_empty()) return true;
+    return false;
+}
+
+} // namespace
+
+bool WindowManager::paint_reaches(const Control* c) {
+    return !rec(c).m_update.is_empty() || rec(c).m_erase || rec(c).m_invalid_inside;
+}
+
 void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty) {
     Rect need = rec(w).m_update.offset(origin).intersect(clip);
     bool forced = false;
@@ -108,6 +127,9 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
     for (const Tracker& kid : kids) {
         Control* k = kid.control();
         if (!k || k->is_top_level() || !k->visible()) continue;
+        // Nothing in or under a window that is valid throughout and that nothing painted so far
+        // covers: its whole subtree would paint nothing, so its rectangles are not even looked at.
+        if (!paint_reaches(k) && (painted.empty() || !touches_any(painted, rec(k).m_bounds.offset(origin)))) continue;
         const Rect outer = rec(k).m_bounds.offset(origin).intersect(clip);
         if (outer.is_empty()) {
             rec(k).m_update = {};
@@ -134,6 +156,15 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
         paint_tree(k, corigin, cclip, painted, dirty);
         if (alive.deleted()) return;
     }
+    // Exact again: a window the walk could not reach (hidden, clipped away) keeps what it holds,
+    // and a handler may have invalidated a window this walk had passed already.
+    bool inside = false;
+    for (const Control* k : rec(w).m_children)
+        if (!k->is_top_level() && paint_reaches(k)) {
+            inside = true;
+            break;
+        }
+    rec(w).m_invalid_inside = inside;
 }
 
 // Every window paints straight into its top-level window's back buffer, which reaches the screen

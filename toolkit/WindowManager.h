@@ -185,6 +185,8 @@ private:
     bool click_default_button(Control* target);
     void update_hover(Control* top, Point screen);
     void paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty);
+    // c or a window inside it has something to paint.
+    static bool paint_reaches(const Control* c);
     void paint_window(Control* w, Point origin, const Rect& area, bool erase);
     void paint_frame(Control* w, const Rect& outer, const Rect& area);
     void keep_cycle_picture(Control* w, Point origin, const Rect& area);
