@@ -157,6 +157,7 @@ void BM_DemoClockTick(benchmark::State& state) {
         s.process();
     }
     state.counters["presented_px"] = double(s.presented_px());
+    state.counters["windows_walked"] = double(wm.windows_walked());
 }
 BENCHMARK(BM_DemoClockTick)->Unit(benchmark::kMicrosecond);
 

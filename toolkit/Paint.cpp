@@ -75,6 +75,7 @@ void WindowManager::paint_top_level(Control* top) {
     std::vector<Rect> painted;
     Rect dirty;
     const Tracker alive(top);
+    m_windows_walked = 0;
     clear_cycle_pictures(); // a paint started inside another one's handler keeps none of its
     paint_tree(top, {0, 0}, top->client_rect(), painted, dirty);
     clear_cycle_pictures();
@@ -100,6 +101,7 @@ bool WindowManager::paint_reaches(const Control* c) {
 }
 
 void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty) {
+    ++m_windows_walked;
     Rect need = rec(w).m_update.offset(origin).intersect(clip);
     bool forced = false;
     for (const Rect& p : painted) {

@@ -128,6 +128,8 @@ public:
     void paint_all();
     void paint_top_level(Control* top);
     bool has_invalid() const;
+    // How many windows the walk of the last paint cycle went into (tests and benchmarks).
+    int windows_walked() const { return m_windows_walked; }
     // Within a paint cycle, a child window that has just been erased and painted over some area
     // keeps that picture, so that the children that ask it to paint under themselves (erase and
     // print-client, as the drawn elements' transparent parts do, dozens per parent) get it copied
@@ -237,6 +239,7 @@ private:
         Rect pixels;                        // the back buffer's pixels the surface holds
     };
     std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
+    int m_windows_walked = 0;
     // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes: a
     // repaint keeps the same few dozen pictures as the one before it.
     std::vector<cairo_surface_t*> m_spare_pictures;

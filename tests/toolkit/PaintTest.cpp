@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -143,6 +146,140 @@ TEST_F(PaintTest, PaintGoesParentFirstInZOrderClippedToTheVisiblePart) {
     EXPECT_EQ(pixel(parent, {35, 35}), kGreen); // g inside a
     EXPECT_EQ(pixel(parent, {45, 35}), kBlue);  // g under b
     EXPECT_EQ(pixel(parent, {55, 55}), kRed);   // g outside a: clipped away
+}
+
+// A form of nested panels, each erasing to its own colour and remembering every paint: what it
+// was asked to repaint (its DC's clip, client coordinates) and whether it was erased first.
+class PaintWalkTest : public PaintTest {
+protected:
+    struct Paint {
+        std::string who;
+        Rect clip;
+        bool erased = false;
+        bool operator==(const Paint&) const = default;
+    };
+    void SetUp() override {
+        PaintTest::SetUp();
+        form = make_form();
+        // Form coordinates: e under a; c at (30, 30)-(70, 70) inside a; b over c's corner
+        // (50, 50)-(70, 70) with b1 in that corner and b2 away from it; d and its family far off.
+        add("e", form, {0, 0, 40, 40}, rgb(10, 0, 0));
+        add("a", form, {10, 10, 110, 110}, rgb(20, 0, 0));
+        add("c", window["a"], {20, 20, 60, 60}, rgb(30, 0, 0));
+        add("c1", window["c"], {0, 0, 10, 10}, rgb(40, 0, 0));
+        add("b", form, {50, 50, 150, 150}, rgb(50, 0, 0));
+        add("b1", window["b"], {0, 0, 10, 10}, rgb(60, 0, 0));
+        add("b2", window["b"], {60, 60, 90, 90}, rgb(70, 0, 0));
+        add("d", form, {200, 0, 380, 200}, rgb(80, 0, 0));
+        for (int i = 0; i < 4; ++i)
+            add("d" + std::to_string(i), window["d"], Rect::from_xywh(10 + 40 * i, 10, 30, 30), rgb(90, 0, i));
+        add("g", window["d2"], {5, 5, 25, 25}, rgb(100, 0, 0));
+        process();
+        paints.clear();
+    }
+    void add(const std::string& name, Control* parent, Rect r, std::uint32_t colour) {
+        Control* c = make_panel(parent, r);
+        window[name] = c;
+        c->on_erase_background = [this, name, colour](Control& self, DC& dc) {
+            erased[name] = true;
+            dc.fill_rect(self.client_rect(), Brush::solid(colour));
+        };
+        c->on_paint = [this, name](Control&, DC& dc) {
+            paints.push_back({name, dc.system_clip(), std::exchange(erased[name], false)});
+            if (auto it = during_paint.find(name); it != during_paint.end() && it->second)
+                std::exchange(it->second, {})();
+        };
+    }
+    std::vector<std::uint32_t> shown() {
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < form->client_size().cy; ++y)
+            for (int x = 0; x < form->client_size().cx; ++x) px.push_back(pixel(form, {x, y}));
+        return px;
+    }
+
+    Form* form = nullptr;
+    std::map<std::string, Control*> window;
+    std::map<std::string, bool> erased;
+    std::map<std::string, std::function<void()>> during_paint; // run once, in that window's paint
+    std::vector<Paint> paints;
+};
+
+// Only the path down to what is invalid and what a paint covers is walked; each window is still
+// painted exactly where it must be, in the same order, and the screen ends as a full repaint
+// leaves it.
+TEST_F(PaintWalkTest, WalksOnlyInvalidWindowsAndWhatTheirPaintCovers) {
+    struct Case {
+        const char* what;
+        std::string invalid;
+        Rect rect; // in the invalid window's client area
+        std::vector<Paint> painted;
+        int walked; // the form included
+    };
+    const std::vector<Case> cases{
+        {"a child under a valid parent, and the sibling over it",
+         "c",
+         {0, 0, 40, 40},
+         {{"c", {0, 0, 40, 40}, true},
+          {"c1", {0, 0, 10, 10}, true},
+          {"b", {0, 0, 20, 20}, true},
+          {"b1", {0, 0, 10, 10}, true}},
+         6},
+        {"a grandchild under valid windows, nothing over it", "c1", {0, 0, 10, 10}, {{"c1", {0, 0, 10, 10}, true}}, 4},
+        {"deep in a family of valid windows", "g", {0, 0, 20, 20}, {{"g", {0, 0, 20, 20}, true}}, 4},
+        {"part of a parent: the children it covers, not the others",
+         "a",
+         {40, 40, 60, 60},
+         {{"a", {40, 40, 60, 60}, true},
+          {"c", {20, 20, 40, 40}, true},
+          {"b", {0, 0, 20, 20}, true},
+          {"b1", {0, 0, 10, 10}, true}},
+         5},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        paints.clear();
+        window[t.invalid]->invalidate_rect(t.rect, true);
+        process();
+        EXPECT_EQ(paints, t.painted);
+        EXPECT_EQ(WindowManager::instance().windows_walked(), t.walked);
+        const std::vector<std::uint32_t> after = shown();
+        form->invalidate_all(true);
+        process();
+        EXPECT_EQ(WindowManager::instance().windows_walked(), 14);
+        EXPECT_EQ(after, shown());
+    }
+}
+
+// A paint handler that invalidates other windows: one the walk has still to reach is painted in
+// the same cycle, even under windows that were valid when the cycle began; one the walk has
+// passed, beside the form's or inside a window still being walked, waits for the next cycle and
+// is not lost.
+TEST_F(PaintWalkTest, WindowsInvalidatedDuringTheWalkAreNotLost) {
+    auto& wm = WindowManager::instance();
+    during_paint["c"] = [this] {
+        window["g"]->invalidate(true);
+        window["e"]->invalidate(true);
+    };
+    during_paint["b2"] = [this] { window["b1"]->invalidate(true); };
+    window["c"]->invalidate(true);
+    window["b2"]->invalidate(true);
+    wm.paint_all();
+    EXPECT_EQ(paints, (std::vector<Paint>{{"c", {0, 0, 40, 40}, true},
+                                          {"c1", {0, 0, 10, 10}, true},
+                                          {"b", {0, 0, 20, 20}, true},
+                                          {"b1", {0, 0, 10, 10}, true},
+                                          {"b2", {0, 0, 30, 30}, true},
+                                          {"g", {0, 0, 20, 20}, true}}));
+    ASSERT_TRUE(wm.has_invalid());
+    paints.clear();
+    wm.paint_all();
+    // e, then a where e's paint lies under it and a's children in that part; and b1 again.
+    EXPECT_EQ(paints, (std::vector<Paint>{{"e", {0, 0, 40, 40}, true},
+                                          {"a", {0, 0, 30, 30}, true},
+                                          {"c", {0, 0, 10, 10}, true},
+                                          {"c1", {0, 0, 10, 10}, true},
+                                          {"b1", {0, 0, 10, 10}, true}}));
+    EXPECT_FALSE(wm.has_invalid());
 }
 
 TEST_F(PaintTest, EraseOnlyWhenAskedFor) {
