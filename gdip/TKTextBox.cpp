@@ -79,11 +79,13 @@ std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
 
 // Each distinct character is measured once (tabs as what they are drawn as), then summed: the
 // same widths the canvas gives for whole spans, since these characters do not change with
-// their neighbours.
+// their neighbours, and their widths are whole pixels. On a screen scale they are whole device
+// pixels, which do not add up to whole logical ones: spans are measured whole there.
 void TRyxTextBox::MeasureCharacters() {
     m_PrefixWidths.clear();
     // A tab that is drawn as a tab reaches to the next tab stop: its width depends on where it is.
     if (!m_MeasuresAlone || m_Text.empty() || (m_HasTab && TabSize < 0)) return;
+    if (const DC* dc = m_Canvas ? m_Canvas->dc() : nullptr; dc && dc->scale() != 1.0) return;
     std::int64_t widths[256];
     bool known[256] = {};
     m_PrefixWidths.resize(m_Text.size() + 1);

@@ -98,6 +98,34 @@ void show_text(cairo_t* cr, const DC& dc, const FontData& font, const ShapedText
     pango_cairo_show_layout(cr, shaped.layout);
 }
 
+// The logical width of text shaped for a surface of scale f (in its device pixels): rounded up,
+// so that a box made to measure holds the text as it is drawn.
+int logical_width(int device_width, double f) {
+    return f == 1.0 ? device_width : int(std::ceil(device_width / f - 1e-9));
+}
+
+// One line of text shaped for the device pixels of dc's surface (of scale F), starting at its
+// device column `left`, its cell's top at DC device y: the baseline on the device row where the
+// line laid out at 1x has it, the glyphs at the advances of the font at F times its size.
+void show_device_text(cairo_t* cr, const DC& dc, const FontData& font, const ShapedText& shaped, int left, int x,
+                      int y) {
+    const double f = dc.scale();
+    const TextMetrics& tm = font.metrics();
+    if (dc.bk_mode() == OPAQUE) {
+        set_source(cr, dc.bk_color());
+        pixel_rectangle(cr, dc, Rect::from_xywh(x, y, logical_width(shaped.width, f), tm.height));
+        cairo_fill(cr);
+    }
+    set_source(cr, dc.text_color());
+    const int baseline = to_device(y + dc.surface_offset().y + tm.ascent, f);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, 1 / f, 1 / f); // the surface's device pixels, which the layout is in
+    cairo_move_to(cr, left, baseline - shaped.baseline);
+    pango_cairo_show_layout(cr, shaped.layout);
+    cairo_restore(cr);
+}
+
 // DrawText's '&' prefixes: "&x" shows x, "&&" shows '&'.
 std::string strip_prefixes(std::string_view text) {
     std::string out;
@@ -130,6 +158,12 @@ std::vector<std::string> split_paragraphs(const std::string& text) {
 }
 
 int width_of(const FontData& font, std::string_view ansi) { return shape_text(font, ansi_to_utf8(ansi)).width; }
+
+// The width a DC of scale f measures: the text as it is drawn there.
+int width_at(const FontData& font, std::string_view ansi, double f) {
+    if (f == 1.0) return width_of(font, ansi);
+    return logical_width(shape_text(font, ansi_to_utf8(ansi), f).width, f);
+}
 
 // Breaks a paragraph between words so that each line fits max_width; a word wider than the
 // line stays whole on a line of its own, as GDI leaves it.
@@ -281,13 +315,17 @@ bool DC::text_out(int x, int y, std::string_view ansi) {
     if (!cr) return true;
     cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
     Point d = logical_to_device({x, y});
-    show_text(cr.get(), *this, font, shape_text(font, utf8), d.x, d.y);
+    if (m_scale == 1.0)
+        show_text(cr.get(), *this, font, shape_text(font, utf8), d.x, d.y);
+    else
+        show_device_text(cr.get(), *this, font, shape_text(font, utf8, m_scale),
+                         to_device(d.x + m_surface_offset.x, m_scale), d.x, d.y);
     return true;
 }
 
 Size DC::text_extent(std::string_view ansi) const {
     const FontData& font = font_of(*this);
-    int w = ansi.empty() ? 0 : width_of(font, ansi);
+    int w = ansi.empty() ? 0 : width_at(font, ansi, m_scale);
     return {w, font.metrics().height};
 }
 
@@ -355,11 +393,31 @@ void show_lines(const DC& dc, const FontData& font, const TextLines& t, const Re
     CairoPtr cr(gdi_cairo(dc, bound));
     if (!cr) return;
     cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
+    const double f = dc.scale();
+    // At a scale the lines are those of 1x, each laid out for the device pixels and placed in
+    // them: centred or right-aligned on the rectangle's device edges.
+    const Rect box = rect.offset(dc.viewport_origin() - dc.window_origin() + dc.surface_offset());
+    const int box_left = to_device(box.left, f), box_right = to_device(box.right, f);
     int y = first_line_top(rect, format, line_height);
     for (std::size_t i = 0; i < t.lines.size(); ++i, y += line_height) {
         if (t.lines[i].empty()) continue;
+        const std::string utf8 = ansi_to_utf8(t.lines[i]);
+        if (f != 1.0) {
+            const ShapedText& device = shape_text(font, utf8, f);
+            const int w = device.width;
+            // A line that fits its rectangle at 1x and would not in the device pixels keeps the
+            // 1x layout, rather than be cut where it is not at 1x.
+            if ((format & DT_NOCLIP) || w <= box_right - box_left || t.widths[i] > rect.width()) {
+                const int left = (format & DT_CENTER)  ? box_left + (box_right - box_left - w) / 2
+                                 : (format & DT_RIGHT) ? box_right - w
+                                                       : box_left;
+                const Point d = dc.logical_to_device({line_left(rect, format, logical_width(w, f)), y});
+                show_device_text(cr.get(), dc, font, device, left, d.x, d.y);
+                continue;
+            }
+        }
         const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
-        show_text(cr.get(), dc, font, shape_text(font, ansi_to_utf8(t.lines[i])), d.x, d.y);
+        show_text(cr.get(), dc, font, shape_text(font, utf8), d.x, d.y);
     }
 }
 
@@ -368,10 +426,16 @@ void show_lines(const DC& dc, const FontData& font, const TextLines& t, const Re
 int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
     const FontData& font = font_of(*this);
     const std::string text = (format & DT_NOPREFIX) ? std::string(ansi) : strip_prefixes(ansi);
+    // The lines break where they do at 1x, whatever the scale: a scale never rearranges them.
     const TextLines t = lay_out_lines(font, text, rect.width(), format);
     const int total = font.metrics().height * int(t.lines.size());
     if (format & DT_CALCRECT) {
-        rect.right = rect.left + t.max_width;
+        // Wide enough for the lines as they break and as they are drawn.
+        int width = t.max_width;
+        if (m_scale != 1.0)
+            for (const std::string& l : t.lines)
+                if (!l.empty()) width = std::max(width, width_at(font, l, m_scale));
+        rect.right = rect.left + width;
         rect.bottom = rect.top + total;
         return total;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/FontData.h"
 #include "platform/GdiplusInternal.h"
+#include "platform/Scale.h"
 #include "platform/TextCache.h"
 
 #include <pango/pangocairo.h>
@@ -102,10 +103,15 @@ double offset_for(StringAlignment align, double room, double size) {
 constexpr double kLinePaddingEms = 1.0 / 6.0;
 
 // The text laid out for a rectangle: the cached single line when it fits, or a layout of its
-// own when it has line breaks or must wrap. Owns that layout when it made one.
+// own when it has line breaks or must wrap. Owns that layout when it made one. On a surface of
+// screen scale F a single line is laid out for the device pixels (the layout's units are then
+// device pixels, scale() is F), unless it would no longer fit the rectangle its 1x layout fits:
+// a text does not wrap or get cut at a scale where it does not at 1x. Lines that break or wrap
+// keep the 1x layout, which decides where they break.
 class PlacedText {
 public:
-    PlacedText(const GpFont& font, const std::string& utf8, const GpRectF& rect, const GpStringFormat* format) {
+    PlacedText(const GpFont& font, const std::string& utf8, const GpRectF& rect, const GpStringFormat* format,
+               double f) {
         const platform::ShapedText& shaped = platform::shape_text(*font.data, utf8);
         StringAlignment align = format ? format->align : StringAlignmentNear;
         StringAlignment line_align = format ? format->line_align : StringAlignmentNear;
@@ -113,6 +119,15 @@ public:
         bool breaks = utf8.find_first_of("\r\n") != std::string::npos;
         bool wraps = rect.Width > 0 && shaped.width + 2 * pad > rect.Width;
         m_layout = shaped.layout;
+        if (f != 1.0 && !breaks && !wraps) {
+            const platform::ShapedText& device = platform::shape_text(*font.data, utf8, f);
+            if (rect.Width > 0 && device.width / f + 2 * pad > rect.Width) {
+                m_layout = platform::shape_text(*font.data, utf8).layout; // the reference above may be gone
+            } else {
+                m_layout = device.layout;
+                m_scale = f;
+            }
+        }
         if (breaks || wraps) {
             m_own = pango_layout_copy(shaped.layout);
             m_layout = m_own;
@@ -128,11 +143,13 @@ public:
         }
         PangoRectangle logical;
         pango_layout_get_extents(m_layout, nullptr, &logical);
-        m_width = double(logical.width) / PANGO_SCALE + 2 * pad;
+        const double unit = PANGO_SCALE * m_scale; // layout units in a logical pixel
+        m_width = double(logical.width) / unit + 2 * pad;
         // A face that keeps its Windows cell has its baseline lower than the stand-in puts it.
         m_shift = font.data->baseline_shift();
-        m_height = double(logical.height) / PANGO_SCALE + m_shift;
-        double lx = double(logical.x) / PANGO_SCALE;
+        m_height = double(logical.height) / unit + m_shift;
+        m_baseline = double(pango_layout_get_baseline(m_layout)) / unit;
+        double lx = double(logical.x) / unit;
         if (m_own && rect.Width > 0) {
             m_x = rect.X + pad; // pango aligns the lines inside the width
             m_box_x = m_x + lx - pad;
@@ -149,14 +166,17 @@ public:
     PlacedText& operator=(const PlacedText&) = delete;
 
     PangoLayout* layout() const { return m_layout; }
-    double x() const { return m_x; } // where the layout's origin goes
+    double scale() const { return m_scale; } // device pixels a layout unit's pixel stands for
+    double x() const { return m_x; }         // where the layout's origin goes
     double y() const { return m_y + m_shift; }
+    double baseline() const { return m_baseline; } // below y(), in logical pixels
     GpRectF box() const { return {REAL(m_box_x), REAL(m_y), REAL(m_width), REAL(m_height)}; }
 
 private:
     PangoLayout* m_layout = nullptr;
     PangoLayout* m_own = nullptr;
-    double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0, m_shift = 0;
+    double m_scale = 1.0;
+    double m_x = 0, m_y = 0, m_box_x = 0, m_width = 0, m_height = 0, m_shift = 0, m_baseline = 0;
 };
 
 // How far to move the text so that, drawn upright, its first baseline lies on a pixel edge.
@@ -167,11 +187,36 @@ double baseline_snap(cairo_t* cr, const PlacedText& placed) {
     cairo_get_matrix(cr, &m);
     if (m.xy != 0 || m.yx != 0 || !(m.yy > 0)) return 0;
     double x = placed.x();
-    double y = placed.y() + double(pango_layout_get_baseline(placed.layout())) / PANGO_SCALE;
+    double y = placed.y() + placed.baseline();
     cairo_user_to_device(cr, &x, &y);
     double edge = std::ceil(y - 0.5);
     return (edge - y) / m.yy;
 }
+
+// A line laid out for the device pixels of a surface of scale f, its baseline's start put on
+// the device pixel nearest to where it falls when drawn upright, as its advances are whole
+// device pixels.
+void show_device_line(cairo_t* cr, const PlacedText& placed) {
+    const double f = placed.scale();
+    double x = placed.x(), y = placed.y() + placed.baseline();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double dx = 0, dy = 0;
+    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+        double px = x, py = y;
+        cairo_user_to_device(cr, &px, &py); // in the surface's logical pixels
+        px *= f;
+        py *= f;
+        dx = (std::round(px) - px) / f / m.xx;
+        dy = (std::ceil(py - 0.5) - py) / f / m.yy;
+    }
+    cairo_translate(cr, x + dx, y + dy);
+    cairo_scale(cr, 1 / f, 1 / f);
+    cairo_move_to(cr, 0, -double(pango_layout_get_baseline(placed.layout())) / PANGO_SCALE);
+    pango_cairo_show_layout(cr, placed.layout());
+}
+
+double scale_of(const GpGraphics* g) { return g->cr ? platform::surface_scale(cairo_get_target(g->cr)) : 1.0; }
 
 bool valid_rect(const GpRectF* r) {
     return r && std::isfinite(r->X) && std::isfinite(r->Y) && std::isfinite(r->Width) && std::isfinite(r->Height) &&
@@ -185,7 +230,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
     if (!graphics || !text || !font || !font->data || !valid_rect(layout) || !brush) return InvalidParameter;
     std::string utf8 = detail::utf16_to_utf8(text, length);
     if (utf8.empty()) return Ok;
-    PlacedText placed(*font, utf8, *layout, format);
+    PlacedText placed(*font, utf8, *layout, format, scale_of(graphics));
     if (platform::DrawRecord* rec = detail::record_of(graphics)) {
         platform::DrawOp op = detail::make_op(graphics, "GdipDrawString");
         GpRectF b = placed.box();
@@ -205,8 +250,12 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
         cairo_clip(cr);
     }
     if (detail::set_brush_source(cr, brush)) {
-        cairo_move_to(cr, placed.x(), placed.y() + baseline_snap(cr, placed));
-        pango_cairo_show_layout(cr, placed.layout());
+        if (placed.scale() != 1.0) {
+            show_device_line(cr, placed);
+        } else {
+            cairo_move_to(cr, placed.x(), placed.y() + baseline_snap(cr, placed));
+            pango_cairo_show_layout(cr, placed.layout());
+        }
     }
     cairo_restore(cr);
     return Ok;
@@ -220,7 +269,7 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, 
         *bounds = {layout->X, layout->Y, 0, 0};
         return Ok;
     }
-    PlacedText placed(*font, utf8, *layout, format);
+    PlacedText placed(*font, utf8, *layout, format, scale_of(graphics));
     *bounds = placed.box();
     return Ok;
 }

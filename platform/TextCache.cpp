@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -15,13 +16,15 @@ namespace {
 
 struct Key {
     std::uint64_t font = 0;
+    double scale = 1.0;
     std::string text;
     friend bool operator==(const Key&, const Key&) = default;
 };
 
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
-        return std::hash<std::string>()(k.text) ^ (std::hash<std::uint64_t>()(k.font) * 0x9E3779B97F4A7C15ull);
+        return std::hash<std::string>()(k.text) ^ (std::hash<std::uint64_t>()(k.font) * 0x9E3779B97F4A7C15ull) ^
+               std::hash<double>()(k.scale);
     }
 };
 
@@ -43,8 +46,8 @@ class Cache {
 public:
     ~Cache() { clear(); }
 
-    const ShapedText& get(const FontData& font, std::string_view utf8) {
-        Key key{font.serial(), std::string(utf8)};
+    const ShapedText& get(const FontData& font, std::string_view utf8, double f) {
+        Key key{font.serial(), f, std::string(utf8)};
         auto it = m_index.find(key);
         if (it != m_index.end()) {
             m_entries.splice(m_entries.begin(), m_entries, it->second);
@@ -58,7 +61,7 @@ public:
             release(last.shaped);
             m_entries.pop_back();
         }
-        m_entries.push_front(Entry{key, shape(font, utf8), cost});
+        m_entries.push_front(Entry{key, shape(font, utf8, f), cost});
         m_bytes += cost;
         m_index.emplace(std::move(key), m_entries.begin());
         return m_entries.front().shaped;
@@ -73,10 +76,17 @@ public:
         m_bytes = 0;
     }
 
-    static ShapedText shape(const FontData& font, std::string_view utf8) {
+    static ShapedText shape(const FontData& font, std::string_view utf8, double f) {
         ShapedText s;
         s.layout = pango_layout_new(text_context());
-        pango_layout_set_font_description(s.layout, font.description());
+        if (f == 1.0) {
+            pango_layout_set_font_description(s.layout, font.description());
+        } else {
+            PangoFontDescription* device = pango_font_description_copy(font.description());
+            pango_font_description_set_absolute_size(device, font.em_pixels() * f * PANGO_SCALE);
+            pango_layout_set_font_description(s.layout, device);
+            pango_font_description_free(device);
+        }
         // TextOutA draws one line; line breaks and other controls are shown, not obeyed.
         pango_layout_set_single_paragraph_mode(s.layout, TRUE);
         PangoAttrList* attrs = pango_attr_list_new();
@@ -112,15 +122,18 @@ Cache& cache() {
 
 } // namespace
 
-const ShapedText& shape_text(const FontData& font, std::string_view utf8) {
-    if (caches_enabled()) return cache().get(font, utf8);
+const ShapedText& shape_text(const FontData& font, std::string_view utf8) { return shape_text(font, utf8, 1.0); }
+
+const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f) {
+    if (!(f > 0) || !std::isfinite(f)) f = 1.0;
+    if (caches_enabled()) return cache().get(font, utf8, f);
     // Shaped anew at every call; the one result lives until the next, as a cached one would.
     static struct Last {
         ShapedText shaped;
         ~Last() { release(shaped); }
     } last;
     release(last.shaped);
-    last.shaped = Cache::shape(font, utf8);
+    last.shaped = Cache::shape(font, utf8, f);
     return last.shaped;
 }
 

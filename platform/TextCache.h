@@ -16,13 +16,17 @@ class FontData;
 
 struct ShapedText {
     PangoLayout* layout = nullptr; // single line, the font's attributes applied
-    int width = 0;                 // advance width in pixels
-    double baseline = 0;           // layout top to baseline, pixels
+    int width = 0;                 // advance width in the layout's pixels
+    double baseline = 0;           // layout top to baseline, the layout's pixels
     int unknown_glyphs = 0;        // characters no installed font could show
 };
 
 // The shaped form of a UTF-8 string in a font. The reference stays valid until the next call.
 const ShapedText& shape_text(const FontData& font, std::string_view utf8);
+// The same string shaped for a surface of screen scale f: laid out in its device pixels (the font
+// at f times its em size, advances rounded to whole device pixels), so the layout's pixels are
+// device pixels. At 1 it is shape_text(font, utf8).
+const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f);
 
 inline constexpr std::size_t kShapedTextBudget = 8u << 20;
 // The estimated bytes the kept layouts take now (for tests and benchmarks); at most the budget,

@@ -1,6 +1,7 @@
 #include "toolkit/Control.h"
 
 #include "platform/CodePage.h"
+#include "platform/Scale.h"
 #include "toolkit/Accessible.h"
 #include "toolkit/Api.h"
 #include "toolkit/ParentPicture.h"
@@ -721,6 +722,8 @@ LRESULT Control::handle_close(Message&) {
 }
 
 DC& Control::measure_dc() const {
+    // Text measures as it is drawn, at the screen scale, which may change while the window lives.
+    if (m_measure && m_measure->scale() != platform::draw_scale()) m_measure.reset();
     if (!m_measure || !(m_measure_font == m_font)) {
         if (!m_measure) m_measure = DC::create_memory(1, 1);
         m_measure->select_font(platform::Font(m_font));
