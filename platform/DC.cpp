@@ -333,7 +333,8 @@ TextMetrics DC::text_metrics() const { return font_of(*this).metrics(); }
 
 namespace {
 
-// The lines of a DrawText and their widths, laid out for a rectangle of the given width.
+// The lines of a DrawText and their widths as a DC of scale f draws them, laid out for a
+// rectangle of the given width.
 struct TextLines {
     std::vector<std::string> lines;
     std::vector<int> widths;
@@ -341,8 +342,8 @@ struct TextLines {
 };
 
 // One line for DT_SINGLELINE; else one per paragraph, broken at words to the width with
-// DT_WORDBREAK.
-TextLines lay_out_lines(const FontData& font, const std::string& text, int width, unsigned format) {
+// DT_WORDBREAK (at the widths of 1x, whatever the scale f of the DC).
+TextLines lay_out_lines(const FontData& font, const std::string& text, int width, unsigned format, double f) {
     TextLines t;
     if (format & DT_SINGLELINE) {
         t.lines.push_back(text);
@@ -355,7 +356,7 @@ TextLines lay_out_lines(const FontData& font, const std::string& text, int width
         }
     }
     for (const std::string& l : t.lines) {
-        t.widths.push_back(l.empty() ? 0 : width_of(font, l));
+        t.widths.push_back(l.empty() ? 0 : width_at(font, l, f));
         t.max_width = std::max(t.max_width, t.widths.back());
     }
     return t;
@@ -402,21 +403,23 @@ void show_lines(const DC& dc, const FontData& font, const TextLines& t, const Re
     for (std::size_t i = 0; i < t.lines.size(); ++i, y += line_height) {
         if (t.lines[i].empty()) continue;
         const std::string utf8 = ansi_to_utf8(t.lines[i]);
+        int width_at_one = 0;
         if (f != 1.0) {
-            const ShapedText& device = shape_text(font, utf8, f);
+            const ShapedText& device = shape_text(font, utf8, f, &width_at_one);
             const int w = device.width;
             // A line that fits its rectangle at 1x and would not in the device pixels keeps the
             // 1x layout, rather than be cut where it is not at 1x.
-            if ((format & DT_NOCLIP) || w <= box_right - box_left || t.widths[i] > rect.width()) {
+            if ((format & DT_NOCLIP) || w <= box_right - box_left || width_at_one > rect.width()) {
                 const int left = (format & DT_CENTER)  ? box_left + (box_right - box_left - w) / 2
                                  : (format & DT_RIGHT) ? box_right - w
                                                        : box_left;
-                const Point d = dc.logical_to_device({line_left(rect, format, logical_width(w, f)), y});
+                const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
                 show_device_text(cr.get(), dc, font, device, left, d.x, d.y);
                 continue;
             }
         }
-        const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
+        const int width = f == 1.0 ? t.widths[i] : width_at_one;
+        const Point d = dc.logical_to_device({line_left(rect, format, width), y});
         show_text(cr.get(), dc, font, shape_text(font, utf8), d.x, d.y);
     }
 }
@@ -427,14 +430,18 @@ int DC::draw_text(std::string_view ansi, Rect& rect, unsigned format) {
     const FontData& font = font_of(*this);
     const std::string text = (format & DT_NOPREFIX) ? std::string(ansi) : strip_prefixes(ansi);
     // The lines break where they do at 1x, whatever the scale: a scale never rearranges them.
-    const TextLines t = lay_out_lines(font, text, rect.width(), format);
+    const TextLines t = lay_out_lines(font, text, rect.width(), format, m_scale);
     const int total = font.metrics().height * int(t.lines.size());
     if (format & DT_CALCRECT) {
         // Wide enough for the lines as they break and as they are drawn.
         int width = t.max_width;
         if (m_scale != 1.0)
             for (const std::string& l : t.lines)
-                if (!l.empty()) width = std::max(width, width_at(font, l, m_scale));
+                if (!l.empty()) {
+                    int at_one = 0;
+                    shape_text(font, ansi_to_utf8(l), m_scale, &at_one);
+                    width = std::max(width, at_one);
+                }
         rect.right = rect.left + width;
         rect.bottom = rect.top + total;
         return total;

@@ -112,24 +112,22 @@ class PlacedText {
 public:
     PlacedText(const GpFont& font, const std::string& utf8, const GpRectF& rect, const GpStringFormat* format,
                double f) {
-        const platform::ShapedText& shaped = platform::shape_text(*font.data, utf8);
         StringAlignment align = format ? format->align : StringAlignmentNear;
         StringAlignment line_align = format ? format->line_align : StringAlignmentNear;
         const double pad = font.size * kLinePaddingEms;
         bool breaks = utf8.find_first_of("\r\n") != std::string::npos;
-        bool wraps = rect.Width > 0 && shaped.width + 2 * pad > rect.Width;
-        m_layout = shaped.layout;
-        if (f != 1.0 && !breaks && !wraps) {
-            const platform::ShapedText& device = platform::shape_text(*font.data, utf8, f);
-            if (rect.Width > 0 && device.width / f + 2 * pad > rect.Width) {
-                m_layout = platform::shape_text(*font.data, utf8).layout; // the reference above may be gone
-            } else {
-                m_layout = device.layout;
+        int width_at_one = 0;
+        const platform::ShapedText* shaped = &platform::shape_text(*font.data, utf8, f, &width_at_one);
+        bool wraps = rect.Width > 0 && width_at_one + 2 * pad > rect.Width;
+        if (f != 1.0) {
+            if (!breaks && !wraps && !(rect.Width > 0 && shaped->width / f + 2 * pad > rect.Width))
                 m_scale = f;
-            }
+            else
+                shaped = &platform::shape_text(*font.data, utf8); // the 1x layout; the one above may be gone
         }
+        m_layout = shaped->layout;
         if (breaks || wraps) {
-            m_own = pango_layout_copy(shaped.layout);
+            m_own = pango_layout_copy(shaped->layout);
             m_layout = m_own;
             pango_layout_set_single_paragraph_mode(m_own, FALSE);
             if (rect.Width > 0) {

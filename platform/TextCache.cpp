@@ -32,6 +32,7 @@ struct Entry {
     Key key;
     ShapedText shaped;
     std::size_t cost = 0;
+    int width_at_one = -1; // of the text at 1x, once asked; -1 before
 };
 
 // Measured on pango layouts of one line: about 1 kB each and 16 to 40 bytes a character.
@@ -46,12 +47,12 @@ class Cache {
 public:
     ~Cache() { clear(); }
 
-    const ShapedText& get(const FontData& font, std::string_view utf8, double f) {
+    Entry& get(const FontData& font, std::string_view utf8, double f) {
         Key key{font.serial(), f, std::string(utf8)};
         auto it = m_index.find(key);
         if (it != m_index.end()) {
             m_entries.splice(m_entries.begin(), m_entries, it->second);
-            return it->second->shaped;
+            return *it->second;
         }
         std::size_t cost = cost_of(utf8);
         while (!m_entries.empty() && m_bytes + cost > kShapedTextBudget) {
@@ -64,10 +65,25 @@ public:
         m_entries.push_front(Entry{key, shape(font, utf8, f), cost});
         m_bytes += cost;
         m_index.emplace(std::move(key), m_entries.begin());
-        return m_entries.front().shaped;
+        return m_entries.front();
     }
 
     std::size_t bytes() const { return m_bytes; }
+
+    // The width of a text at 1x: the kept one if there is one; else shaped for the width alone
+    // (a scaled screen draws only the device layouts, and keeping the 1x ones too would double
+    // what the cache holds).
+    int width_at_one_of(const FontData& font, std::string_view utf8) {
+        if (auto it = m_index.find(Key{font.serial(), 1.0, std::string(utf8)}); it != m_index.end())
+            return it->second->shaped.width;
+        return width_shaped_alone(font, utf8);
+    }
+
+    static int width_shaped_alone(const FontData& font, std::string_view utf8) {
+        ShapedText one = shape(font, utf8, 1.0);
+        release(one);
+        return one.width;
+    }
 
     void clear() {
         for (Entry& e : m_entries) release(e.shaped);
@@ -124,9 +140,16 @@ Cache& cache() {
 
 const ShapedText& shape_text(const FontData& font, std::string_view utf8) { return shape_text(font, utf8, 1.0); }
 
-const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f) {
+const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f, int* width_at_one) {
     if (!(f > 0) || !std::isfinite(f)) f = 1.0;
-    if (caches_enabled()) return cache().get(font, utf8, f);
+    if (caches_enabled()) {
+        Entry& e = cache().get(font, utf8, f);
+        if (width_at_one) {
+            if (e.width_at_one < 0) e.width_at_one = f == 1.0 ? e.shaped.width : cache().width_at_one_of(font, utf8);
+            *width_at_one = e.width_at_one;
+        }
+        return e.shaped;
+    }
     // Shaped anew at every call; the one result lives until the next, as a cached one would.
     static struct Last {
         ShapedText shaped;
@@ -134,6 +157,7 @@ const ShapedText& shape_text(const FontData& font, std::string_view utf8, double
     } last;
     release(last.shaped);
     last.shaped = Cache::shape(font, utf8, f);
+    if (width_at_one) *width_at_one = f == 1.0 ? last.shaped.width : Cache::width_shaped_alone(font, utf8);
     return last.shaped;
 }
 

@@ -25,8 +25,10 @@ struct ShapedText {
 const ShapedText& shape_text(const FontData& font, std::string_view utf8);
 // The same string shaped for a surface of screen scale f: laid out in its device pixels (the font
 // at f times its em size, advances rounded to whole device pixels), so the layout's pixels are
-// device pixels. At 1 it is shape_text(font, utf8).
-const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f);
+// device pixels. At 1 it is shape_text(font, utf8). With width_at_one it also says how wide the
+// string is laid out at 1x, which decides where text breaks at any scale (kept with the shaped
+// form, worked out when first asked).
+const ShapedText& shape_text(const FontData& font, std::string_view utf8, double f, int* width_at_one = nullptr);
 
 inline constexpr std::size_t kShapedTextBudget = 8u << 20;
 // The estimated bytes the kept layouts take now (for tests and benchmarks); at most the budget,
