@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kept_look {
 
 // The pixels of a rectangle of an ARGB32 image surface, row by row.
@@ -73,6 +77,163 @@ void TPixels::Put(const TArea& a) const {
     for (int y = 0; y < Height; ++y)
         std::memcpy(a.Row(y), &Words[std::size_t(y) * std::size_t(Width)], std::size_t(Width) * sizeof(std::uint32_t));
     // Written behind cairo's back: it must not trust what it may hold of these pixels.
+    platform::mark_written(a.Surface, a.At);
+}
+
+namespace {
+
+// Where the run of row[x]'s colour that starts at x ends.
+int RunEnd(const std::uint32_t* row, int x, int width) {
+    const std::uint32_t v = row[x];
+    int end = x + 1;
+    // Most runs in drawn pixels (edges, text) end at once.
+    if (end + 1 >= width || row[end] != v || row[end + 1] != v) {
+        while (end < width && row[end] == v) ++end;
+        return end;
+    }
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(int(v));
+    for (; end + 4 <= width; end += 4) {
+        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end)), vv);
+        const unsigned mask = unsigned(_mm_movemask_ps(_mm_castsi128_ps(same)));
+        if (mask != 0xF) return end + __builtin_ctz(~mask);
+    }
+#endif
+    while (end < width && row[end] == v) ++end;
+    return end;
+}
+
+// The runs of one row, written from out on; returns where they end. A run of three or more of
+// one colour repeats it; shorter ones go into the word-for-word run around them, where they cost
+// a word each instead of two. At most width + 1 words.
+std::uint32_t* PackRow(const std::uint32_t* row, int width, std::uint32_t* out) {
+    int literal = 0; // where the word-for-word run being gathered starts
+    const auto flush = [&](int end) {
+        if (end == literal) return;
+        *out++ = std::uint32_t(end - literal);
+        std::memcpy(out, row + literal, std::size_t(end - literal) * sizeof(std::uint32_t));
+        out += end - literal;
+    };
+    for (int x = 0; x < width;) {
+        const int end = RunEnd(row, x, width);
+        if (end - x >= 3) {
+            flush(x);
+            *out++ = TRuns::kRepeat | std::uint32_t(end - x);
+            *out++ = row[x];
+            literal = end;
+        }
+        x = end;
+    }
+    flush(width);
+    return out;
+}
+
+// A run's words sixteen at a time: a plain loop of single words is what the compiler makes of
+// std::fill_n and of a comparison loop here, several times slower on the long runs of a
+// background than the copy and comparison of raw pixels were.
+#if defined(__SSE2__)
+void Fill(std::uint32_t* p, std::uint32_t n, std::uint32_t v) {
+    const __m128i vv = _mm_set1_epi32(int(v));
+    for (; n >= 16; n -= 16, p += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), vv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), vv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), vv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), vv);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), vv);
+    for (; n > 0; --n) *p++ = v;
+}
+
+// True when every one of n words is v.
+bool AllAre(const std::uint32_t* p, std::uint32_t n, std::uint32_t v) {
+    const __m128i vv = _mm_set1_epi32(int(v));
+    __m128i differ = _mm_setzero_si128();
+    const auto at = [](const std::uint32_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    for (; n >= 16; n -= 16, p += 16)
+        differ = _mm_or_si128(differ,
+                              _mm_or_si128(_mm_or_si128(_mm_xor_si128(at(p), vv), _mm_xor_si128(at(p + 4), vv)),
+                                           _mm_or_si128(_mm_xor_si128(at(p + 8), vv), _mm_xor_si128(at(p + 12), vv))));
+    for (; n >= 4; n -= 4, p += 4) differ = _mm_or_si128(differ, _mm_xor_si128(at(p), vv));
+    std::uint32_t rest = 0;
+    for (; n > 0; --n) rest |= *p++ ^ v;
+    return rest == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+#else
+void Fill(std::uint32_t* p, std::uint32_t n, std::uint32_t v) { std::fill_n(p, n, v); }
+
+bool AllAre(const std::uint32_t* p, std::uint32_t n, std::uint32_t v) {
+    std::uint32_t differ = 0;
+    for (std::uint32_t i = 0; i < n; ++i) differ |= p[i] ^ v;
+    return differ == 0;
+}
+#endif
+
+std::vector<std::uint32_t>& Scratch() {
+    static std::vector<std::uint32_t> words;
+    return words;
+}
+
+} // namespace
+
+void TRuns::Take(const std::uint32_t* rows, std::ptrdiff_t stride, int width, int height, double scale) {
+    Width = width, Height = height, Scale = scale;
+    // Gathered apart and copied once, so that a picture keeps only the words it needs.
+    std::vector<std::uint32_t>& packed = Scratch();
+    const std::size_t most = std::size_t(std::max(0, height)) * (std::size_t(std::max(0, width)) + 1);
+    if (packed.size() < most) packed.resize(most);
+    std::uint32_t* end = packed.data();
+    for (int y = 0; y < height; ++y) end = PackRow(rows + y * stride, width, end);
+    Words.assign(packed.data(), end);
+    // Only small areas keep their room for the next one: a large one is rare (a miss of a look
+    // of a calendar's size) and would hold its room for good.
+    constexpr std::size_t kScratchWords = 16 * 1024;
+    if (packed.size() > kScratchWords) std::vector<std::uint32_t>().swap(packed);
+}
+
+bool TRuns::Holds(const std::uint32_t* rows, std::ptrdiff_t stride, int width, int height, double scale) const {
+    if (Width != width || Height != height || Scale != scale) return false;
+    const std::uint32_t* token = Words.data();
+    for (int y = 0; y < Height; ++y) {
+        const std::uint32_t* p = rows + y * stride;
+        for (int x = 0; x < Width;) {
+            const std::uint32_t n = *token & ~kRepeat;
+            if (*token & kRepeat) {
+                if (!AllAre(p + x, n, token[1])) return false;
+                token += 2;
+            } else {
+                if (std::memcmp(p + x, token + 1, n * sizeof(std::uint32_t)) != 0) return false;
+                token += 1 + n;
+            }
+            x += int(n);
+        }
+    }
+    return true;
+}
+
+void TRuns::Put(std::uint32_t* rows, std::ptrdiff_t stride) const {
+    const std::uint32_t* token = Words.data();
+    for (int y = 0; y < Height; ++y) {
+        std::uint32_t* p = rows + y * stride;
+        for (int x = 0; x < Width;) {
+            const std::uint32_t n = *token & ~kRepeat;
+            if (*token & kRepeat) {
+                Fill(p + x, n, token[1]);
+                token += 2;
+            } else {
+                std::memcpy(p + x, token + 1, n * sizeof(std::uint32_t));
+                token += 1 + n;
+            }
+            x += int(n);
+        }
+    }
+}
+
+void TRuns::Take(const TArea& a) { Take(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale); }
+
+bool TRuns::Holds(const TArea& a) const { return Holds(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale); }
+
+void TRuns::Put(const TArea& a) const {
+    Put(a.Row(0), a.Stride / 4);
     platform::mark_written(a.Surface, a.At);
 }
 

@@ -63,6 +63,25 @@ struct TPixels {
     void Put(const TArea& area) const;
     std::size_t Bytes() const { return Words.size() * sizeof(std::uint32_t); }
 };
+// The same copy, packed row by row into runs: a run of one colour takes two words, whatever its
+// length. Most of what a look is drawn over and much of what it draws is rows of one colour (a
+// vertical gradient, a parent's fill, a body between its outline's edges), so a kept look takes
+// a fraction of its area; the rest is kept word for word. Exact: nothing is lost.
+struct TRuns {
+    int Width = 0, Height = 0; // device pixels
+    double Scale = 1.0;
+    // One token per run: kRepeat | n and then the colour of n pixels, or n and then n words.
+    std::vector<std::uint32_t> Words;
+    static constexpr std::uint32_t kRepeat = 0x80000000u;
+    // Rows of width words, one every stride words.
+    void Take(const std::uint32_t* rows, std::ptrdiff_t stride, int width, int height, double scale);
+    bool Holds(const std::uint32_t* rows, std::ptrdiff_t stride, int width, int height, double scale) const;
+    void Put(std::uint32_t* rows, std::ptrdiff_t stride) const;
+    void Take(const TArea& area);
+    bool Holds(const TArea& area) const;
+    void Put(const TArea& area) const;
+    std::size_t Bytes() const { return Words.capacity() * sizeof(std::uint32_t); }
+};
 } // namespace kept_look
 
 class TKeptLook {
@@ -79,9 +98,9 @@ public:
 
 private:
     std::string m_Key;
-    kept_look::TPixels m_Under;   // the background the picture was drawn over
-    kept_look::TPixels m_Picture; // what was drawn
-    kept_look::TPixels m_Began;   // the background Restore took, until Keep
+    kept_look::TRuns m_Under;   // the background the picture was drawn over
+    kept_look::TRuns m_Picture; // what was drawn
+    kept_look::TRuns m_Began;   // the background Restore took, until Keep
     bool m_HasBegun = false;
     bool m_HasPicture = false;
 };
@@ -109,11 +128,12 @@ private:
         std::vector<std::uint32_t> Words;
     };
     struct TEntry {
-        kept_look::TPixels Under, Picture;
+        kept_look::TRuns Under;
+        kept_look::TPixels Picture;
         std::unordered_map<std::string, TOver> Over;
     };
     std::unordered_map<std::string, std::vector<TEntry>> m_Entries;
-    kept_look::TPixels m_Began;
+    kept_look::TRuns m_Began;
     bool m_HasBegun = false;
     // The entry whose picture Restore put or Keep kept, until the next call.
     TEntry* m_Last = nullptr;
