@@ -82,47 +82,66 @@ void TPixels::Put(const TArea& a) const {
 
 namespace {
 
-// Where the run of row[x]'s colour that starts at x ends.
-int RunEnd(const std::uint32_t* row, int x, int width) {
-    const std::uint32_t v = row[x];
-    int end = x + 1;
-    // Most runs in drawn pixels (edges, text) end at once.
-    if (end + 1 >= width || row[end] != v || row[end + 1] != v) {
-        while (end < width && row[end] == v) ++end;
-        return end;
-    }
+void Copy(std::uint32_t* p, const std::uint32_t* from, std::uint32_t n);
+
+// Bit i of the words from `bits` on: whether row[i] is row[i - 1]'s colour (never for i = 0).
+void SameAsLeft(const std::uint32_t* row, int width, std::uint64_t* bits) {
+    const int words = (width + 63) / 64;
+    std::fill_n(bits, words + 1, 0);
+    int i = 1;
 #if defined(__SSE2__)
-    const __m128i vv = _mm_set1_epi32(int(v));
-    for (; end + 4 <= width; end += 4) {
-        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end)), vv);
-        const unsigned mask = unsigned(_mm_movemask_ps(_mm_castsi128_ps(same)));
-        if (mask != 0xF) return end + __builtin_ctz(~mask);
+    for (; i + 4 <= width; i += 4) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 1));
+        const auto same = std::uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(here, left))));
+        bits[i >> 6] |= same << (i & 63);
+        if ((i & 63) > 60) bits[(i >> 6) + 1] |= same >> (64 - (i & 63));
     }
 #endif
-    while (end < width && row[end] == v) ++end;
+    for (; i < width; ++i)
+        if (row[i] == row[i - 1]) bits[i >> 6] |= std::uint64_t(1) << (i & 63);
+}
+
+// The first i >= from below end whose bit is set (wanted) or clear (!wanted), else end.
+int NextBit(const std::uint64_t* bits, int from, int end, bool wanted) {
+    for (int i = from; i < end;) {
+        std::uint64_t w = bits[i >> 6];
+        if (!wanted) w = ~w;
+        w &= ~std::uint64_t(0) << (i & 63);
+        if (w) return std::min(end, (i & ~63) + __builtin_ctzll(w));
+        i = (i & ~63) + 64;
+    }
     return end;
 }
 
 // The runs of one row, written from out on; returns where they end. A run of three or more of
 // one colour repeats it; shorter ones go into the word-for-word run around them, where they cost
-// a word each instead of two. At most width + 1 words.
-std::uint32_t* PackRow(const std::uint32_t* row, int width, std::uint32_t* out) {
+// a word each instead of two. At most width + 1 words. Runs are found from a bit for each pixel
+// that is its left neighbour's colour, several pixels at a time, as drawn rows (edges, text)
+// change colour at almost every pixel.
+std::uint32_t* PackRow(const std::uint32_t* row, int width, std::uint32_t* out, std::vector<std::uint64_t>& scratch) {
+    const int words = (width + 63) / 64;
+    scratch.resize(std::size_t(2 * words + 2));
+    std::uint64_t* same = scratch.data();
+    std::uint64_t* starts = same + words + 1; // bit i: pixels i - 1, i and i + 1 are of one colour
+    SameAsLeft(row, width, same);
+    for (int k = 0; k < words; ++k) starts[k] = same[k] & (same[k] >> 1 | same[k + 1] << 63);
     int literal = 0; // where the word-for-word run being gathered starts
     const auto flush = [&](int end) {
         if (end == literal) return;
         *out++ = std::uint32_t(end - literal);
-        std::memcpy(out, row + literal, std::size_t(end - literal) * sizeof(std::uint32_t));
+        Copy(out, row + literal, std::uint32_t(end - literal));
         out += end - literal;
     };
-    for (int x = 0; x < width;) {
-        const int end = RunEnd(row, x, width);
-        if (end - x >= 3) {
-            flush(x);
-            *out++ = TRuns::kRepeat | std::uint32_t(end - x);
-            *out++ = row[x];
-            literal = end;
-        }
-        x = end;
+    for (int from = 1; from < width;) {
+        const int i = NextBit(starts, from, width, true);
+        if (i >= width) break;
+        const int begin = i - 1, end = NextBit(same, i + 2, width, false);
+        flush(begin);
+        *out++ = TRuns::kRepeat | std::uint32_t(end - begin);
+        *out++ = row[begin];
+        literal = end;
+        from = end + 1;
     }
     flush(width);
     return out;
@@ -158,6 +177,29 @@ bool AllAre(const std::uint32_t* p, std::uint32_t n, std::uint32_t v) {
     for (; n > 0; --n) rest |= *p++ ^ v;
     return rest == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
 }
+
+// A word-for-word run: most are a few pixels at an edge or in a letter, cheaper moved and
+// compared in place than through a call to the C library.
+void Copy(std::uint32_t* p, const std::uint32_t* from, std::uint32_t n) {
+    if (n > 32) {
+        std::memcpy(p, from, n * sizeof(std::uint32_t));
+        return;
+    }
+    for (; n >= 4; n -= 4, p += 4, from += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    for (; n > 0; --n) *p++ = *from++;
+}
+
+bool Same(const std::uint32_t* p, const std::uint32_t* from, std::uint32_t n) {
+    if (n > 32) return std::memcmp(p, from, n * sizeof(std::uint32_t)) == 0;
+    __m128i differ = _mm_setzero_si128();
+    for (; n >= 4; n -= 4, p += 4, from += 4)
+        differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))));
+    std::uint32_t rest = 0;
+    for (; n > 0; --n) rest |= *p++ ^ *from++;
+    return rest == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+}
 #else
 void Fill(std::uint32_t* p, std::uint32_t n, std::uint32_t v) { std::fill_n(p, n, v); }
 
@@ -166,11 +208,24 @@ bool AllAre(const std::uint32_t* p, std::uint32_t n, std::uint32_t v) {
     for (std::uint32_t i = 0; i < n; ++i) differ |= p[i] ^ v;
     return differ == 0;
 }
+
+void Copy(std::uint32_t* p, const std::uint32_t* from, std::uint32_t n) {
+    std::memcpy(p, from, n * sizeof(std::uint32_t));
+}
+
+bool Same(const std::uint32_t* p, const std::uint32_t* from, std::uint32_t n) {
+    return std::memcmp(p, from, n * sizeof(std::uint32_t)) == 0;
+}
 #endif
 
 std::vector<std::uint32_t>& Scratch() {
     static std::vector<std::uint32_t> words;
     return words;
+}
+
+std::vector<std::uint64_t>& RowBits() {
+    static std::vector<std::uint64_t> bits;
+    return bits;
 }
 
 } // namespace
@@ -182,7 +237,7 @@ void TRuns::Take(const std::uint32_t* rows, std::ptrdiff_t stride, int width, in
     const std::size_t most = std::size_t(std::max(0, height)) * (std::size_t(std::max(0, width)) + 1);
     if (packed.size() < most) packed.resize(most);
     std::uint32_t* end = packed.data();
-    for (int y = 0; y < height; ++y) end = PackRow(rows + y * stride, width, end);
+    for (int y = 0; y < height; ++y) end = PackRow(rows + y * stride, width, end, RowBits());
     Words.assign(packed.data(), end);
     // Only small areas keep their room for the next one: a large one is rare (a miss of a look
     // of a calendar's size) and would hold its room for good.
@@ -201,7 +256,7 @@ bool TRuns::Holds(const std::uint32_t* rows, std::ptrdiff_t stride, int width, i
                 if (!AllAre(p + x, n, token[1])) return false;
                 token += 2;
             } else {
-                if (std::memcmp(p + x, token + 1, n * sizeof(std::uint32_t)) != 0) return false;
+                if (!Same(p + x, token + 1, n)) return false;
                 token += 1 + n;
             }
             x += int(n);
@@ -220,7 +275,7 @@ void TRuns::Put(std::uint32_t* rows, std::ptrdiff_t stride) const {
                 Fill(p + x, n, token[1]);
                 token += 2;
             } else {
-                std::memcpy(p + x, token + 1, n * sizeof(std::uint32_t));
+                Copy(p + x, token + 1, n);
                 token += 1 + n;
             }
             x += int(n);
@@ -246,31 +301,34 @@ bool TKeptLook::Restore(platform::DC* dc, const platform::Rect& r, const TLookKe
     m_HasBegun = false;
     TArea area;
     if (!platform::caches_enabled() || !AreaOf(dc, r, area)) return false;
-    if (m_HasPicture && key.Bytes() == m_Key && m_Under.Holds(area) && m_Picture.Width == m_Under.Width &&
+    // A new look over the same background (a day cell's new caption) keeps the background it has.
+    m_BeganIsUnder = m_HasPicture && m_Under.Holds(area);
+    if (m_BeganIsUnder && key.Bytes() == m_Key && m_Picture.Width == m_Under.Width &&
         m_Picture.Height == m_Under.Height) {
         m_Picture.Put(area);
         return true;
     }
-    m_Began.Take(area);
+    if (!m_BeganIsUnder) m_Began.Take(area);
     m_HasBegun = true;
     return false;
 }
 
 void TKeptLook::Keep(platform::DC* dc, const platform::Rect& r, const TLookKey& key) {
     TArea area;
-    if (!m_HasBegun || !AreaOf(dc, r, area) || area.At.width() != m_Began.Width || area.At.height() != m_Began.Height) {
+    const kept_look::TRuns& began = m_BeganIsUnder ? m_Under : m_Began;
+    if (!m_HasBegun || !AreaOf(dc, r, area) || area.At.width() != began.Width || area.At.height() != began.Height) {
         Clear();
         return;
     }
     m_HasBegun = false;
-    m_Under = std::exchange(m_Began, {});
+    if (!m_BeganIsUnder) m_Under = std::exchange(m_Began, {});
     m_Picture.Take(area);
     m_Key = key.Bytes();
     m_HasPicture = true;
 }
 
 void TKeptLook::Clear() {
-    m_HasPicture = m_HasBegun = false;
+    m_HasPicture = m_HasBegun = m_BeganIsUnder = false;
     m_Key.clear();
     m_Under = m_Picture = m_Began = {};
 }

@@ -102,6 +102,7 @@ private:
     kept_look::TRuns m_Picture; // what was drawn
     kept_look::TRuns m_Began;   // the background Restore took, until Keep
     bool m_HasBegun = false;
+    bool m_BeganIsUnder = false; // the background Restore found is m_Under's, not taken again
     bool m_HasPicture = false;
 };
 
