@@ -15,12 +15,20 @@
 
 namespace toolkit {
 
-namespace {
+namespace {} // namespace
 
-// Pictures of cycles past kept for reuse take at most this many bytes.
-constexpr std::size_t kSparePictureBytes = 8u << 20;
+std::size_t WindowManager::spare_picture_budget() {
+    // What a month turn's pictures take (the calendar's panels and rows); a full repaint's go
+    // on to the free store. At a larger scale the same pictures take the scale squared.
+    const double scale = platform::draw_scale();
+    return std::size_t(double(kSparePictureBytes) * scale * scale);
+}
 
-} // namespace
+std::size_t WindowManager::spare_picture_bytes() const {
+    std::size_t bytes = 0;
+    for (cairo_surface_t* s : m_spare_pictures) bytes += platform::image_bytes(s);
+    return bytes;
+}
 
 void WindowManager::invalidate(Control* c, const Rect& rect, bool erase, bool all_children) {
     if (!c || rec(c).m_destroyed || !c->is_showing()) return;
@@ -229,19 +237,18 @@ cairo_surface_t* WindowManager::spare_picture(int width, int height, double scal
 
 void WindowManager::clear_cycle_pictures() {
     m_cycle_paints.clear();
-    std::size_t bytes = 0;
-    for (cairo_surface_t* s : m_spare_pictures) bytes += platform::image_bytes(s);
-    for (auto& [c, picture] : m_cycle_pictures) {
-        cairo_surface_t* s = picture.surface;
-        const std::size_t size = platform::image_bytes(s);
-        if (bytes + size > kSparePictureBytes) {
-            platform::destroy_image(s);
-            continue;
-        }
-        bytes += size;
-        m_spare_pictures.push_back(s);
-    }
+    // This cycle's pictures join the spares last; the spares no cycle has taken for longest go
+    // first when they do not all fit.
+    for (auto& [c, picture] : m_cycle_pictures) m_spare_pictures.push_back(picture.surface);
     m_cycle_pictures.clear();
+    std::size_t bytes = spare_picture_bytes();
+    const std::size_t budget = spare_picture_budget();
+    std::size_t dropped = 0;
+    while (dropped < m_spare_pictures.size() && bytes > budget) {
+        bytes -= platform::image_bytes(m_spare_pictures[dropped]);
+        platform::destroy_image(m_spare_pictures[dropped++]);
+    }
+    m_spare_pictures.erase(m_spare_pictures.begin(), m_spare_pictures.begin() + std::ptrdiff_t(dropped));
 }
 
 void WindowManager::free_spare_pictures() {

@@ -149,6 +149,11 @@ public:
     bool erasing_first(const Control& c, const DC& dc) const {
         return m_painting.erasing && m_painting.control == &c && m_painting.dc == &dc;
     }
+    // The surfaces of cycle pictures kept for the next cycles take at most the budget (at the
+    // scale windows are drawn at) once a cycle is over.
+    static constexpr std::size_t kSparePictureBytes = 512u << 10;
+    static std::size_t spare_picture_budget();
+    std::size_t spare_picture_bytes() const;
     // The factor every window is drawn at from now on (one of platform::kScales): the backend is
     // told, and every window is painted again into back buffers of the new size. Coordinates
     // stay logical throughout.
@@ -240,8 +245,8 @@ private:
     };
     std::unordered_map<const Control*, CyclePicture> m_cycle_pictures;
     int m_windows_walked = 0;
-    // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes: a
-    // repaint keeps the same few dozen pictures as the one before it.
+    // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes (a
+    // month turn keeps the same pictures as the one before it), the most recently used last.
     std::vector<cairo_surface_t*> m_spare_pictures;
     cairo_surface_t* spare_picture(int width, int height, double scale); // width × height pixels
     void free_spare_pictures();
