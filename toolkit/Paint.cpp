@@ -175,6 +175,7 @@ void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::
             break;
         }
     rec(w).m_invalid_inside = inside;
+    release_cycle_picture(w);
 }
 
 // Every window paints straight into its top-level window's back buffer, which reaches the screen
@@ -223,6 +224,16 @@ void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& are
     CyclePicture& kept = m_cycle_pictures[w];
     platform::destroy_image(kept.surface);
     kept = {copy, area, origin, pixels};
+}
+
+// Once a window's children have painted, nobody in the walk asks for its picture any more; a
+// window outside it that still does gets the window painted again. Its surface can serve the
+// next window of its size in the same cycle (the seven calendars' panels are one size).
+void WindowManager::release_cycle_picture(const Control* w) {
+    const auto it = m_cycle_pictures.find(w);
+    if (it == m_cycle_pictures.end()) return;
+    m_spare_pictures.push_back(it->second.surface);
+    m_cycle_pictures.erase(it);
 }
 
 cairo_surface_t* WindowManager::spare_picture(int width, int height, double scale) {

@@ -249,6 +249,7 @@ private:
     // month turn keeps the same pictures as the one before it), the most recently used last.
     std::vector<cairo_surface_t*> m_spare_pictures;
     cairo_surface_t* spare_picture(int width, int height, double scale); // width × height pixels
+    void release_cycle_picture(const Control* w);
     void free_spare_pictures();
     struct ServedErase {
         const Control* control = nullptr;

@@ -396,32 +396,49 @@ TEST_F(PaintTest, AParentPaintsOnceAPaintForAllItsTransparentChildren) {
 }
 
 // The surfaces of a cycle's parent pictures are kept for the next cycles only up to their budget,
-// the ones used last first: a repaint of the whole window leaves no more behind than that, and
-// the picture a small repaint uses again stays among them.
+// the ones used last first, and a window's surface serves the next window of its size once its
+// children have painted: a repaint of the whole window leaves no more behind than the budget,
+// windows of one size share one surface, and a small repaint takes the same surface each time.
 TEST_F(PaintTest, SparePicturesOfPastCyclesStayWithinTheirBudget) {
-    Form* f = make_form(800, 600);
-    std::vector<Control*> panels;
-    for (int i = 0; i < 12; ++i) { // 200 × 100 each: 80 KB a picture, twice the budget in all
-        Control* p = make_panel(f, Rect::from_xywh((i % 4) * 200, (i / 4) * 100, 200, 100));
-        p->set_color(rgb(10 * i, 0, 0));
-        Control* k = make_panel(p, {10, 10, 30, 30});
-        k->on_erase_background = [](Control&, DC&) {};
-        k->on_paint = [](Control& c, DC& dc) { paint_parent_background(c, dc); };
-        panels.push_back(p);
-    }
-    WindowManager& wm = WindowManager::instance();
-    const std::size_t budget = WindowManager::spare_picture_budget();
-    f->invalidate_all(true);
-    process();
-    EXPECT_LE(wm.spare_picture_bytes(), budget);
-    EXPECT_GE(wm.spare_picture_bytes(), budget / 2); // still kept, not emptied
-    const std::size_t after_repaint = wm.spare_picture_bytes();
-    for (int round = 0; round < 3; ++round) {
-        panels[0]->invalidate_all(true);
+    struct Case {
+        const char* what;
+        int shrink;       // each panel this much narrower than the one before
+        bool within_half; // the spares take at least half the budget
+    };
+    for (const Case& c : {Case{"one size", 0, false}, Case{"twelve sizes", 4, true}}) {
+        SCOPED_TRACE(c.what);
+        WindowManager::instance().reset();
+        screen = &install_headless_backend();
+        Form* f = make_form(800, 600);
+        std::vector<Control*> panels;
+        for (int i = 0; i < 12; ++i) { // about 80 KB a picture, twice the budget in all
+            Control* p = make_panel(f, Rect::from_xywh((i % 4) * 195, (i / 4) * 100, 190 - c.shrink * i, 100));
+            p->set_color(rgb(10 * i, 0, 0));
+            Control* k = make_panel(p, {10, 10, 30, 30});
+            k->on_erase_background = [](Control&, DC&) {};
+            k->on_paint = [](Control& kid, DC& dc) { paint_parent_background(kid, dc); };
+            panels.push_back(p);
+        }
+        WindowManager& wm = WindowManager::instance();
+        const std::size_t budget = WindowManager::spare_picture_budget();
+        f->invalidate_all(true);
         process();
-        EXPECT_EQ(wm.spare_picture_bytes(), after_repaint) << "the same surface taken and given back";
+        EXPECT_LE(wm.spare_picture_bytes(), budget);
+        if (c.within_half)
+            EXPECT_GE(wm.spare_picture_bytes(), budget / 2);
+        else
+            EXPECT_EQ(wm.spare_picture_bytes(), std::size_t(190 * 100 * 4));
+        panels[5]->invalidate_all(true);
+        process();
+        const std::size_t kept = wm.spare_picture_bytes();
+        for (int round = 0; round < 3; ++round) {
+            panels[5]->invalidate_all(true);
+            process();
+            EXPECT_EQ(wm.spare_picture_bytes(), kept) << "the same surface taken and given back";
+        }
+        for (int i : {0, 5, 11})
+            EXPECT_EQ(pixel(panels[std::size_t(i)]->children().front(), {5, 5}), 0xFF000000u | (10u * i) << 16);
     }
-    EXPECT_EQ(pixel(panels[0]->children().front(), {5, 5}), 0xFF000000u);
 }
 
 // The calendar's arrows and caption: transparent labels whose text sits in the middle of the
