@@ -103,7 +103,7 @@ void SameAsLeft(const std::uint32_t* row, int width, std::uint64_t* bits) {
 }
 
 // The first i >= from below end whose bit is set (wanted) or clear (!wanted), else end.
-int NextBit(const std::uint64_t* bits, int from, int end, bool wanted) {
+[[gnu::always_inline]] inline int NextBit(const std::uint64_t* bits, int from, int end, bool wanted) {
     for (int i = from; i < end;) {
         std::uint64_t w = bits[i >> 6];
         if (!wanted) w = ~w;
