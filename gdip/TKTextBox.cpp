@@ -68,8 +68,19 @@ std::string TRyxTextBox::SpanText(int start, int count) const {
 
 std::int64_t TRyxTextBox::StringWidth(std::string_view s) { return m_Canvas ? m_Canvas->text_extent(s).cx : 0; }
 
+std::int64_t TRyxTextBox::BreakWidth(std::string_view s) {
+    const DC* dc = m_Canvas ? m_Canvas->dc() : nullptr;
+    return dc ? dc->break_width(s) : 0;
+}
+
 std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
-    if (m_PrefixWidths.empty()) return StringWidth(SpanText(start, count));
+    if (m_Scaled) return StringWidth(SpanText(start, count));
+    return BreakSpanWidth(start, count);
+}
+
+std::int64_t TRyxTextBox::BreakSpanWidth(int start, int count) {
+    if (m_PrefixWidths.empty())
+        return m_Scaled ? BreakWidth(SpanText(start, count)) : StringWidth(SpanText(start, count));
     const int first = std::max(start, 1);
     const int last = std::min(start + std::max(count, 0) - 1, Length());
     return first > last
@@ -78,14 +89,16 @@ std::int64_t TRyxTextBox::SpanWidth(int start, int count) {
 }
 
 // Each distinct character is measured once (tabs as what they are drawn as), then summed: the
-// same widths the canvas gives for whole spans, since these characters do not change with
-// their neighbours, and their widths are whole pixels. On a screen scale they are whole device
-// pixels, which do not add up to whole logical ones: spans are measured whole there.
+// same widths the canvas gives for whole spans at 1x, since these characters do not change with
+// their neighbours, and their widths are whole pixels. On a screen scale the drawn widths are
+// whole device pixels, which do not add up to whole logical ones: the sums are then those of
+// 1x, for where lines break, and spans are measured whole for where they go.
 void TRyxTextBox::MeasureCharacters() {
     m_PrefixWidths.clear();
+    const DC* dc = m_Canvas ? m_Canvas->dc() : nullptr;
+    m_Scaled = dc && dc->scale() != 1.0;
     // A tab that is drawn as a tab reaches to the next tab stop: its width depends on where it is.
     if (!m_MeasuresAlone || m_Text.empty() || (m_HasTab && TabSize < 0)) return;
-    if (const DC* dc = m_Canvas ? m_Canvas->dc() : nullptr; dc && dc->scale() != 1.0) return;
     std::int64_t widths[256];
     bool known[256] = {};
     m_PrefixWidths.resize(m_Text.size() + 1);
@@ -93,7 +106,7 @@ void TRyxTextBox::MeasureCharacters() {
     for (int i = 1; i <= Length(); ++i) {
         const auto c = static_cast<unsigned char>(CharAt(i));
         if (!known[c]) {
-            widths[c] = StringWidth(SpanText(i, 1));
+            widths[c] = m_Scaled ? BreakWidth(SpanText(i, 1)) : StringWidth(SpanText(i, 1));
             known[c] = true;
         }
         m_PrefixWidths[static_cast<std::size_t>(i)] = m_PrefixWidths[static_cast<std::size_t>(i - 1)] + widths[c];
@@ -300,7 +313,7 @@ private:
 
     bool TooWide(int i) {
         const Line span = Trimmed(m_LineStart, i - m_LineStart);
-        return m_Box.SpanWidth(span.start, span.count) > m_Box.m_AvailWidth;
+        return m_Box.BreakSpanWidth(span.start, span.count) > m_Box.m_AvailWidth;
     }
 
     // A run of CR and LF of any length is one line break.
@@ -337,7 +350,7 @@ void TRyxTextBox::Walk(std::int64_t startY, WalkMode mode) {
     if (!m_Text.empty()) {
         m_AvailWidth = std::int64_t{m_LayoutRect.right} - m_LayoutRect.left;
         if (mode == WalkMode::Draw && m_Canvas) {
-            m_EllipsisWidth = StringWidth(kEllipsis);
+            m_EllipsisWidth = m_Scaled ? BreakWidth(kEllipsis) : StringWidth(kEllipsis);
             m_SavedFontColor = m_Canvas->font_color();
             m_SavedBrushColor = m_Canvas->brush_color();
         }
@@ -366,8 +379,11 @@ void TRyxTextBox::LineAction(WalkMode mode, std::int64_t y, int start, int count
     }
 }
 
+// Wide enough for the line as it breaks and as it is drawn.
 void TRyxTextBox::MeasureLine(int start, int count) {
-    m_ResultRect[0] = saturate(std::max<std::int64_t>(m_ResultRect[0], SpanWidth(start, count)));
+    std::int64_t width = SpanWidth(start, count);
+    if (m_Scaled) width = std::max(width, BreakSpanWidth(start, count));
+    m_ResultRect[0] = saturate(std::max<std::int64_t>(m_ResultRect[0], width));
 }
 
 void TRyxTextBox::HitTestLine(std::int64_t y, int start, int count) {
@@ -462,7 +478,7 @@ std::optional<std::string> TRyxTextBox::EllipsisInPath(int start, int last) {
         if (CharAt(p) == '/' || CharAt(p) == '\\') slash = p;
     if (slash == 0) return std::nullopt;
     const std::string tail = SpanText(slash, last - slash + 1);
-    const std::int64_t limit = m_AvailWidth - StringWidth(tail) - m_EllipsisWidth;
+    const std::int64_t limit = m_AvailWidth - (m_Scaled ? BreakWidth(tail) : StringWidth(tail)) - m_EllipsisWidth;
     int headEnd = slash - 1; // the head may end up empty
     std::int64_t sum = 0;
     for (int i = start; i < slash; ++i) {
@@ -480,7 +496,8 @@ void TRyxTextBox::DrawLine(std::int64_t y, int start, int count) {
     const std::int64_t width = SpanWidth(start, count);
 
     // A shortened line is a new string: it is drawn whole, without the selection's colours.
-    if (const std::optional<std::string> line = EllipsisLine(start, count, width)) {
+    if (const std::optional<std::string> line =
+            EllipsisLine(start, count, m_Scaled ? BreakSpanWidth(start, count) : width)) {
         DrawString(LineX(StringWidth(*line)), y, *line);
         return;
     }

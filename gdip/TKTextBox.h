@@ -129,11 +129,16 @@ protected:
 
     // What a span draws: its characters with tabs replaced.
     std::string SpanText(int start, int count) const;
-    // Through the canvas's text extent, or from m_PrefixWidths when the text allows it.
+    // How wide a span is drawn: through the canvas's text extent, or from m_PrefixWidths when
+    // the text allows it and the canvas is not scaled.
     std::int64_t SpanWidth(int start, int count);
+    // How wide a span is where lines break and ellipses shorten them: its width at 1x, so that
+    // a screen scale does not rearrange the text. At 1x, SpanWidth.
+    std::int64_t BreakSpanWidth(int start, int count);
     void MeasureCharacters();
-    std::int64_t CharWidth(int index) { return SpanWidth(index, 1); }
+    std::int64_t CharWidth(int index) { return BreakSpanWidth(index, 1); }
     std::int64_t StringWidth(std::string_view s);
+    std::int64_t BreakWidth(std::string_view s);
     void DrawString(std::int64_t x, std::int64_t y, std::string_view s);
     std::int64_t LineX(std::int64_t width) const;
     void BackgroundFill(platform::Canvas& canvas, const platform::Rect& rect, platform::ColorRef color);
@@ -150,10 +155,11 @@ protected:
     std::int32_t m_CharIndex = -1;
     std::int32_t m_ResultRect[4] = {0, 0, 0, 0};
 
-    // With m_MeasuresAlone: the width of the first i characters at [i], for this operation's
-    // font, so that any span's width is one subtraction and a layout costs a pass over the
-    // text, not a text extent per break opportunity and character. Empty otherwise.
+    // With m_MeasuresAlone: the width of the first i characters at [i] (at 1x), for this
+    // operation's font, so that any span's width is one subtraction and a layout costs a pass
+    // over the text, not a text extent per break opportunity and character. Empty otherwise.
     std::vector<std::int64_t> m_PrefixWidths;
+    bool m_Scaled = false; // the canvas draws at a screen scale: drawn widths are not those sums
 
     // Kept for the draw walk only.
     std::int64_t m_AvailWidth = 0;

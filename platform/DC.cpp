@@ -329,6 +329,15 @@ Size DC::text_extent(std::string_view ansi) const {
     return {w, font.metrics().height};
 }
 
+int DC::break_width(std::string_view ansi) const {
+    if (ansi.empty()) return 0;
+    const FontData& font = font_of(*this);
+    if (m_scale == 1.0) return width_of(font, ansi);
+    int width = 0;
+    shape_text(font, ansi_to_utf8(ansi), m_scale, &width);
+    return width;
+}
+
 TextMetrics DC::text_metrics() const { return font_of(*this).metrics(); }
 
 namespace {

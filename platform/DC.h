@@ -212,6 +212,9 @@ public:
     bool text_out(int x, int y, std::string_view ansi);
     // GetTextExtentPoint32A of the selected font: advance width and tmHeight.
     Size text_extent(std::string_view ansi) const;
+    // The width a text is broken into lines and shortened on: its width at 1x, whatever the
+    // screen scale, so that a scale never rearranges it. At 1x, text_extent's.
+    int break_width(std::string_view ansi) const;
     // GetTextMetricsA of the selected font.
     TextMetrics text_metrics() const;
     // DrawTextA: supports DT_LEFT/CENTER/RIGHT, DT_VCENTER/BOTTOM with DT_SINGLELINE,
