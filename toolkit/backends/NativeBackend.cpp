@@ -20,6 +20,12 @@ NativeBackendKind choose_native_backend(const char* ryx_backend, const char* way
     return wayland && !x11 ? NativeBackendKind::Wayland : NativeBackendKind::Sdl;
 }
 
+void prepare_native_backend() {
+    if (choose_native_backend(std::getenv("RYX_BACKEND"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY")) ==
+        NativeBackendKind::Sdl)
+        start_sdl_core();
+}
+
 std::unique_ptr<Backend> create_native_backend(std::string& error) {
     const char* named = std::getenv("RYX_BACKEND");
     switch (choose_native_backend(named, std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"))) {

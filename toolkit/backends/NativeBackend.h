@@ -13,6 +13,10 @@ namespace toolkit {
 // cannot open its display; error then says why, in words for a person.
 std::unique_ptr<Backend> create_native_backend(std::string& error);
 
+// What the chosen backend does before the program starts any thread of its own (SDL's core,
+// which reads and may change the environment); create_native_backend follows it.
+void prepare_native_backend();
+
 // The choice itself, for the given values of the three variables (null: not set).
 enum class NativeBackendKind : std::uint8_t { Sdl, Wayland, Unknown };
 NativeBackendKind choose_native_backend(const char* ryx_backend, const char* wayland_display, const char* display);

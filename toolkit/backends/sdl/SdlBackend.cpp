@@ -8,10 +8,14 @@
 
 #include <cairo.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace toolkit {
 
@@ -61,7 +65,37 @@ std::string displays_tried() {
     return tried;
 }
 
+// A bus of the user's own, as libdbus looks for one when no address is given.
+bool user_bus_exists() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/') return false;
+    struct stat st {};
+    return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 } // namespace
+
+// SDL's core asks libdbus for the session bus (for input methods and the screen saver). With
+// no address and no user bus, libdbus forks dbus-launch to start a bus for this program alone,
+// which costs start-up time and leaves nothing the program uses: an input method or a screen
+// reader listens on the session's own bus. For that one call the address is one that no
+// transport takes, so the lookup fails at once; SDL then goes on without the bus, as it does
+// when the launch fails. The environment is changed and put back before any thread exists.
+void start_sdl_core() {
+    constexpr const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
+    const char* address = std::getenv(kAddress);
+    const std::optional<std::string> before = address ? std::optional<std::string>(address) : std::nullopt;
+    const bool hold = (!address || !*address) && !user_bus_exists();
+    if (hold) setenv(kAddress, "disabled:", 1);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    (void)SDL_Init(0); // its failure shows where the video subsystem starts
+    if (hold) {
+        if (before)
+            setenv(kAddress, before->c_str(), 1);
+        else
+            unsetenv(kAddress);
+    }
+}
 
 std::unique_ptr<Backend> create_sdl_backend(std::string& error) {
     // Closing the last window is the toolkit's business (a form may refuse to close), so SDL

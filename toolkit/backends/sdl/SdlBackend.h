@@ -9,6 +9,9 @@
 
 namespace toolkit {
 
+// SDL's core, started before the program has threads of its own (see the definition).
+void start_sdl_core();
+
 // Opens the display. Returns null when there is none (no X11 or Wayland server, or SDL cannot
 // start its video subsystem); error then says why, in words for a person.
 std::unique_ptr<Backend> create_sdl_backend(std::string& error);
