@@ -1,6 +1,7 @@
 // The program users run: the entry on real windows.
 
 #include "app/Entry.h"
+#include "platform/FontData.h"
 #include "toolkit/Backend.h"
 #include "toolkit/accessibility/Accessibility.h"
 #include "toolkit/backends/NativeBackend.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
         return *answered;
     app::EntryOptions options;
     std::string error;
+    toolkit::prepare_native_backend();
+    // Fonts are made ready while the display opens.
+    platform::prepare_text_beside();
     if (auto backend = toolkit::create_native_backend(error)) {
         toolkit::install_backend(std::move(backend));
         toolkit::accessibility::start("gdipcalendar");
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
         options.display_error = error;
     }
     const int code = app::run_entry(args, options);
+    platform::wait_for_text();
     toolkit::accessibility::stop();
     return code;
 }

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
+
+#include <signal.h>
 
 namespace platform {
 
@@ -74,14 +78,34 @@ const FaceMapping* mapping_of(std::string_view face) {
     return nullptr;
 }
 
+// Text made ready on a thread of its own while the display opens: fontconfig's configuration
+// and caches, the font map and the program's usual families. Nothing else uses text meanwhile:
+// every way in waits for the thread first, so the font map is only ever used by one thread at
+// a time, and after the thread's end by the program's own.
+thread_local bool t_preparing_text = false;
+bool g_text_context_made = false;
+
+std::thread& text_preparer() {
+    // Never destroyed: a thread object still joinable at its destruction would end the program.
+    static std::thread& thread = *new std::thread;
+    return thread;
+}
+
+void wait_for_text_preparer() {
+    if (t_preparing_text) return;
+    std::thread& thread = text_preparer();
+    if (thread.joinable()) thread.join();
+}
+
 const std::set<std::string>& installed_families() {
+    wait_for_text_preparer();
     // Never destroyed, as every cache the modules' end may reach: an exit() from outside the program
     // runs that end after the destructors of statics made since start-up.
     static const std::set<std::string>& families = *new std::set<std::string>([] {
         std::set<std::string> out;
         PangoFontFamily** list = nullptr;
         int n = 0;
-        pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
+        pango_font_map_list_families(pango_context_get_font_map(text_context()), &list, &n);
         for (int i = 0; i < n; ++i) out.insert(lower(pango_font_family_get_name(list[i])));
         g_free(list);
         return out;
@@ -124,8 +148,13 @@ int advance_of(PangoFontDescription* desc, const char* text) {
 } // namespace
 
 PangoContext* text_context() {
+    wait_for_text_preparer();
     static PangoContext* context = [] {
-        PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        // The program's own font map, not the default of whichever thread asks first: that one
+        // is let go when its thread ends.
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoContext* ctx = pango_font_map_create_context(map);
+        g_object_unref(map);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -134,10 +163,58 @@ PangoContext* text_context() {
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(ctx, 96.0);
         pango_context_set_round_glyph_positions(ctx, TRUE);
+        g_text_context_made = true;
         return ctx;
     }();
     return context;
 }
+
+namespace {
+
+// What measuring a font of each family the faces map to asks of pango (see FontData::measure),
+// and of the default sans in bold: fontconfig's configuration and the caches of the installed
+// fonts, the families, and the font sets at the reference size and at the default one.
+void prepare_text() {
+    t_preparing_text = true;
+    (void)installed_families();
+    std::set<std::pair<std::string, int>> done;
+    const auto prepare = [&](const char* family, int weight) {
+        if (!done.insert({family, weight}).second) return;
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, family);
+        pango_font_description_set_weight(desc, PangoWeight(weight));
+        pango_font_description_set_absolute_size(desc, kReferenceEm * PANGO_SCALE);
+        (void)raw_metrics(desc);
+        pango_font_description_set_absolute_size(desc, kDefaultEm * PANGO_SCALE);
+        (void)advance_of(desc, "W");
+        pango_font_description_free(desc);
+    };
+    prepare(kDefaultSans, 400);
+    prepare(kDefaultSans, 700);
+    for (const FaceMapping& m : kFaceMap) prepare(m.family, m.weight > 0 ? m.weight : 400);
+}
+
+} // namespace
+
+void prepare_text_beside() {
+    std::thread& thread = text_preparer();
+    static bool started = false;
+    // Once text is in use here, the thread would share the font map with its user.
+    if (started || g_text_context_made) return;
+    started = true;
+    // The thread takes no signal: those the program ends on are waited for by a thread of its own.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        thread = std::thread(prepare_text);
+    } catch (const std::system_error&) {
+        // No thread: text is made ready where it is first used, as without this.
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void wait_for_text() { wait_for_text_preparer(); }
 
 std::string resolve_family(std::string_view face) {
     if (const FaceMapping* m = mapping_of(face)) return m->family;

@@ -58,6 +58,14 @@ private:
     std::uint64_t m_serial = 0;
 };
 
+// Makes text ready (fontconfig's configuration and the caches of the installed fonts, the font
+// map, the families the faces map to) on a thread of its own, for a program that has other work
+// to do first, such as opening its display. Every use of text waits for that thread; a program
+// that has used text already, or calls this again, starts none. wait_for_text waits for it
+// without using any text (before the program ends).
+void prepare_text_beside();
+void wait_for_text();
+
 // The pango context every text of the program is shaped in: unhinted outlines, anti-aliased,
 // advances rounded to whole pixels (as GDI's are, so that the width of a string is the sum of
 // the widths of its parts).

@@ -2,6 +2,8 @@
 
 #include "toolkit/backends/sdl/SdlBackendImpl.h"
 
+#include "platform/FontData.h"
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,9 @@ int SdlBackend::message_box(NativeWindowId owner, std::string_view caption_utf8,
 
     // The box holds the program until it is answered: what the windows last drew is shown first.
     if (!m_windows.empty()) x11_flush(m_windows.begin()->second.sdl.get());
+    // SDL shows the box from a forked copy of the process, and a fork copies only this thread:
+    // the thread making text ready must be done, or a lock it holds stays held in the copy.
+    platform::wait_for_text();
     int pressed = -1;
     const MessageBoxSignalScope signals;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return signals.interrupted() ? escape_id : 0;

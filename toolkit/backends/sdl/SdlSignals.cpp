@@ -102,8 +102,9 @@ void push_quit() {
 
 // A message box forks this process, and a fork copies only the forking thread: a lock another
 // thread held at that moment (the allocator's, say, while a thread is being set up) stays locked
-// in the copy for ever, and the box never comes up. The watcher is the only other thread, and it
-// holds nothing while it sleeps in sigwait; so the watch counts as started only once the watcher
+// in the copy for ever, and the box never comes up. The watcher is the only other thread then
+// (the one making text ready has ended: message_box waits for it), and it holds nothing while
+// it sleeps in sigwait; so the watch counts as started only once the watcher
 // sleeps there (its state in /proc reads "S"), not as soon as the thread exists.
 bool sleeping(pid_t tid) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
