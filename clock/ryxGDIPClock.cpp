@@ -252,6 +252,8 @@ void TRyxGDIPClock::BuildFaceLayers(const TFaceKey& key, const TClockFace& face)
     }
     m_OverHands = platform::PixelRuns::from_surface(over->surface());
     m_SecondHands.clear();
+    m_SecondHandMade.clear();
+    m_SecondHandsComplete = false;
     m_MinuteHand = {};
     m_HourHand = {};
     m_FaceKey = key;
@@ -325,13 +327,24 @@ void TRyxGDIPClock::PaintKeptHands(platform::DC& canvas, const TClockFace& face,
         HandLayer(face, insets.Hour, angles.Hour, face.HourHandWidth()).draw(canvas);
         return;
     }
+    const auto second = std::size_t(std::clamp(time.Second, 0, 59));
+    const auto make_second_hand = [&](std::size_t s) {
+        m_SecondHands[s] = HandLayer(face, insets.Second, 6.0 * double(s), face.SecondHandWidth());
+        m_SecondHandMade[s] = true;
+    };
     if (m_SecondHands.empty()) {
-        // All sixty at once, so that the first minute's ticks are as light as all the others.
-        m_SecondHands.reserve(60);
-        for (int s = 0; s < 60; ++s)
-            m_SecondHands.push_back(HandLayer(face, insets.Second, 6.0 * s, face.SecondHandWidth()));
+        // The first paint of this face makes only the hand it shows.
+        m_SecondHands.resize(60);
+        m_SecondHandMade.assign(60, false);
+        make_second_hand(second);
+    } else if (!m_SecondHandsComplete) {
+        // The next one makes the rest at once, so that the first minute's ticks are as light as
+        // all the others.
+        for (std::size_t s = 0; s < 60; ++s)
+            if (!m_SecondHandMade[s]) make_second_hand(s);
+        m_SecondHandsComplete = true;
     }
-    m_SecondHands[std::size_t(std::clamp(time.Second, 0, 59))].draw(canvas);
+    m_SecondHands[second].draw(canvas);
     for (auto [hand, angle, inset, width] :
          {std::tuple{&m_MinuteHand, angles.Minute, insets.Minute, face.MinuteHandWidth()},
           std::tuple{&m_HourHand, angles.Hour, insets.Hour, face.HourHandWidth()}}) {

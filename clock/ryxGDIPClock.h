@@ -110,12 +110,16 @@ private:
     platform::Region m_Gaps; // of the client area, where the layer under the hands lets the background show
     platform::PixelRuns m_OverHands;
     // Hands as drawn at one angle. The second hand takes its sixty places over and over, so all
-    // of them are kept; the others move on rarely, and only their latest place is.
+    // of them are kept: the first paint of a face makes the one it shows, the next paint the
+    // rest, so that the window's first frame waits for one and every tick after finds its own.
+    // The others move on rarely, and only their latest place is.
     struct TKeptHand {
         double Angle = -1;
         platform::PixelRuns Layer;
     };
     std::vector<platform::PixelRuns> m_SecondHands; // by second; empty until first needed
+    std::vector<bool> m_SecondHandMade;             // which of them are made
+    bool m_SecondHandsComplete = false;
     TKeptHand m_MinuteHand;
     TKeptHand m_HourHand;
 };

@@ -3,6 +3,7 @@
 
 #include "ClockFixture.h"
 
+#include "platform/Caches.h"
 #include "platform/SystemColors.h"
 #include "tests/platform/PixelProbe.h"
 
@@ -568,6 +569,52 @@ TEST_F(ClockTest, KeptHandsFollowTheTimeAsTheLiveDrawing) {
             Live(1000);
         }
         Clocks.clear();
+    }
+}
+
+// The second hands are made as they are first needed: the first paint of a face makes the one it
+// shows, the next paint the rest. Whatever second the face is first shown at, and after a resize
+// makes the face anew mid-minute, every second shows on the screen the very pixels of a clock
+// that keeps nothing and draws each hand afresh.
+TEST_F(ClockTest, SecondHandsMadeOnFirstNeedShowEachSecondAsDrawnAfresh) {
+    const auto screen_of = [this](TRyxGDIPClock* clock) {
+        std::vector<std::uint32_t> pixels;
+        const platform::Size size = clock->Control->client_size();
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) pixels.push_back(ScreenPixel(clock->Control, {x, y}));
+        return pixels;
+    };
+    // Sixty-one seconds of the clock on the screen from the given time, resized at the tenth
+    // when asked.
+    const auto run = [&](bool caches, int start_second, bool resize) {
+        const platform::ScopedCaches switch_(caches);
+        SetTime(10, 11, start_second, 500); // mid-second: each second's tick lands well inside it
+        TRyxGDIPClock* clock = MakeClock();
+        Process();
+        std::vector<std::vector<std::uint32_t>> seconds;
+        for (int s = 0; s <= 60; ++s) {
+            if (resize && s == 10) {
+                clock->Control->set_size(120, 120);
+                Process();
+            }
+            seconds.push_back(screen_of(clock));
+            Live(1000);
+        }
+        Clocks.clear();
+        Process();
+        return seconds;
+    };
+    const struct {
+        int start_second;
+        bool resize;
+    } cases[] = {{0, false}, {37, false}, {59, false}, {23, true}};
+    for (const auto& c : cases) {
+        const auto afresh = run(false, c.start_second, c.resize);
+        const auto kept = run(true, c.start_second, c.resize);
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (std::size_t s = 0; s < kept.size(); ++s)
+            EXPECT_TRUE(kept[s] == afresh[s]) << "first shown at second " << c.start_second
+                                              << (c.resize ? ", resized" : "") << ": differs " << s << " s later";
     }
 }
 
