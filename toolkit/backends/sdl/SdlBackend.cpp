@@ -354,7 +354,11 @@ void SdlBackend::set_window_state(NativeWindowId id, NativeWindowState state) {
 void SdlBackend::set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) {
     auto it = m_windows.find(id);
     if (it == m_windows.end() || it->second.kind == NativeWindowKind::Popup) return;
+    // A form says its frame again after each change of its styles, mostly the same one; each
+    // application costs round trips to the server.
+    if (it->second.frame_applied && it->second.frame == frame) return;
     it->second.frame = frame;
+    it->second.frame_applied = true;
     apply_frame(it->second.sdl.get(), frame);
 }
 

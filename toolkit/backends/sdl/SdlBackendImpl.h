@@ -177,6 +177,7 @@ private:
         bool screen_known = false;
         Rect client;             // logical, as the toolkit last set it
         NativeWindowFrame frame; // logical size limits
+        bool frame_applied = false;
     };
     // Logical pixels (the toolkit's) to the window system's device pixels, and back.
     int device(int v) const;
