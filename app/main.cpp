@@ -1,14 +1,26 @@
 // The program users run: the entry on real windows.
 
 #include "app/Entry.h"
+#include "app/ryxMainForm_3CBCAD0.h"
 #include "platform/FontData.h"
 #include "toolkit/Backend.h"
 #include "toolkit/accessibility/Accessibility.h"
 #include "toolkit/backends/NativeBackend.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+bool display_named() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -18,8 +30,8 @@ int main(int argc, char** argv) {
     app::EntryOptions options;
     std::string error;
     toolkit::prepare_native_backend();
-    // Fonts are made ready while the display opens.
-    platform::prepare_text_beside();
+    // Fonts are made ready while the display opens; without one named the program ends at once.
+    if (display_named()) platform::prepare_text_beside(SchemaTextFaces());
     if (auto backend = toolkit::create_native_backend(error)) {
         toolkit::install_backend(std::move(backend));
         toolkit::accessibility::start("gdipcalendar");

@@ -111,6 +111,15 @@ void SetCompanion(TRyxWin& e) {
 
 } // namespace
 
+std::vector<platform::TextFace> SchemaTextFaces() {
+    std::vector<platform::TextFace> faces;
+    for (const CalendarStyle& s : k_calendar_styles)
+        if (s.Visible) faces.push_back({std::string(s.FontName), double(s.FontSize), (s.FontStyle & fsBold) != 0});
+    const TFontRec form = SansSerif8();
+    faces.push_back({form.Name, double(form.Size), (form.Style & fsBold) != 0});
+    return faces;
+}
+
 TClassMainForm_3CBCAD0* CurrentSchema() { return g_schema_module.current; }
 void SetCurrentSchema(TClassMainForm_3CBCAD0* schema) { g_schema_module.current = schema; }
 void SetSchemaObserver(TSchemaObserver observer) { g_schema_module.observer = std::move(observer); }

@@ -11,16 +11,22 @@
 #include "elements/ryxButton.h"
 #include "elements/ryxEdit.h"
 #include "elements/ryxMainForm.h"
+#include "platform/FontData.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // The object without properties, links or behaviour that the window also holds.
 class TPlainObject {
 public:
     virtual ~TPlainObject() = default;
 };
+
+// The fonts the window's first frame draws its calendars' days with, for the program to make
+// ready while it opens its display.
+std::vector<platform::TextFace> SchemaTextFaces();
 
 class TClassMainForm_3CBCAD0 {
 public:

@@ -8,10 +8,14 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <signal.h>
 
@@ -171,32 +175,44 @@ PangoContext* text_context() {
 
 namespace {
 
-// What measuring a font of each family the faces map to asks of pango (see FontData::measure),
-// and of the default sans in bold: fontconfig's configuration and the caches of the installed
-// fonts, the families, and the font sets at the reference size and at the default one.
-void prepare_text() {
+// What measuring the fonts to come asks of pango (see FontData::measure): fontconfig's
+// configuration and the caches of the installed fonts, the families, and the font sets at the
+// reference size and at the em sizes. Each face named at its size and at a GDI font's default
+// size, and the default GUI font; with no face named, each family the faces map to and the
+// default sans in bold, at the default size.
+void prepare_text(const std::vector<TextFace>& faces, int dpi) {
     t_preparing_text = true;
     (void)installed_families();
-    std::set<std::pair<std::string, int>> done;
-    const auto prepare = [&](const char* family, int weight) {
-        if (!done.insert({family, weight}).second) return;
+    std::set<std::tuple<std::string, int, double>> done;
+    const auto prepare = [&](const std::string& family, int weight, double em) {
+        if (!std::isfinite(em) || em <= 0 || em > kReferenceEm || !done.insert({family, weight, em}).second) return;
         PangoFontDescription* desc = pango_font_description_new();
-        pango_font_description_set_family(desc, family);
+        pango_font_description_set_family(desc, family.c_str());
         pango_font_description_set_weight(desc, PangoWeight(weight));
         pango_font_description_set_absolute_size(desc, kReferenceEm * PANGO_SCALE);
         (void)raw_metrics(desc);
-        pango_font_description_set_absolute_size(desc, kDefaultEm * PANGO_SCALE);
+        pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
         (void)advance_of(desc, "W");
         pango_font_description_free(desc);
     };
-    prepare(kDefaultSans, 400);
-    prepare(kDefaultSans, 700);
-    for (const FaceMapping& m : kFaceMap) prepare(m.family, m.weight > 0 ? m.weight : 400);
+    for (const TextFace& f : faces) {
+        // The face at the size given, and at the default size of a GDI font of that face.
+        const FaceMapping* m = mapping_of(f.face);
+        const std::string family = resolve_family(f.face);
+        const int weight = m && m->weight > 0 ? m->weight : f.bold ? 700 : 400;
+        prepare(family, weight, kDefaultEm);
+        prepare(family, weight, f.points * dpi / 72.0);
+    }
+    prepare(kDefaultSans, 400, kDefaultEm); // the default GUI font
+    if (faces.empty()) {
+        prepare(kDefaultSans, 700, kDefaultEm);
+        for (const FaceMapping& m : kFaceMap) prepare(m.family, m.weight > 0 ? m.weight : 400, kDefaultEm);
+    }
 }
 
 } // namespace
 
-void prepare_text_beside() {
+void prepare_text_beside(std::vector<TextFace> faces) {
     std::thread& thread = text_preparer();
     static bool started = false;
     // Once text is in use here, the thread would share the font map with its user.
@@ -207,7 +223,10 @@ void prepare_text_beside() {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
-        thread = std::thread(prepare_text);
+        // The points as GDI+ fonts take them, without the warning on a bad RYX_DPI: that is
+        // given where a font is made.
+        const int dpi = dpi_setting(std::getenv("RYX_DPI")).dpi;
+        thread = std::thread(prepare_text, std::move(faces), dpi);
     } catch (const std::system_error&) {
         // No thread: text is made ready where it is first used, as without this.
     }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoContext PangoContext;
@@ -58,12 +59,20 @@ private:
     std::uint64_t m_serial = 0;
 };
 
+// A font the program is about to draw with, as its GDI+ fonts name one: a face, a size in points
+// (at the screen resolution RYX_DPI gives), bold or not.
+struct TextFace {
+    std::string face;
+    double points = 0;
+    bool bold = false;
+};
+
 // Makes text ready (fontconfig's configuration and the caches of the installed fonts, the font
-// map, the families the faces map to) on a thread of its own, for a program that has other work
-// to do first, such as opening its display. Every use of text waits for that thread; a program
-// that has used text already, or calls this again, starts none. wait_for_text waits for it
-// without using any text (before the program ends).
-void prepare_text_beside();
+// map, the families the faces map to, the fonts given) on a thread of its own, for a program
+// that has other work to do first, such as opening its display. Every use of text waits for
+// that thread; a program that has used text already, or calls this again, starts none.
+// wait_for_text waits for it without using any text (before the program ends).
+void prepare_text_beside(std::vector<TextFace> faces = {});
 void wait_for_text();
 
 // The pango context every text of the program is shaped in: unhinted outlines, anti-aliased,
