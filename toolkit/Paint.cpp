@@ -233,6 +233,7 @@ void WindowManager::release_cycle_picture(const Control* w) {
     const auto it = m_cycle_pictures.find(w);
     if (it == m_cycle_pictures.end()) return;
     m_spare_pictures.push_back(it->second.surface);
+    m_spares_added = true;
     m_cycle_pictures.erase(it);
 }
 
@@ -248,12 +249,18 @@ cairo_surface_t* WindowManager::spare_picture(int width, int height, double scal
 
 void WindowManager::clear_cycle_pictures() {
     m_cycle_paints.clear();
+    // The spares can be over the budget only once pictures joined them or the budget changed:
+    // a cycle that kept none (a clock's tick) does not even look at them, each a surface of its
+    // own somewhere else in memory.
+    const std::size_t budget = spare_picture_budget();
+    if (m_cycle_pictures.empty() && !m_spares_added && budget == m_spare_budget_held) return;
+    m_spares_added = false;
+    m_spare_budget_held = budget;
     // This cycle's pictures join the spares last; the spares no cycle has taken for longest go
     // first when they do not all fit.
     for (auto& [c, picture] : m_cycle_pictures) m_spare_pictures.push_back(picture.surface);
     m_cycle_pictures.clear();
     std::size_t bytes = spare_picture_bytes();
-    const std::size_t budget = spare_picture_budget();
     std::size_t dropped = 0;
     while (dropped < m_spare_pictures.size() && bytes > budget) {
         bytes -= platform::image_bytes(m_spare_pictures[dropped]);

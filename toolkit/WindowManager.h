@@ -248,6 +248,9 @@ private:
     // Surfaces of pictures of cycles past, for the next cycle's pictures of the same sizes (a
     // month turn keeps the same pictures as the one before it), the most recently used last.
     std::vector<cairo_surface_t*> m_spare_pictures;
+    // Whether pictures joined the spares since they were last held to the budget, and that budget.
+    bool m_spares_added = false;
+    std::size_t m_spare_budget_held = 0;
     cairo_surface_t* spare_picture(int width, int height, double scale); // width × height pixels
     void release_cycle_picture(const Control* w);
     void free_spare_pictures();
