@@ -118,6 +118,9 @@ void TRyxGDIPCalendar::Init() {
     if (AutoTextColors) OtherMonthTextColor = ShiftColor(DayBottomColor, 80, true);
     Control->on_paint = [this](toolkit::Control& c, platform::DC& dc) { PaintBackground(c, dc); };
     LeaveErasing(Control);
+    // The rows and what they hold are drawn elements and labels that begin with the picture
+    // under them.
+    Control->set_children_paint_over_first(true);
 
     const TCalendarLayout layout = CalendarLayout(Control->width(), Control->height(), Spacing);
     RowHeight = layout.RowHeight;
@@ -152,6 +155,7 @@ void TRyxGDIPCalendar::MakePanel(int row) {
     LeaveErasing(c);
     Panels[std::size_t(row)] = std::move(panel);
     if (!c) return;
+    c->set_children_paint_over_first(true);
     HookWheel(c);
     if (row == 0)
         MakeHeader(c);

@@ -224,6 +224,11 @@ public:
     // A transparent control has its parent paint its background under it before it paints.
     bool transparent() const { return m_transparent; }
     void set_transparent(bool v);
+    // Its children ask for its picture under them only before they draw anything (through
+    // paint_parent_under_first), when the paint cycle has just put it there: the cycle keeps no
+    // copy of it for them. One that asks later all the same has it painted again.
+    bool children_paint_over_first() const { return m_children_paint_over_first; }
+    void set_children_paint_over_first(bool v) { m_children_paint_over_first = v; }
     // Cursor over the control: an IDC_* identifier, 0 for the class's.
     int cursor() const { return m_cursor; }
     void set_cursor(int idc) { m_cursor = idc; }
@@ -385,6 +390,7 @@ private:
     mutable LogFont m_measure_font;
     bool m_double_buffered = false;
     bool m_transparent = false;
+    bool m_children_paint_over_first = false;
     int m_cursor = 0;
     std::uint8_t m_alpha = 255;
 

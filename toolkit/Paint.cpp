@@ -209,9 +209,10 @@ bool WindowManager::parent_picture_in_place(Control& c, const DC& dc) const {
 }
 
 // Only child windows with visible children keep theirs: nobody else is asked for it. A form's
-// erase is one colour fill, cheaper to repeat than to copy.
+// erase is one colour fill, cheaper to repeat than to copy; children that paint over their
+// parent first find its picture in place.
 void WindowManager::keep_cycle_picture(Control* w, Point origin, const Rect& area) {
-    if (w->is_top_level() || !platform::caches_enabled()) return;
+    if (w->is_top_level() || w->children_paint_over_first() || !platform::caches_enabled()) return;
     bool has_children = false;
     for (const Control* k : rec(w).m_children)
         has_children |= !k->is_top_level() && k->visible() && !rec(k).m_destroyed;

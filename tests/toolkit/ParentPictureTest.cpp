@@ -84,23 +84,28 @@ TEST_F(ParentPictureTest, TheDcComesBackAsItWasWhateverTheParentDoes) {
 // parent has just painted it in this cycle and nothing has painted over it since: the parent is
 // not asked again. Otherwise (the child repainted alone, the parent painted without an erase, a
 // sibling painted over the spot first, the caches bypassed) the parent paints it as it always
-// does. Either way the child shows the parent's picture.
+// does. Either way the child shows the parent's picture. A parent whose children all paint over
+// it first keeps no copy of its picture: one that asks after drawing has it painted again.
 TEST_F(ParentPictureTest, AChildPaintingFirstFindsItsParentsFreshPictureInPlace) {
     struct Case {
         const char* what;
-        bool child_alone, erase, sibling_over, caches;
+        bool child_alone, erase, sibling_over, caches, no_copy, asks_after_drawing;
         int parent_paints; // the parent's own paint and any the child asked for
     };
     const Case cases[] = {
-        {"the parent painted in this cycle", false, true, false, true, 1},
-        {"the child repainted alone", true, true, false, true, 1},
-        {"the parent painted without an erase", false, false, false, true, 2},
-        {"a sibling painted over the spot first", false, true, true, true, 1},
-        {"the caches bypassed", false, true, false, false, 2},
+        {"the parent painted in this cycle", false, true, false, true, false, false, 1},
+        {"the child repainted alone", true, true, false, true, false, false, 1},
+        {"the parent painted without an erase", false, false, false, true, false, false, 2},
+        {"a sibling painted over the spot first", false, true, true, true, false, false, 1},
+        {"the caches bypassed", false, true, false, false, false, false, 2},
+        {"a parent that keeps no copy", false, true, false, true, true, false, 1},
+        {"a child that drew first, from a parent that keeps a copy", false, true, false, true, false, true, 1},
+        {"a child that drew first, from a parent that keeps no copy", false, true, false, true, true, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Control* p = make_panel(form, {120, 0, 320, 100});
+        p->set_children_paint_over_first(c.no_copy);
         int paints = 0;
         p->on_paint = [&paints](Control& w, DC& dc) {
             ++paints;
@@ -112,7 +117,11 @@ TEST_F(ParentPictureTest, AChildPaintingFirstFindsItsParentsFreshPictureInPlace)
         sibling->on_paint = [](Control& w, DC& dc) { dc.fill_rect(w.client_rect(), Brush::solid(rgb(0, 0, 0))); };
         Control* kid = make_panel(p, {40, 30, 90, 80});
         kid->on_erase_background = [](Control&, DC&) {};
-        kid->on_paint = [](Control& w, DC& dc) { paint_parent_under_first(w, dc); };
+        kid->on_paint = [&c](Control& w, DC& dc) {
+            if (!c.asks_after_drawing) return paint_parent_under_first(w, dc);
+            dc.fill_rect(w.client_rect(), Brush::solid(rgb(0, 0, 0)));
+            paint_parent_under(w, dc);
+        };
         process();
         const platform::ScopedCaches caches(c.caches);
         paints = 0;
