@@ -40,8 +40,12 @@ bool AreaOf(const platform::DC* dc, const platform::Rect& r, TArea& out) {
     if (!platform::is_argb32_image(s)) return false;
     const platform::Point d = dc->logical_to_device({r.left, r.top});
     const platform::Rect device = platform::Rect::from_xywh(d.x, d.y, r.width(), r.height());
-    const platform::Region clip = dc->effective_clip();
-    if (clip.rects().size() != 1 || clip.rects().front() != device) return false;
+    if (dc->clip_region()) {
+        const platform::Region clip = dc->effective_clip();
+        if (clip.rects().size() != 1 || clip.rects().front() != device) return false;
+    } else if (dc->system_clip() != device) {
+        return false;
+    }
     const platform::ImagePixels pixels = platform::image_pixels(s);
     out.Surface = s;
     out.Data = pixels.data;

@@ -198,7 +198,8 @@ bool WindowManager::parent_picture_in_place(Control& c, const DC& dc) const {
     const Control* parent = c.parent();
     Control* top = c.top_level();
     if (!parent || c.is_top_level() || !top || dc.surface() != rec(top).m_back_buffer) return false;
-    const Rect wanted = dc.effective_clip().bounds().offset(dc.surface_offset());
+    const Rect clip = dc.clip_region() ? dc.effective_clip().bounds() : dc.system_clip();
+    const Rect wanted = clip.offset(dc.surface_offset());
     if (wanted.is_empty()) return true;
     // The parent's last paint that covers it, and nothing painted over it after that.
     for (auto it = m_cycle_paints.rbegin(); it != m_cycle_paints.rend(); ++it) {
