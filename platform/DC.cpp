@@ -1,10 +1,13 @@
 #include "platform/DC.h"
 
+#include "platform/Caches.h"
 #include "platform/CodePage.h"
 #include "platform/DrawRecord.h"
 #include "platform/FontData.h"
+#include "platform/ImageSurface.h"
 #include "platform/Scale.h"
 #include "platform/TextCache.h"
+#include "platform/TextPictures.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -396,41 +399,85 @@ int line_left(const Rect& rect, unsigned format, int width) {
     return rect.left;
 }
 
+// Where a DrawText's drawing may land, when that is one rectangle of pixels that can be read
+// back and the text's picture may be kept.
+bool text_picture_place(const DC& dc, const std::optional<Rect>& bound, TextPicturePlace& place) {
+    if (dc.record() || !caches_enabled() || !is_argb32_image(dc.surface())) return false;
+    const Region clip = bound ? dc.effective_clip().intersect(*bound) : dc.effective_clip();
+    if (clip.rects().size() != 1) return false;
+    place.surface = dc.surface();
+    place.pixels = to_device(clip.rects().front().offset(dc.surface_offset()), dc.scale());
+    return !place.pixels.is_empty();
+}
+
+// Everything that decides the pixels of the lines at place besides the pixels under them: the
+// font, the colours and, for each line, its text and where it lands.
+std::string text_picture_key(const DC& dc, const FontData& font, const TextLines& t, const Rect& rect, unsigned format,
+                             const TextPicturePlace& place) {
+    std::string key;
+    auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(font.serial()), add(dc.scale()), add(dc.text_color()), add(dc.bk_mode());
+    if (dc.bk_mode() == OPAQUE) add(dc.bk_color());
+    add(place.pixels.width()), add(place.pixels.height());
+    // The lines are drawn from the rectangle, the format, the lines and the scale alone: where
+    // the rectangle lies on the pixels stands for where each line lands.
+    const Rect box = rect.offset(dc.viewport_origin() - dc.window_origin() + dc.surface_offset());
+    add(format), add(rect.width()), add(rect.height());
+    add(box.left * dc.scale() - place.pixels.left), add(box.top * dc.scale() - place.pixels.top);
+    add(font.metrics().height);
+    for (const std::string& line : t.lines) {
+        add(line.size());
+        key += line;
+    }
+    return key;
+}
+
 void show_lines(const DC& dc, const FontData& font, const TextLines& t, const Rect& rect, unsigned format) {
     const int line_height = font.metrics().height;
     std::optional<Rect> bound;
     if (!(format & DT_NOCLIP)) bound = rect.offset(dc.viewport_origin() - dc.window_origin());
-    CairoPtr cr(gdi_cairo(dc, bound));
-    if (!cr) return;
-    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
-    const double f = dc.scale();
-    // At a scale the lines are those of 1x, each laid out for the device pixels and placed in
-    // them: centred or right-aligned on the rectangle's device edges.
-    const Rect box = rect.offset(dc.viewport_origin() - dc.window_origin() + dc.surface_offset());
-    const int box_left = to_device(box.left, f), box_right = to_device(box.right, f);
-    int y = first_line_top(rect, format, line_height);
-    for (std::size_t i = 0; i < t.lines.size(); ++i, y += line_height) {
-        if (t.lines[i].empty()) continue;
-        const std::string utf8 = ansi_to_utf8(t.lines[i]);
-        int width_at_one = 0;
-        if (f != 1.0) {
-            const ShapedText& device = shape_text(font, utf8, f, &width_at_one);
-            const int w = device.width;
-            // A line that fits its rectangle at 1x and would not in the device pixels keeps the
-            // 1x layout, rather than be cut where it is not at 1x.
-            if ((format & DT_NOCLIP) || w <= box_right - box_left || width_at_one > rect.width()) {
-                const int left = (format & DT_CENTER)  ? box_left + (box_right - box_left - w) / 2
-                                 : (format & DT_RIGHT) ? box_right - w
-                                                       : box_left;
-                const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
-                show_device_text(cr.get(), dc, font, device, left, d.x, d.y);
-                continue;
-            }
-        }
-        const int width = f == 1.0 ? t.widths[i] : width_at_one;
-        const Point d = dc.logical_to_device({line_left(rect, format, width), y});
-        show_text(cr.get(), dc, font, shape_text(font, utf8), d.x, d.y);
+    TextPicturePlace place;
+    std::string key;
+    std::vector<std::uint32_t> under;
+    if (text_picture_place(dc, bound, place)) {
+        key = text_picture_key(dc, font, t, rect, format, place);
+        if (put_text_picture(key, place)) return;
+        under = text_picture_under(place);
     }
+    {
+        CairoPtr cr(gdi_cairo(dc, bound));
+        if (!cr) return;
+        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
+        const double f = dc.scale();
+        // At a scale the lines are those of 1x, each laid out for the device pixels and placed in
+        // them: centred or right-aligned on the rectangle's device edges.
+        const Rect box = rect.offset(dc.viewport_origin() - dc.window_origin() + dc.surface_offset());
+        const int box_left = to_device(box.left, f), box_right = to_device(box.right, f);
+        int y = first_line_top(rect, format, line_height);
+        for (std::size_t i = 0; i < t.lines.size(); ++i, y += line_height) {
+            if (t.lines[i].empty()) continue;
+            const std::string utf8 = ansi_to_utf8(t.lines[i]);
+            int width_at_one = 0;
+            if (f != 1.0) {
+                const ShapedText& device = shape_text(font, utf8, f, &width_at_one);
+                const int w = device.width;
+                // A line that fits its rectangle at 1x and would not in the device pixels keeps the
+                // 1x layout, rather than be cut where it is not at 1x.
+                if ((format & DT_NOCLIP) || w <= box_right - box_left || width_at_one > rect.width()) {
+                    const int left = (format & DT_CENTER)  ? box_left + (box_right - box_left - w) / 2
+                                     : (format & DT_RIGHT) ? box_right - w
+                                                           : box_left;
+                    const Point d = dc.logical_to_device({line_left(rect, format, t.widths[i]), y});
+                    show_device_text(cr.get(), dc, font, device, left, d.x, d.y);
+                    continue;
+                }
+            }
+            const int width = f == 1.0 ? t.widths[i] : width_at_one;
+            const Point d = dc.logical_to_device({line_left(rect, format, width), y});
+            show_text(cr.get(), dc, font, shape_text(font, utf8), d.x, d.y);
+        }
+    }
+    if (!key.empty()) keep_text_picture(key, place, std::move(under));
 }
 
 } // namespace

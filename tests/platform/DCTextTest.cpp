@@ -1,8 +1,12 @@
+#include "platform/Caches.h"
 #include "platform/CodePage.h"
 #include "platform/DC.h"
 #include "platform/DrawRecord.h"
 #include "platform/FontData.h"
+#include "platform/ImageSurface.h"
+#include "platform/Scale.h"
 #include "platform/TextCache.h"
+#include "platform/TextPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,88 @@ TEST(DCText, TextIsPlacedThroughOriginsAndClipped) {
     dc->select_clip_region(Region(Rect{0, 0, 50, 12}));
     dc->text_out(30, 0, "X"); // device (50, 10): fully outside the clip
     EXPECT_EQ(dc->pixel(50, 10), 0u);
+}
+
+// A text's picture drawn with DrawText is kept with the pixels under it and put back when the
+// same text is drawn the same way over the same pixels: what comes back is what drawing gives,
+// whatever changed in between (text, colour, font, the background, where it lands between
+// device pixels at a scale of 1.5), and drawing the same again keeps nothing new.
+TEST(TextPictures, ComeBackOnlyWhereDrawingGivesTheSamePixels) {
+    struct Look {
+        const char* what;
+        const char* text;
+        ColorRef colour, background;
+        int height;
+        double scale;
+        int left;
+    };
+    const Look looks[] = {
+        {"a month", "March 2027", rgb(20, 20, 20), rgb(250, 240, 200), -14, 1.0, 10},
+        {"another text", "April 2027", rgb(20, 20, 20), rgb(250, 240, 200), -14, 1.0, 10},
+        {"another colour", "March 2027", rgb(200, 0, 0), rgb(250, 240, 200), -14, 1.0, 10},
+        {"another size", "March 2027", rgb(20, 20, 20), rgb(250, 240, 200), -16, 1.0, 10},
+        {"another background", "March 2027", rgb(20, 20, 20), rgb(40, 40, 120), -14, 1.0, 10},
+        {"moved", "March 2027", rgb(20, 20, 20), rgb(250, 240, 200), -14, 1.0, 11},
+        {"at 1.5", "March 2027", rgb(20, 20, 20), rgb(250, 240, 200), -14, 1.5, 10},
+        {"at 1.5, half a pixel on", "March 2027", rgb(20, 20, 20), rgb(250, 240, 200), -14, 1.5, 11},
+    };
+    clear_text_pictures();
+    // Made once, so that every look of a size draws with the same resolved font.
+    const Font font14(LogFont{.face = "Arial", .height = -14}), font16(LogFont{.face = "Arial", .height = -16});
+    auto draw = [&](const Look& look) {
+        cairo_surface_t* surface = create_scaled_image(140, 40, look.scale);
+        std::vector<std::uint32_t> out;
+        {
+            DC dc(surface);
+            dc.fill_rect({0, 0, 140, 40}, Brush::solid(look.background));
+            dc.select_font(look.height == -14 ? font14 : font16);
+            dc.set_bk_mode(TRANSPARENT);
+            dc.set_text_color(look.colour);
+            Rect r{look.left, 6, look.left + 110, 34};
+            dc.draw_text(look.text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            const ImagePixels px = image_pixels(surface);
+            for (int y = 0; y < px.size.cy; ++y) out.insert(out.end(), px.row(y), px.row(y) + px.size.cx);
+        }
+        cairo_surface_destroy(surface);
+        return out;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Look& look : looks) {
+            SCOPED_TRACE(look.what);
+            const std::vector<std::uint32_t> first = draw(look);
+            const std::size_t kept = text_picture_bytes();
+            EXPECT_EQ(draw(look), first);
+            EXPECT_EQ(text_picture_bytes(), kept) << "put back, nothing new kept";
+            const ScopedCaches off(false);
+            EXPECT_EQ(draw(look), first) << "pass " << pass;
+        }
+    EXPECT_GT(text_picture_bytes(), 0u);
+    clear_text_pictures();
+    EXPECT_EQ(text_picture_bytes(), 0u);
+}
+
+// Labels that never come back (a new month at every turn) do not pile up beyond the budget; the
+// ones drawn last are still kept.
+TEST(TextPictures, StayWithinTheirBudget) {
+    clear_text_pictures();
+    auto dc = DC::create_memory(300, 40);
+    dc->select_font(Font(LogFont{.face = "Arial", .height = -14}));
+    dc->set_bk_mode(TRANSPARENT);
+    std::size_t most = 0;
+    for (int i = 0; i < 120; ++i) {
+        dc->fill_rect({0, 0, 300, 40}, Brush::solid(rgb(250, 250, 250)));
+        Rect r{0, 0, 300, 40};
+        dc->draw_text("Month " + std::to_string(i), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        most = std::max(most, text_picture_bytes());
+        ASSERT_LE(text_picture_bytes(), kTextPictureBudget) << i;
+    }
+    EXPECT_GT(most, kTextPictureBudget / 2);
+    const std::size_t full = text_picture_bytes();
+    dc->fill_rect({0, 0, 300, 40}, Brush::solid(rgb(250, 250, 250)));
+    Rect r{0, 0, 300, 40};
+    dc->draw_text("Month 119", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    EXPECT_EQ(text_picture_bytes(), full) << "the last one came back";
+    clear_text_pictures();
 }
 
 TEST(DCText, RecordCapturesTextOut) {
