@@ -168,16 +168,16 @@ void TRyxGDIPButton::Paint() {
     const bool keep = !(ShowPicture && Picture);
     platform::DC* dc = Control->canvas().dc();
     const platform::Rect area = Control->client_rect();
-    const TLookKey key = keep ? LookKey() : TLookKey{};
-    if (keep && m_Look.Restore(dc, area, key)) return;
-    // The body under the caption: the cells of a calendar's row in one state share one.
+    // The body under the caption: the cells of a calendar's row in one state share one; and
+    // the caption and the focus over that body: a month's days come back in other cells.
     const TLookKey body = keep ? BodyKey() : TLookKey{};
+    const TLookKey over = keep ? OverKey() : TLookKey{};
+    const TLookKey key = keep ? LookKey(body, over) : TLookKey{};
+    if (keep && m_Look.Restore(dc, area, key)) return;
     if (!keep || !Bodies().Restore(dc, area, body)) {
         PaintBackground();
         if (keep) Bodies().Keep(dc, area, body);
     }
-    // The caption and the focus over that body: a month's days come back in other cells.
-    const TLookKey over = keep ? OverKey() : TLookKey{};
     if (keep && Bodies().RestoreOver(dc, area, over)) {
         m_Look.Keep(dc, area, key);
         return;
@@ -207,9 +207,9 @@ TLookKey TRyxGDIPButton::BodyKey() const {
     return k;
 }
 
-TLookKey TRyxGDIPButton::LookKey() const {
-    TLookKey k = BodyKey(); // of one length whatever the values
-    return k.AddText(OverKey().Bytes());
+TLookKey TRyxGDIPButton::LookKey(const TLookKey& body, const TLookKey& over) {
+    TLookKey k = body; // of one length whatever the values
+    return k.AddText(over.Bytes());
 }
 
 TLookKey TRyxGDIPButton::OverKey() const {

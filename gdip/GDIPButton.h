@@ -109,7 +109,7 @@ private:
     std::uint32_t CaptionColor() const;
     // Everything but the background under it that decides how the button looks now; of its
     // body alone (gradient and outline, without picture, caption and focus).
-    TLookKey LookKey() const;
+    static TLookKey LookKey(const TLookKey& body, const TLookKey& over);
     TLookKey BodyKey() const;
     TLookKey OverKey() const; // what decides the caption and focus drawn over the body
     // Toggle and group buttons: the checked state decides the look.

@@ -28,6 +28,7 @@
 // The bytes of a look's key, appended one value at a time.
 class TLookKey {
 public:
+    TLookKey() { m_Bytes.reserve(128); } // a button's whole key, as a rule
     template <class T> TLookKey& Add(const T& value) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
         const auto* p = reinterpret_cast<const char*>(&value);
