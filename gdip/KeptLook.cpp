@@ -287,9 +287,15 @@ void TRuns::Put(std::uint32_t* rows, std::ptrdiff_t stride) const {
     }
 }
 
-void TRuns::Take(const TArea& a) { Take(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale); }
+void TRuns::Take(const TArea& a) {
+    Take(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale);
+    PhaseX = a.PhaseX, PhaseY = a.PhaseY;
+}
 
-bool TRuns::Holds(const TArea& a) const { return Holds(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale); }
+bool TRuns::Holds(const TArea& a) const {
+    return PhaseX == a.PhaseX && PhaseY == a.PhaseY &&
+           Holds(a.Row(0), a.Stride / 4, a.At.width(), a.At.height(), a.Scale);
+}
 
 void TRuns::Put(const TArea& a) const {
     Put(a.Row(0), a.Stride / 4);
@@ -366,7 +372,9 @@ void TKeptLooks::Keep(platform::DC* dc, const platform::Rect& r, const TLookKey&
     const std::size_t cost = e.Under.Bytes() + e.Picture.Bytes() + key.Bytes().size() + 64;
     if (m_Bytes + cost > m_Budget) Clear();
     m_Bytes += cost;
-    std::vector<TEntry>& list = m_Entries[key.Bytes()];
+    auto found = m_Entries.find(key.Bytes());
+    if (found == m_Entries.end()) found = m_Entries.emplace(std::string(key.Bytes()), std::vector<TEntry>{}).first;
+    std::vector<TEntry>& list = found->second;
     list.push_back(std::move(e));
     m_Last = &list.back();
 }
@@ -415,7 +423,7 @@ void TKeptLooks::KeepOver(platform::DC* dc, const platform::Rect& r, const TLook
     // A full store starts afresh at the next picture it keeps; this one waits for it.
     if (m_Bytes + cost > m_Budget) return;
     m_Bytes += cost;
-    e->Over.insert_or_assign(key.Bytes(), std::move(over));
+    e->Over.insert_or_assign(std::string(key.Bytes()), std::move(over));
 }
 
 void TKeptLooks::Clear() {

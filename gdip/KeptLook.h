@@ -19,37 +19,66 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
-// The bytes of a look's key, appended one value at a time.
+// The bytes of a look's key, appended one value at a time. Made at every paint of every drawn
+// element, so the bytes go into a buffer of its own: a key seldom outgrows it.
 class TLookKey {
 public:
-    TLookKey() { m_Bytes.reserve(128); } // a button's whole key, as a rule
+    TLookKey() = default;
+    TLookKey(const TLookKey& other) { Append(other.Bytes().data(), other.Bytes().size()); }
+    TLookKey& operator=(const TLookKey& other) {
+        if (this != &other) {
+            m_Size = 0;
+            m_Long.clear();
+            Append(other.Bytes().data(), other.Bytes().size());
+        }
+        return *this;
+    }
     template <class T> TLookKey& Add(const T& value) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        const auto* p = reinterpret_cast<const char*>(&value);
-        m_Bytes.append(p, sizeof value);
+        Append(&value, sizeof value);
         return *this;
     }
     // A text, with its length, so that two texts side by side cannot read as two others.
     TLookKey& AddText(std::string_view text) {
         Add(std::uint32_t(text.size()));
-        m_Bytes.append(text);
+        Append(text.data(), text.size());
         return *this;
     }
     TLookKey& AddFont(const platform::LogFont& f) {
         AddText(f.face).Add(f.height).Add(f.weight).Add(f.italic).Add(f.underline).Add(f.strike_out);
         return Add(f.char_set).Add(f.quality);
     }
-    const std::string& Bytes() const { return m_Bytes; }
+    std::string_view Bytes() const { return m_Long.empty() ? std::string_view(m_Short, m_Size) : m_Long; }
 
 private:
-    std::string m_Bytes;
+    void Append(const void* bytes, std::size_t n) {
+        const char* p = static_cast<const char*>(bytes);
+        if (m_Long.empty() && m_Size + n <= sizeof m_Short) {
+            std::memcpy(m_Short + m_Size, p, n);
+            m_Size += n;
+            return;
+        }
+        if (m_Long.empty()) m_Long.assign(m_Short, m_Size);
+        m_Long.append(p, n);
+    }
+    char m_Short[192];
+    std::size_t m_Size = 0;
+    std::string m_Long; // once the bytes outgrow m_Short
 };
+
+// Maps keyed by a look's bytes, looked up without making a string of them.
+struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+};
+template <class V> using TKeyMap = std::unordered_map<std::string, V, TKeyHash, std::equal_to<>>;
 
 namespace kept_look {
 struct TArea; // a rectangle of a DC's surface, its pixels reachable
@@ -71,6 +100,7 @@ struct TPixels {
 struct TRuns {
     int Width = 0, Height = 0; // device pixels
     double Scale = 1.0;
+    double PhaseX = 0, PhaseY = 0; // as TPixels', when taken from an area
     // One token per run: kRepeat | n and then the colour of n pixels, or n and then n words.
     std::vector<std::uint32_t> Words;
     static constexpr std::uint32_t kRepeat = 0x80000000u;
@@ -132,9 +162,9 @@ private:
     struct TEntry {
         kept_look::TRuns Under;
         kept_look::TPixels Picture;
-        std::unordered_map<std::string, TOver> Over;
+        TKeyMap<TOver> Over;
     };
-    std::unordered_map<std::string, std::vector<TEntry>> m_Entries;
+    TKeyMap<std::vector<TEntry>> m_Entries;
     kept_look::TRuns m_Began;
     bool m_HasBegun = false;
     // The entry whose picture Restore put or Keep kept, until the next call.

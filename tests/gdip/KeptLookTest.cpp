@@ -5,6 +5,8 @@
 #include "gdip/GDIPButton.h"
 #include "gdip/ryxGDIPLabel.h"
 #include "platform/Caches.h"
+#include "platform/ImageSurface.h"
+#include "platform/Scale.h"
 
 #include "GdipFixture.h"
 
@@ -360,4 +362,66 @@ TEST(KeptLooksStoreTest, StaysWithinItsBoundAndPutsBackWhatDrawingShows) {
     EXPECT_GT(put_back, 0);
     EXPECT_GT(most, kBudget / 2) << "the store filled";
     EXPECT_LE(most, kBudget);
+}
+
+// A background of one colour (a form's fill under a calendar) is kept as that colour: the look
+// comes back over exactly that colour everywhere, and over nothing else.
+TEST(KeptLookUnderTest, AOneColourBackgroundHoldsOnlyWhereEveryPixelIsThatColour) {
+    constexpr int W = 32, H = 16;
+    const Rect r{0, 0, W, H};
+    const platform::ColorRef grey = platform::rgb(240, 240, 240);
+    struct Case {
+        const char* what;
+        std::function<void(platform::DC&)> background;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"the same colour", [&](platform::DC& dc) { dc.fill_rect(r, platform::Brush::solid(grey)); }, true},
+        {"another colour",
+         [&](platform::DC& dc) { dc.fill_rect(r, platform::Brush::solid(platform::rgb(240, 240, 241))); }, false},
+        {"one pixel off",
+         [&](platform::DC& dc) {
+             dc.fill_rect(r, platform::Brush::solid(grey));
+             dc.fill_rect({W - 1, H - 1, W, H}, platform::Brush::solid(platform::rgb(0, 0, 0)));
+         },
+         false},
+    };
+    auto dc = platform::DC::create_memory(W, H);
+    TLookKey key;
+    key.Add(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TKeptLook look;
+        dc->fill_rect(r, platform::Brush::solid(grey));
+        ASSERT_FALSE(look.Restore(dc.get(), r, key));
+        dc->fill_rect({4, 4, 12, 12}, platform::Brush::solid(platform::rgb(200, 0, 0)));
+        look.Keep(dc.get(), r, key);
+        c.background(*dc);
+        EXPECT_EQ(look.Restore(dc.get(), r, key), c.restored);
+        if (c.restored) {
+            EXPECT_EQ(dc->pixel(5, 5), 0xFFC80000u);
+            EXPECT_EQ(dc->pixel(0, 0), 0xFFF0F0F0u);
+        }
+    }
+}
+
+// At a scale such as 1.5, a look kept with its corner on a device pixel does not fit the same
+// rectangle half a pixel on, over the same background: drawn there it lands on other pixels.
+TEST(KeptLookUnderTest, ALookKeptAtOnePhaseOfTheDevicePixelsFitsNoOther) {
+    cairo_surface_t* surface = platform::create_scaled_image(16, 8, 1.5);
+    const Rect r{0, 0, 4, 4}; // 6 device pixels wide at either phase
+    TLookKey key;
+    key.Add(1);
+    TKeptLook look;
+    {
+        platform::DC whole(surface);
+        whole.fill_rect({0, 0, 16, 8}, platform::Brush::solid(platform::rgb(240, 240, 240)));
+        platform::DC dc(surface, {0, 0}, r); // a paint of r alone, as the kept looks take
+        ASSERT_FALSE(look.Restore(&dc, r, key));
+        look.Keep(&dc, r, key);
+        EXPECT_TRUE(look.Restore(&dc, r, key)) << "at the phase it was kept at";
+    }
+    platform::DC moved(surface, {1, 0}, r); // its corner at device x 1.5
+    EXPECT_FALSE(look.Restore(&moved, r, key));
+    platform::destroy_image(surface);
 }
