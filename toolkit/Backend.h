@@ -183,6 +183,17 @@ public:
     // toolkit) in the window. Only dirty (client coordinates) has changed since the last present;
     // a backend may copy just that part. The surface is not kept after the call returns.
     virtual void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) = 0;
+    // The window's own pixels as its back buffer (an ARGB32 image surface of width × height device
+    // pixels at scale), so that the window's picture is held once and not also in a back buffer
+    // of the toolkit's; null where the window has none of that size (the toolkit then makes its
+    // own). Owned by the backend and good until the next call for the window: the toolkit asks
+    // again at every paint cycle and before presenting it anew. fresh: they are not what was last
+    // presented (a new surface), so all of them must be painted.
+    virtual cairo_surface_t* window_pixels(NativeWindowId id, int width, int height, double scale, bool& fresh) {
+        (void)id, (void)width, (void)height, (void)scale;
+        fresh = false;
+        return nullptr;
+    }
 
     // ---- Events and time --------------------------------------------------------------------------
     // Waits at most timeout_ms (negative: without limit; 0: only looks) for the next event.

@@ -102,7 +102,8 @@ struct WindowRecord {
     NativeWindowId m_native = 0;  // top-level windows
     bool m_paint_pending = false; // top-level windows: something inside is invalid
     cairo_surface_t* m_back_buffer = nullptr;
-    Rect m_dirty; // back-buffer part painted but not yet presented
+    bool m_back_buffer_is_window = false; // the backend's window_pixels, not the toolkit's own
+    Rect m_dirty;                         // back-buffer part painted but not yet presented
 };
 
 class Control : private WindowRecord {

@@ -54,7 +54,10 @@ void WindowManager::handle_event(const BackendEvent& e) {
         if (top) top->send(WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case BackendEventType::Expose:
-        if (top && rec(top).m_back_buffer && rec(top).m_native)
+        // Lent pixels that the window has given up (a new surface) cannot be shown again.
+        if (top && rec(top).m_back_buffer_is_window && !window_pixels_unchanged(top))
+            top->invalidate_all(true);
+        else if (top && rec(top).m_back_buffer && rec(top).m_native)
             backend().present(rec(top).m_native, rec(top).m_back_buffer, top->client_rect());
         else if (top)
             top->invalidate_all(true);

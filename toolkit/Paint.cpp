@@ -73,7 +73,8 @@ void WindowManager::paint_top_level(Control* top) {
     if (cs.cx <= 0 || cs.cy <= 0) return;
     cairo_surface_t*& buf = rec(top).m_back_buffer;
     const double scale = platform::draw_scale();
-    if (!buf || platform::logical_size(buf) != cs || platform::surface_scale(buf) != scale) {
+    if (!take_window_pixels(top, scale) &&
+        (!buf || platform::logical_size(buf) != cs || platform::surface_scale(buf) != scale)) {
         platform::destroy_image(buf);
         buf = platform::create_scaled_image(cs.cx, cs.cy, scale);
         rec(top).m_update = top->client_rect();
@@ -106,6 +107,38 @@ bool touches_any(const std::vector<Rect>& painted, const Rect& r) {
 
 bool WindowManager::paint_reaches(const Control* c) {
     return !rec(c).m_update.is_empty() || rec(c).m_erase || rec(c).m_invalid_inside;
+}
+
+// Where the backend lends the window's own pixels, they are the back buffer: one picture of the
+// window instead of two. Pixels that are not what was last presented are painted whole.
+bool WindowManager::take_window_pixels(Control* top, double scale) {
+    const Size cs = top->client_size();
+    cairo_surface_t*& buf = rec(top).m_back_buffer;
+    bool fresh = false;
+    cairo_surface_t* pixels = backend().window_pixels(rec(top).m_native, platform::to_device(cs.cx, scale),
+                                                      platform::to_device(cs.cy, scale), scale, fresh);
+    if (!pixels) {
+        if (rec(top).m_back_buffer_is_window) buf = nullptr; // lent no more: the toolkit's own from now on
+        rec(top).m_back_buffer_is_window = false;
+        return false;
+    }
+    if (!rec(top).m_back_buffer_is_window) platform::destroy_image(buf);
+    if (buf != pixels || fresh) {
+        rec(top).m_update = top->client_rect();
+        rec(top).m_erase = true;
+    }
+    buf = pixels;
+    rec(top).m_back_buffer_is_window = true;
+    return true;
+}
+
+bool WindowManager::window_pixels_unchanged(Control* top) {
+    const Size cs = top->client_size();
+    const double scale = platform::draw_scale();
+    bool fresh = false;
+    const cairo_surface_t* pixels = backend().window_pixels(rec(top).m_native, platform::to_device(cs.cx, scale),
+                                                            platform::to_device(cs.cy, scale), scale, fresh);
+    return pixels && pixels == rec(top).m_back_buffer && !fresh;
 }
 
 void WindowManager::paint_tree(Control* w, Point origin, const Rect& clip, std::vector<Rect>& painted, Rect& dirty) {

@@ -103,8 +103,9 @@ void WindowManager::forget(Control* c) {
     std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == rec(c).m_handle; });
     if (rec(c).m_native) backend().destroy_window(rec(c).m_native);
     rec(c).m_native = 0;
-    platform::destroy_image(rec(c).m_back_buffer);
+    if (!rec(c).m_back_buffer_is_window) platform::destroy_image(rec(c).m_back_buffer);
     rec(c).m_back_buffer = nullptr;
+    rec(c).m_back_buffer_is_window = false;
     std::erase(m_tops, c);
     rec(c).m_destroyed = true;
     if (parent) {

@@ -253,6 +253,8 @@ private:
     std::size_t m_spare_budget_held = 0;
     cairo_surface_t* spare_picture(int width, int height, double scale); // width × height pixels
     void release_cycle_picture(const Control* w);
+    bool take_window_pixels(Control* top, double scale);
+    bool window_pixels_unchanged(Control* top); // the lent back buffer is still the window's
     void free_spare_pictures();
     struct ServedErase {
         const Control* control = nullptr;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace toolkit {
 
@@ -388,16 +389,16 @@ void SdlBackend::activate_window(NativeWindowId id) {
 
 namespace {
 
+// A present of at most this many bytes is a small one (see present).
+constexpr long kDirectPutBytes = 64L * 1024;
+
 // The smallest rectangle of area outside which the back buffer's rows (stride bytes apart) hold
-// what the window surface holds; empty when nothing differs.
-Rect changed_part(const unsigned char* data, int stride, const SDL_Surface& shown, const Rect& area) {
+// what shown_row(y) holds (the words of row y of what the screen shows, from area.left on);
+// empty when nothing differs.
+template <class ShownRow>
+Rect changed_part(const unsigned char* data, int stride, const ShownRow& shown_row, const Rect& area) {
     const auto back_row = [&](int y) {
         return reinterpret_cast<const Uint32*>(data + std::size_t(y) * stride) + area.left;
-    };
-    const auto shown_row = [&](int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(shown.pixels) +
-                                               std::size_t(y) * shown.pitch) +
-               area.left;
     };
     const std::size_t bytes = std::size_t(area.width()) * 4;
     int top = area.top;
@@ -417,6 +418,15 @@ Rect changed_part(const unsigned char* data, int stride, const SDL_Surface& show
         right = r;
     }
     return Rect{area.left + left, top, area.left + right, bottom};
+}
+
+Rect changed_part(const unsigned char* data, int stride, const SDL_Surface& shown, const Rect& area) {
+    const auto shown_row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(shown.pixels) +
+                                               std::size_t(y) * shown.pitch) +
+               area.left;
+    };
+    return changed_part(data, stride, shown_row, area);
 }
 
 // The pixels of a back buffer: cairo's ARGB32, native-endian 0xAARRGGBB words, which is SDL's ARGB8888.
@@ -476,6 +486,38 @@ void blit_area(SDL_Window* w, const BackBufferImage& b, SDL_Surface& target, con
 
 } // namespace
 
+// The window's own pixels as the toolkit's back buffer, where they are 32-bit words of the
+// client's size: the toolkit then draws straight into the window surface, and the window's
+// picture is held once instead of twice.
+cairo_surface_t* SdlBackend::window_pixels(NativeWindowId id, int width, int height, double scale, bool& fresh) {
+    fresh = false;
+    SDL_Window* w = find(id);
+    SDL_Surface* target = w ? SDL_GetWindowSurface(w) : nullptr;
+    const auto it = m_windows.find(id);
+    if (it == m_windows.end()) return nullptr;
+    Window& win = it->second;
+    if (!target || !takes_rows_as_they_are(*target) || target->w != width || target->h != height ||
+        target->pitch % 4 != 0) {
+        win.lent.reset();
+        return nullptr;
+    }
+    if (!win.lent || win.lent_over != target || win.lent_size != Size{target->w, target->h}) {
+        win.lent.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
+                                                           CAIRO_FORMAT_ARGB32, target->w, target->h, target->pitch));
+        if (cairo_surface_status(win.lent.get()) != CAIRO_STATUS_SUCCESS) {
+            win.lent.reset();
+            return nullptr;
+        }
+        win.lent_over = target;
+        win.lent_size = {target->w, target->h};
+        win.lent_fresh = true;
+        win.kept_rect = {};
+    }
+    cairo_surface_set_device_scale(win.lent.get(), scale, scale);
+    fresh = std::exchange(win.lent_fresh, false);
+    return win.lent.get();
+}
+
 void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) {
     SDL_Window* w = find(id);
     const std::optional<BackBufferImage> b = w ? image_of(back_buffer) : std::nullopt;
@@ -493,6 +535,37 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
         return;
     }
     Window& win = m_windows.at(id);
+    if (back_buffer == win.lent.get()) {
+        // Pixels SDL has just given up with its old surface are not read; the toolkit paints
+        // the new one whole.
+        if (win.lent_over != target || win.lent_size != Size{target->w, target->h}) return;
+        // The lent pixels are the window surface: nothing to copy. A small part goes through
+        // the connection, only where it differs from what the screen shows as far as the last
+        // small part presented tells; that part is what the screen shows from now on.
+        win.screen_known = false; // drawn on: the surface no longer tells what the screen shows
+        const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
+        const bool known = small && platform::caches_enabled() && win.kept_rect.intersect(area) == area;
+        const auto kept_row = [&](int y) {
+            return win.kept.data() + std::size_t(y - win.kept_rect.top) * std::size_t(win.kept_rect.width()) +
+                   (area.left - win.kept_rect.left);
+        };
+        const Rect send = known ? changed_part(b->data, b->stride, kept_row, area) : area;
+        if (!send.is_empty()) show_rows(w, *b, *target, send, small);
+        if (!small) {
+            if (!win.kept_rect.intersect(area).is_empty()) win.kept_rect = {};
+            return;
+        }
+        if (win.kept_rect.intersect(area) != area) {
+            win.kept_rect = area;
+            win.kept.resize(std::size_t(area.width()) * std::size_t(area.height()));
+        }
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(win.kept.data() + std::size_t(y - win.kept_rect.top) * std::size_t(win.kept_rect.width()) +
+                            (area.left - win.kept_rect.left),
+                        b->data + std::size_t(y) * b->stride + std::size_t(area.left) * 4,
+                        std::size_t(area.width()) * 4);
+        return;
+    }
     if (win.shown != target || win.shown_size != Size{target->w, target->h}) {
         win.shown = target;
         win.shown_size = {target->w, target->h};
@@ -502,7 +575,6 @@ void SdlBackend::present(NativeWindowId id, cairo_surface_t* back_buffer, const 
     // what the window shows, straight from the back buffer through the connection: SDL's
     // shared-memory image would need a round trip to the server each time, to know the
     // server has read it before it is written again, and that costs more than the bytes.
-    constexpr long kDirectPutBytes = 64L * 1024;
     const bool small = long(area.width()) * area.height() * 4 <= kDirectPutBytes;
     const bool diff = small && win.screen_known && platform::caches_enabled();
     const Rect send = diff ? changed_part(b->data, b->stride, *target, area) : area;

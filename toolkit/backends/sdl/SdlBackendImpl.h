@@ -5,12 +5,14 @@
 #include "toolkit/backends/WallClockAlarm.h"
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay; // Xlib's Display, for the files that do not include Xlib
 
@@ -138,6 +140,7 @@ public:
     void set_window_frame(NativeWindowId id, const NativeWindowFrame& frame) override;
     void activate_window(NativeWindowId id) override;
     void present(NativeWindowId id, cairo_surface_t* back_buffer, const Rect& dirty) override;
+    cairo_surface_t* window_pixels(NativeWindowId id, int width, int height, double scale, bool& fresh) override;
 
     bool wait_event(BackendEvent& out, int timeout_ms) override;
     std::int64_t now_ms() const override;
@@ -175,6 +178,18 @@ private:
         SDL_Surface* shown = nullptr;
         Size shown_size{}; // a new surface of another size may reuse the old one's address
         bool screen_known = false;
+        // The window surface's pixels lent to the toolkit as its back buffer (window_pixels):
+        // then the window's picture is held once, and what the screen shows of the last small
+        // part presented is kept apart (device pixels), to send only what differs from it.
+        struct SurfaceDeleter {
+            void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+        };
+        std::unique_ptr<cairo_surface_t, SurfaceDeleter> lent;
+        SDL_Surface* lent_over = nullptr;
+        Size lent_size{};
+        bool lent_fresh = false;
+        Rect kept_rect;
+        std::vector<std::uint32_t> kept;
         Rect client;             // logical, as the toolkit last set it
         NativeWindowFrame frame; // logical size limits
         bool frame_applied = false;
