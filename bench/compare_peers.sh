@@ -49,10 +49,14 @@ stop() {
 trap 'stop; rm -rf "$work"' EXIT
 
 sched_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
-memory() { # label, suffix: private and PSS from smaps_rollup, peak RSS, all in MB
+# Private counts the clean pages of files that no other process maps at that moment, so it moves
+# with whatever else runs (a build or a test run that maps pango, cairo and ICU too takes
+# megabytes of the shared objects' pages off it); its dirty part alone (heap, stacks, relocated
+# data, what the process itself wrote) is the program's own whatever runs beside it.
+memory() { # label, suffix: private, its dirty part and PSS from smaps_rollup, peak RSS, all in MB
   awk -v l="$1$2" '
-    /^Pss:/ { pss = $2 } /^Private_(Clean|Dirty):/ { priv += $2 }
-    END { printf "%s_private_mb: %.1f\n%s_pss_mb: %.1f\n", l, priv / 1024, l, pss / 1024 }' "/proc/$pid/smaps_rollup"
+    /^Pss:/ { pss = $2 } /^Private_(Clean|Dirty):/ { priv += $2 } /^Private_Dirty:/ { dirty = $2 }
+    END { printf "%s_private_mb: %.1f\n%s_private_dirty_mb: %.1f\n%s_pss_mb: %.1f\n", l, priv / 1024, l, dirty / 1024, l, pss / 1024 }' "/proc/$pid/smaps_rollup"
   awk -v l="$1$2" '/^VmHWM/ { printf "%s_peak_rss_mb: %.1f\n", l, $2 / 1024 }' "/proc/$pid/status"
 }
 
@@ -149,9 +153,12 @@ def ratio(a, b):
 rows = [
     ("start to first frame (ms)", "ours_first_frame_ms", "xclock_first_frame_ms", "bare_sdl2_first_frame_ms"),
     ("private memory at start (MB)", "ours_private_mb", "xclock_private_mb", "bare_sdl2_private_mb"),
+    ("private dirty memory at start (MB)", "ours_private_dirty_mb", "xclock_private_dirty_mb", "bare_sdl2_private_dirty_mb"),
     ("PSS at start (MB)", "ours_pss_mb", "xclock_pss_mb", "bare_sdl2_pss_mb"),
     ("peak RSS at start (MB)", "ours_peak_rss_mb", "xclock_peak_rss_mb", "bare_sdl2_peak_rss_mb"),
     ("private memory after the soak (MB)", "ours_soak_private_mb", "xclock_private_mb", "bare_sdl2_private_mb"),
+    ("private dirty memory after the soak (MB)", "ours_soak_private_dirty_mb", "xclock_private_dirty_mb",
+     "bare_sdl2_private_dirty_mb"),
     ("PSS after the soak (MB)", "ours_soak_pss_mb", "xclock_pss_mb", "bare_sdl2_pss_mb"),
     ("peak RSS after the soak (MB)", "ours_soak_peak_rss_mb", "xclock_peak_rss_mb", "bare_sdl2_peak_rss_mb"),
     ("CPU per tick = idle CPU per second, client (ms)", "ours_tick_ms", "xclock_tick_ms", "bare_sdl2_tick_ms"),
