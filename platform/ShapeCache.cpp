@@ -2,6 +2,7 @@
 
 #include "platform/Caches.h"
 #include "platform/GdiplusInternal.h"
+#include "platform/Scale.h"
 
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,8 @@ public:
     // A full cache starts afresh: the shapes of one repaint are few and come back at once.
     Mask* add(Key k, Mask m) {
         std::size_t cost = cost_of(k, m);
-        if (m_bytes + cost > kShapeCacheBudget) clear();
+        const double scale = platform::draw_scale(); // masks of a denser screen take the scale squared
+        if (double(m_bytes + cost) > double(kShapeCacheBudget) * scale * scale) clear();
         m_bytes += cost;
         return &m_masks.emplace(std::move(k), m).first->second;
     }

@@ -5,7 +5,7 @@
 // is made once and then only composited wherever the path is drawn again. The cache is keyed by
 // everything that shapes the coverage: the path, the transform without its whole-pixel
 // translation, the fill rule or the pen, and the anti-aliasing. The masks kept take at most
-// kShapeCacheBudget bytes.
+// kShapeCacheBudget bytes at scale 1, the scale squared times that on a denser screen.
 
 #include "platform/Gdiplus.h"
 
@@ -18,7 +18,7 @@ namespace Gdiplus::detail {
 // of the drawing; it is left as it was.
 void paint_path(GpGraphics* g, const GpPath& path, const GpPen* pen);
 
-inline constexpr std::size_t kShapeCacheBudget = 8u << 20;
+inline constexpr std::size_t kShapeCacheBudget = 1u << 20;
 // The bytes the kept masks take now (for tests and benchmarks).
 std::size_t shape_cache_bytes();
 
