@@ -38,11 +38,7 @@ fi
 source "$root/scripts/xvfb.sh"
 pid=""
 stop() {
-  if [ -n "$pid" ]; then
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$pid" 2>/dev/null || true
-  fi
+  end_program "$pid"
   pid=""
   xvfb_stop
 }

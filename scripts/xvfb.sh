@@ -5,6 +5,8 @@
 #                              nowhere), exports DISPLAY and sets xvfb_pid; fails if it does not come up
 #   xvfb_stop                  ends it and waits for it
 #   stop_pids PID...           ends the given processes and waits for each (empty ones are skipped)
+#   end_program PID            asks a program to end (SIGTERM), gives it 5 s, then kills it; for
+#                              programs not started by this shell, which it cannot wait for
 
 xvfb_pid=""
 
@@ -15,6 +17,13 @@ stop_pids() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+}
+
+end_program() {
+  [ -n "$1" ] || return 0
+  kill -TERM "$1" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null || true
 }
 
 xvfb_start() {
